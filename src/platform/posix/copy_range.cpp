@@ -1,0 +1,82 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace bcd::platform {
+namespace {
+
+constexpr std::size_t kCopyBlock = 256 * 1024;
+
+int fd_of(const Handle& handle) {
+  return static_cast<int>(handle.get());
+}
+
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool kernel_cannot_copy(int error) {
+  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+         error == EBADF;
+}
+
+// The in-kernel copy; false when these files need the copy through a buffer.
+bool copy_in_kernel(int in, off_t& offset, int out, std::int64_t size, CopyResult& result) {
+  while (result.copied < size) {
+    ssize_t n = ::copy_file_range(in, &offset, out, nullptr,
+                                  static_cast<std::size_t>(size - result.copied), 0);
+    if (n > 0) {
+      result.copied += n;
+    } else if (n == 0) {
+      break;  // the archive ended
+    } else if (errno != EINTR) {
+      if (kernel_cannot_copy(errno)) return false;
+      result.failed = true;
+      break;
+    }
+  }
+  return true;
+}
+
+void copy_through_buffer(int in, off_t& offset, int out, std::int64_t size, CopyResult& result) {
+  static std::vector<char> buffer(kCopyBlock);
+  while (result.copied < size && !result.failed) {
+    std::size_t want = static_cast<std::size_t>(
+        std::min<std::int64_t>(size - result.copied, static_cast<std::int64_t>(buffer.size())));
+    ssize_t n = ::pread(in, buffer.data(), want, offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) break;
+    if (n < 0 || !write_all(out, buffer.data(), static_cast<std::size_t>(n))) {
+      result.failed = true;
+      break;
+    }
+    offset += n;
+    result.copied += n;
+  }
+}
+
+}  // namespace
+
+CopyResult copy_range(InputFile& from, std::int64_t offset, std::int64_t size, OutputFile& to) {
+  CopyResult result;
+  off_t position = static_cast<off_t>(offset);
+  int in = fd_of(from.handle());
+  int out = fd_of(to.handle());
+  if (!copy_in_kernel(in, position, out, size, result)) {
+    copy_through_buffer(in, position, out, size, result);
+  }
+  return result;
+}
+
+}  // namespace bcd::platform
