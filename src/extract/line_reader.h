@@ -3,9 +3,13 @@
 // Every CR byte is dropped wherever it stands, a byte 0x1A ends the text, and
 // a line ends at its line feed. A line is kept only up to its first zero byte.
 // Lines of any length are read whole; only one buffer of the file is held.
+//
+// Beside its text, each line reports where it lies in the file's bytes, so a
+// caller can copy the file's own bytes for the lines it keeps unchanged.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -25,14 +29,35 @@ class LineReader {
   // short by a zero byte has none). False when the text is exhausted.
   bool next(std::string& line);
 
+  // The file bytes of the line `next` gave last: from line_begin() up to
+  // line_end(), its CRs and line feed included. Lines follow each other
+  // without a gap from the start of the file; only CRs may stand between the
+  // last one and text_end().
+  std::int64_t line_begin() const { return line_begin_; }
+  std::int64_t line_end() const { return line_end_; }
+
+  // How that line ended in the file: the CRs right before its line feed and
+  // the line feed; empty for a last line without one.
+  const std::string& line_ending() const { return line_ending_; }
+
+  // Where the text ends once `next` has returned false: at a 0x1A byte (the
+  // bytes from it on are no part of the text) or at the end of the file.
+  std::int64_t text_end() const { return text_end_; }
+
  private:
   bool fill();
+  std::int64_t position() const { return base_ + static_cast<std::int64_t>(pos_); }
 
   ReadFn read_;
   std::vector<char> buffer_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
+  std::int64_t base_ = 0;  // where buffer_[0] lies in the file
   bool ended_ = false;
+  std::int64_t line_begin_ = 0;
+  std::int64_t line_end_ = 0;
+  std::int64_t text_end_ = 0;
+  std::string line_ending_;
 };
 
 }  // namespace bcd

@@ -55,6 +55,46 @@ INSTANTIATE_TEST_SUITE_P(
                  {std::string(10000, 'x') + "\n", "y"}}),
     [](const auto& info) { return info.param.name; });
 
+// Each line's file range, its line end and where the text ends, read
+// through a buffer of `buffer_size` bytes: "begin-end:ending" per line, then
+// "|text_end".
+std::string ranges_of(const std::string& text, std::size_t buffer_size) {
+  LineReader reader(test_support::string_source(text), buffer_size);
+  std::string out, line;
+  while (reader.next(line)) {
+    out += std::to_string(reader.line_begin()) + "-" + std::to_string(reader.line_end()) + ":";
+    for (char c : reader.line_ending()) out += c == '\r' ? "R" : "N";
+    out += " ";
+  }
+  return out + "|" + std::to_string(reader.text_end());
+}
+
+struct RangeCase {
+  std::string name;
+  std::string text;
+  std::string ranges;
+};
+
+class LineRanges : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(LineRanges, TileTheFileWhateverTheBufferSize) {
+  for (std::size_t buffer : {1u, 2u, 4096u}) {
+    EXPECT_EQ(ranges_of(GetParam().text, buffer), GetParam().ranges) << "buffer " << buffer;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineRanges,
+    ::testing::Values(RangeCase{"Empty", "", "|0"},
+                      RangeCase{"LfAndCrLf", "ab\ncd\r\n\r\r\n", "0-3:N 3-7:RN 7-10:RRN |10"},
+                      RangeCase{"CrInsideIsNoLineEnd", "1\r2\n", "0-4:N |4"},
+                      RangeCase{"LastLineWithoutLineFeed", "a\nb\r", "0-2:N 2-4:R |4"},
+                      RangeCase{"TrailingCrsAfterTheLastLine", "a\n\r\r", "0-2:N |4"},
+                      RangeCase{"EndOfTextStopsTheText", "a\nbc\x1A\nd\n", "0-2:N 2-4: |4"},
+                      RangeCase{"ZeroByteKeepsItsBytesInTheRange", std::string("a\0b\r\nc", 6),
+                                "0-5:RN 5-6: |6"}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(LineReader, ReadErrorEndsTheText) {
   int calls = 0;
   LineReader reader([&](std::span<char> out) -> std::ptrdiff_t {
