@@ -23,7 +23,7 @@ build=$repo/build-fuzz
 
 bash "$repo/scripts/setup.sh" clang libclang-rt-14-dev
 cmake -S "$repo" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBCD_FUZZ=ON -DBCD_TESTS=OFF >/dev/null
+  -DBCD_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "${FUZZ_JOBS:-2}" --target "${targets[@]}"
 
 mkdir -p "$build/artifacts"

@@ -91,7 +91,7 @@ build_windows() {
   say "building $dir"
   mkdir -p "$dir"
   cmake -S "$repo" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/$toolchain.cmake" \
-    -DBCD_TESTS=OFF >"$dir/configure.log" 2>&1 ||
+    -DBUILD_TESTING=OFF >"$dir/configure.log" 2>&1 ||
     { cat "$dir/configure.log" >&2; fail "configuring $dir"; }
   cmake --build "$dir" -j "$jobs" || fail "building $dir"
 }

@@ -97,6 +97,11 @@ struct TypedCase {
   bool extracts = false;              // whether ../src was found and extracted
 };
 
+// A failing case is shown by its name, not as a dump of its bytes.
+void PrintTo(const TypedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 std::vector<TypedCase> typed_cases() {
   return {
       // A backslash before a double quote makes the quote literal.

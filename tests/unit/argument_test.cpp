@@ -20,10 +20,16 @@ TEST(OptionLike, DependsOnTheFirstByteAndThePlatform) {
 }
 
 struct CleanCase {
+  std::string name;
   std::string arg;
   bool shift_jis;
   std::string source;
 };
+
+// A failing case is shown by its name, not as a dump of its bytes.
+void PrintTo(const CleanCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CleanArgument : public ::testing::TestWithParam<CleanCase> {};
 
@@ -33,18 +39,21 @@ TEST_P(CleanArgument, DropsOneTrailingQuoteOrBackslash) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CleanArgument,
-    ::testing::Values(CleanCase{"D:\\Game", true, "D:\\Game"},
-                      CleanCase{"D:\\Game\\", true, "D:\\Game"},
-                      CleanCase{"D:\\Game\"", true, "D:\\Game"},
-                      CleanCase{"D:\\Game\\\"", true, "D:\\Game\\"},  // only the quote goes
-                      CleanCase{"D:\\My.Game.Data", true, "D:\\My.Game.Data"},
-                      CleanCase{".", true, "."}, CleanCase{".\\", true, "."},
-                      CleanCase{"", true, ""}, CleanCase{"\\", true, ""}, CleanCase{"\"", true, ""},
+    ::testing::Values(CleanCase{"PlainDirectory", "D:\\Game", true, "D:\\Game"},
+                      CleanCase{"TrailingBackslash", "D:\\Game\\", true, "D:\\Game"},
+                      CleanCase{"TrailingQuote", "D:\\Game\"", true, "D:\\Game"},
+                      CleanCase{"OnlyTheQuoteGoes", "D:\\Game\\\"", true, "D:\\Game\\"},
+                      CleanCase{"SeveralDots", "D:\\My.Game.Data", true, "D:\\My.Game.Data"},
+                      CleanCase{"Dot", ".", true, "."}, CleanCase{"DotBackslash", ".\\", true, "."},
+                      CleanCase{"Empty", "", true, ""}, CleanCase{"OnlyABackslash", "\\", true, ""},
+                      CleanCase{"OnlyAQuote", "\"", true, ""},
                       // The second byte of a double-byte character is not a backslash...
-                      CleanCase{"D:\\\x83\x5C", true, "D:\\\x83\x5C"},
-                      CleanCase{"D:\\\x83\x5C\\", true, "D:\\\x83\x5C"},
+                      CleanCase{"ShiftJisSecondByte5C", "D:\\\x83\x5C", true, "D:\\\x83\x5C"},
+                      CleanCase{"ShiftJisSecondByte5CThenBackslash", "D:\\\x83\x5C\\", true,
+                                "D:\\\x83\x5C"},
                       // ...but in UTF-8 every 0x5C is one.
-                      CleanCase{"\xE3\x81\x81\\", false, "\xE3\x81\x81"}));
+                      CleanCase{"Utf8ThenBackslash", "\xE3\x81\x81\\", false, "\xE3\x81\x81"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace bcd

@@ -26,6 +26,11 @@ struct LineCase {
   std::vector<std::string> lines;
 };
 
+// A failing case is shown by its name, not as a dump of its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LineReading : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineReading, GivesTheSameLinesWhateverTheBufferSize) {

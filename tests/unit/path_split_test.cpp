@@ -8,8 +8,14 @@ namespace bcd {
 namespace {
 
 struct SplitCase {
+  std::string name;
   std::string path, dir, title, ext;
 };
+
+// A failing case is shown by its name, not as a dump of its bytes.
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PathSplit : public ::testing::TestWithParam<SplitCase> {};
 
@@ -23,22 +29,26 @@ TEST_P(PathSplit, CutsIntoDirectoryTitleAndExtension) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PathSplit,
     ::testing::Values(
-        SplitCase{"C:\\Game\\data.bcd", "C:\\Game\\", "data", ".bcd"},
-        SplitCase{"x/y.z", "x/", "y", ".z"}, SplitCase{"C:x.y", "C:", "x", ".y"},
-        SplitCase{"bg\\title.bmp", "bg\\", "title", ".bmp"}, SplitCase{"a.b.c", "", "a", ".c"},
-        SplitCase{"a..b", "", "a", ".b"}, SplitCase{"a.", "", "a", "."},
-        SplitCase{".a", "", ".a", ".a"}, SplitCase{".a.b", "", ".a", ".b"},
-        SplitCase{".", "", ".", "."}, SplitCase{"..", "", ".", "."},
-        SplitCase{"d/.a", "d/", ".a", ".a"}, SplitCase{"d/.a.b", "d/", ".a.b", ".b"},
-        SplitCase{"dir.x\\file", "dir.x\\", "file", ""}, SplitCase{"C:\\", "C:\\", "", ""},
-        SplitCase{"", "", "", ""},
+        SplitCase{"DrivePath", "C:\\Game\\data.bcd", "C:\\Game\\", "data", ".bcd"},
+        SplitCase{"SlashPath", "x/y.z", "x/", "y", ".z"},
+        SplitCase{"DriveWithoutSeparator", "C:x.y", "C:", "x", ".y"},
+        SplitCase{"MemberWithDirectory", "bg\\title.bmp", "bg\\", "title", ".bmp"},
+        SplitCase{"TwoDots", "a.b.c", "", "a", ".c"}, SplitCase{"DoubleDot", "a..b", "", "a", ".b"},
+        SplitCase{"TrailingDot", "a.", "", "a", "."}, SplitCase{"LeadingDot", ".a", "", ".a", ".a"},
+        SplitCase{"LeadingDotAndExtension", ".a.b", "", ".a", ".b"},
+        SplitCase{"Dot", ".", "", ".", "."}, SplitCase{"DotDot", "..", "", ".", "."},
+        SplitCase{"LeadingDotAfterDirectory", "d/.a", "d/", ".a", ".a"},
+        SplitCase{"LeadingDotAndExtensionAfterDirectory", "d/.a.b", "d/", ".a.b", ".b"},
+        SplitCase{"DotInDirectoryOnly", "dir.x\\file", "dir.x\\", "file", ""},
+        SplitCase{"DriveRoot", "C:\\", "C:\\", "", ""}, SplitCase{"Empty", "", "", "", ""},
         // A double-byte character whose second byte is 0x5C or 0x2E is one unit.
-        SplitCase{"\x95\x5C\x8E\x86.bmp", "", "\x95\x5C\x8E\x86", ".bmp"},
-        SplitCase{"d\\\x83\x5C.x", "d\\", "\x83\x5C", ".x"},
+        SplitCase{"ShiftJisSecondByte5C", "\x95\x5C\x8E\x86.bmp", "", "\x95\x5C\x8E\x86", ".bmp"},
+        SplitCase{"ShiftJisSecondByte5CAfterDirectory", "d\\\x83\x5C.x", "d\\", "\x83\x5C", ".x"},
         // A lead byte at the very end stands alone, so the backslash before it counts.
-        SplitCase{"a\\\x95", "a\\", "\x95", ""},
+        SplitCase{"LeadByteAtTheEnd", "a\\\x95", "a\\", "\x95", ""},
         // Half-width katakana (0xA1-0xDF) are single bytes.
-        SplitCase{"\xB1\\b.c", "\xB1\\", "b", ".c"}));
+        SplitCase{"HalfWidthKatakana", "\xB1\\b.c", "\xB1\\", "b", ".c"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(PathTail, IsEverythingAfterTheLastSeparator) {
   EXPECT_EQ(path_tail("bg\\a.b.c"), "a.b.c");
