@@ -5,8 +5,9 @@
 # program, in build-win32/) and x86_64 (in build-win64/), checks that both are
 # console programs that need no DLL beyond the system's own, and runs the
 # end-to-end suite of the Linux build (build/tests/e2e_tests) against the
-# x86_64 exe under Wine with a Japanese ANSI code page. The i686 exe is only
-# inspected: these machines cannot run 32-bit code.
+# x86_64 exe under Wine with a Japanese ANSI code page, after the unit tests
+# of the Windows layer (build-win64/tests/unit_tests.exe). The i686 exe is
+# only inspected: these machines cannot run 32-bit code.
 #
 # Installs what it needs when that is missing and it runs as root; otherwise it
 # says what is missing and fails. Arguments are passed on to the e2e binary
@@ -86,12 +87,13 @@ install_locale() {
   has_japanese_locale || fail "ja_JP.UTF-8 is still not listed by locale -a"
 }
 
+# The x86_64 build also makes the unit tests that only Windows can run.
 build_windows() {
-  local dir=$1 toolchain=$2
+  local dir=$1 toolchain=$2 tests=$3
   say "building $dir"
   mkdir -p "$dir"
   cmake -S "$repo" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/$toolchain.cmake" \
-    -DBUILD_TESTING=OFF >"$dir/configure.log" 2>&1 ||
+    -DBUILD_TESTING="$tests" >"$dir/configure.log" 2>&1 ||
     { cat "$dir/configure.log" >&2; fail "configuring $dir"; }
   cmake --build "$dir" -j "$jobs" || fail "building $dir"
 }
@@ -160,14 +162,17 @@ check_code_page() {
 
 install_tools
 install_locale
-build_windows "$win32_build" mingw-i686
-build_windows "$win64_build" mingw-x86_64
+build_windows "$win32_build" mingw-i686 OFF
+build_windows "$win64_build" mingw-x86_64 ON
 check_exe "$win32_build/bcdunpack.exe" i686-w64-mingw32 PE32
 check_exe "$win64_build/bcdunpack.exe" x86_64-w64-mingw32 PE32+
 build_linux_e2e
 runner=$(wine_runner)
 start_wine
 check_code_page "$runner"
+say "unit tests of the Windows layer under $runner"
+"$runner" "$win64_build/tests/unit_tests.exe" --gtest_brief=1 ||
+  fail "the Windows unit tests under Wine"
 say "end-to-end suite against $win64_build/bcdunpack.exe under $runner"
 BCDUNPACK=$win64_build/bcdunpack.exe BCDUNPACK_RUNNER=$runner "$linux_build/tests/e2e_tests" "$@" ||
   fail "the end-to-end suite under Wine"
