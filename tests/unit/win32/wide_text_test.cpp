@@ -55,7 +55,9 @@ class ShiftJisFromWide : public ::testing::TestWithParam<WideCase> {};
 
 TEST_P(ShiftJisFromWide, ConvertsWithoutBestFitAndBack) {
   EXPECT_EQ(shift_jis_from_wide(GetParam().wide), GetParam().bytes);
-  if (GetParam().bytes) EXPECT_EQ(wide_from_shift_jis(*GetParam().bytes), GetParam().wide);
+  if (GetParam().bytes) {
+    EXPECT_EQ(wide_from_shift_jis(*GetParam().bytes), GetParam().wide);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
