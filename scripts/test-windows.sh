@@ -98,25 +98,10 @@ build_windows() {
   cmake --build "$dir" -j "$jobs" || fail "building $dir"
 }
 
-# The header says what kind of program it is; the import table says which
-# DLLs it needs at run time: only the system's own may appear there.
 check_exe() {
-  local exe=$1 triple=$2 magic=$3 dump imports dll objdump=objdump
-  command -v "$triple-objdump" >/dev/null && objdump=$triple-objdump
-  dump=$("$objdump" -p "$exe") || fail "$objdump cannot read $exe"
-  grep -qE "^Magic[[:space:]]+[0-9a-f]+[[:space:]]+\(${magic/+/\\+}\)" <<<"$dump" ||
-    fail "$exe is not $magic"
-  grep -qE '^Subsystem[[:space:]].*\(Windows CUI\)' <<<"$dump" ||
-    fail "$exe is not a console program"
-  imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump")
-  for dll in $imports; do
-    case "${dll,,}" in
-      kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-*.dll | ntdll.dll | advapi32.dll | \
-        user32.dll | shell32.dll) ;;
-      *) fail "$exe needs $dll, which Windows does not ship" ;;
-    esac
-  done
-  say "$exe: $magic, console, imports only $(tr '\n' ' ' <<<"$imports")"
+  local line
+  line=$(bash "$repo/scripts/check-exe.sh" "$@") || fail "the checks of $1"
+  say "$line"
 }
 
 build_linux_e2e() {

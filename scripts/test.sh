@@ -4,7 +4,7 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
-legs=(test-linux.sh test-sanitize.sh test-windows.sh test-fuzz.sh)
+legs=(test-linux.sh test-package.sh test-sanitize.sh test-windows.sh test-fuzz.sh)
 for leg in "${legs[@]}"; do
   [ -f "$repo/scripts/$leg" ] || continue
   echo "=== $leg"

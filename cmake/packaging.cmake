@@ -1,0 +1,55 @@
+# Installation layout and the packages made from it with CPack:
+#   Linux:   cpack -G DEB  -> bcdunpack_<version>_<arch>.deb
+#   Windows: cpack -G ZIP  -> bcdunpack-<version>-win32.zip (win64 for x86_64)
+# scripts/package.sh builds both into dist/.
+
+set(BCD_PROGRAMS bcdunpack)
+
+if(WIN32)
+  # The zip is one flat folder: the programs beside a README and the licence
+  # that Notepad shows right (CR LF line ends).
+  configure_file(packaging/windows/README.txt README.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  install(TARGETS ${BCD_PROGRAMS} RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+else()
+  include(GNUInstallDirs)
+  set(man_pages)
+  foreach(program IN LISTS BCD_PROGRAMS)
+    configure_file(man/${program}.1 man/${program}.1 @ONLY)
+    list(APPEND man_pages ${PROJECT_BINARY_DIR}/man/${program}.1)
+  endforeach()
+  install(TARGETS ${BCD_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_PACKAGE_NAME bcdunpack)
+set(CPACK_PACKAGE_VENDOR "The bcdunpack developers")
+set(CPACK_PACKAGE_CONTACT "The bcdunpack developers <bcdunpack@invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win32)
+  else()
+    set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
+  endif()
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  # The first line of the Description field is the summary above.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+      "bcdunpack extracts every member of the archives that a game directory\nholds; bcdpack packs changed files back into a list file and archive\nthat the game reads. Their messages are Japanese.")
+  # The library dependencies come from the programs themselves.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Debian keeps manual pages compressed; the staged tree is compressed just
+  # before it is packed, so a plain cmake --install keeps them as they are.
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/compress-man-pages.cmake)
+endif()
+
+include(CPack)
