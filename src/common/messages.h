@@ -100,4 +100,107 @@ inline constexpr std::string_view kCannotCreateDirectory =
     "B\x83\x8C\x83N\x83g\x83\x8A\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1 "
     "[%s]\n";
 
+// bcdpack's texts.
+// "\n使用法:\t%s [-f] [-o DIR] [-l LIST.bcl | --list LIST.bcl] [--add] FOLDER\n"
+inline constexpr std::string_view kPackUsage1 =
+    "\n\x8Eg\x97p\x96@:\t%s [-f] [-o DIR] [-l LIST.bcl | --list LIST.bcl] [--add] FOLDER\n";
+// "\t%s -h | --help | --version\n\n"
+inline constexpr std::string_view kPackUsage2 = "\t%s -h | --help | --version\n\n";
+// " FOLDER のファイルから *.bcl と *.bcd を作成します\n\n"
+inline constexpr std::string_view kPackUsage3 =
+    " FOLDER \x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B\x82\xA9\x82\xE7 *.bcl \x82\xC6 *.bcd "
+    "\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB7\n\n";
+// "  -l, --list LIST.bcl  元のリストファイルに合わせて作成します\n"
+inline constexpr std::string_view kPackUsage4 =
+    "  -l, --list LIST.bcl  \x8C\xB3\x82\xCC\x83\x8A\x83X\x83g\x83t\x83@\x83"
+    "C\x83\x8B\x82\xC9\x8D\x87\x82\xED\x82\xB9\x82\xC4\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB7\n";
+// "  --add                リストにないファイルを追加します\n"
+inline constexpr std::string_view kPackUsage5 =
+    "  --add                \x83\x8A\x83X\x83g\x82\xC9\x82\xC8\x82\xA2\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x92\xC7\x89\xC1\x82\xB5\x82\xDC\x82\xB7\n";
+// "  -o DIR               作成先のディレクトリ (既定: カレントディレクトリ)\n"
+inline constexpr std::string_view kPackUsage6 =
+    "  -o DIR               \x8D\xEC\x90\xAC\x90\xE6\x82\xCC\x83"
+    "f\x83"
+    "B\x83\x8C\x83N\x83g\x83\x8A (\x8A\xF9\x92\xE8: \x83J\x83\x8C\x83\x93\x83g\x83"
+    "f\x83"
+    "B\x83\x8C\x83N\x83g\x83\x8A)\n";
+// "  -f                   既存のファイルを置き換えます\n"
+inline constexpr std::string_view kPackUsage7 =
+    "  -f                   \x8A\xF9\x91\xB6\x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x92u\x82\xAB\x8A\xB7\x82\xA6\x82\xDC\x82\xB7\n";
+// "bcdpack %s\n"
+inline constexpr std::string_view kPackVersion = "bcdpack %s\n";
+// "ファイルを読み込めませんでした [%s]\n"
+inline constexpr std::string_view kReadFailed =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x93\xC7\x82\xDD\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82"
+    "\xBD [%s]\n";
+// "リストにないファイルです [%s]\n"
+inline constexpr std::string_view kNotInList =
+    "\x83\x8A\x83X\x83g\x82\xC9\x82\xC8\x82\xA2\x83t\x83@\x83"
+    "C\x83\x8B\x82\xC5\x82\xB7 [%s]\n";
+// "通常のファイルではありません [%s]\n"
+inline constexpr std::string_view kNotRegularFile =
+    "\x92\xCA\x8F\xED\x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 [%s]\n";
+// "使用できないファイル名です [%s]\n"
+inline constexpr std::string_view kUnusableName =
+    "\x8Eg\x97p\x82\xC5\x82\xAB\x82\xC8\x82\xA2\x83t\x83@\x83"
+    "C\x83\x8B\x96\xBC\x82\xC5\x82\xB7 [%s]\n";
+// "同じファイル名のエントリです [%s]\n"
+inline constexpr std::string_view kSameFileName =
+    "\x93\xAF\x82\xB6\x83t\x83@\x83"
+    "C\x83\x8B\x96\xBC\x82\xCC\x83G\x83\x93\x83g\x83\x8A\x82\xC5\x82\xB7 [%s]\n";
+// "ファイルが既に存在します [%s]\n"
+inline constexpr std::string_view kAlreadyExists =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xAA\x8A\xF9\x82\xC9\x91\xB6\x8D\xDD\x82\xB5\x82\xDC\x82\xB7 [%s]\n";
+// "アーカイブが大きすぎます [%s]\n"
+inline constexpr std::string_view kArchiveTooLarge =
+    "\x83"
+    "A\x81[\x83J\x83"
+    "C\x83u\x82\xAA\x91\xE5\x82\xAB\x82\xB7\x82\xAC\x82\xDC\x82\xB7 [%s]\n";
+// "ファイルのサイズが変わりました [%s]\n"
+inline constexpr std::string_view kSizeChanged =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xCC\x83T\x83"
+    "C\x83Y\x82\xAA\x95\xCF\x82\xED\x82\xE8\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// "アーカイブ名が不正です [%s]\n"
+inline constexpr std::string_view kBadArchiveName =
+    "\x83"
+    "A\x81[\x83J\x83"
+    "C\x83u\x96\xBC\x82\xAA\x95s\x90\xB3\x82\xC5\x82\xB7 [%s]\n";
+// "ディレクトリが見つかりません [%s]\n"
+inline constexpr std::string_view kNoDirectory =
+    "\x83"
+    "f\x83"
+    "B\x83\x8C\x83N\x83g\x83\x8A\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1 "
+    "[%s]\n";
+// "エントリが途中で終わっています [%s]\n"
+inline constexpr std::string_view kCutRecord =
+    "\x83G\x83\x93\x83g\x83\x8A\x82\xAA\x93r\x92\x86\x82\xC5\x8FI\x82\xED\x82\xC1\x82\xC4\x82\xA2"
+    "\x82\xDC\x82\xB7 [%s]\n";
+// "\nリストファイルを作成しました [%s]\n"
+inline constexpr std::string_view kListCreated =
+    "\n\x83\x8A\x83X\x83g\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// "アーカイブを作成しました [%s]\n"
+inline constexpr std::string_view kArchiveCreated =
+    "\x83"
+    "A\x81[\x83J\x83"
+    "C\x83u\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// "\n作成を完了しました\n"
+inline constexpr std::string_view kPackDone =
+    "\n\x8D\xEC\x90\xAC\x82\xF0\x8A\xAE\x97\xB9\x82\xB5\x82\xDC\x82\xB5\x82\xBD\n";
+// " ファイル数 [%d] : バイト数 [%d]\n"
+inline constexpr std::string_view kPackSummary =
+    " \x83t\x83@\x83"
+    "C\x83\x8B\x90\x94 [%d] : \x83o\x83"
+    "C\x83g\x90\x94 [%d]\n";
+// "\n何も作成しませんでした\n"
+inline constexpr std::string_view kNothingWritten =
+    "\n\x89\xBD\x82\xE0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\n";
+
 }  // namespace bcd::msg

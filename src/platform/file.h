@@ -65,6 +65,13 @@ class OutputDirectory {
   // as a directory (or a link to one), then opens it. Fails otherwise.
   static std::optional<OutputDirectory> make(Piece name);
 
+  // An existing directory at `path` (native), as the packer writes into it.
+  static std::optional<OutputDirectory> open(std::string_view path);
+
+  // The directory `name` (one path component) inside `parent`, made unless
+  // it exists already as a directory. Fails otherwise.
+  static std::optional<OutputDirectory> make_inside(const OutputDirectory& parent, Piece name);
+
   const Handle& handle() const { return handle_; }
   const std::string& fs_name() const { return fs_name_; }
 
@@ -83,6 +90,15 @@ class OutputFile {
   // symbolic link, a read-only file, a device.
   static std::optional<OutputFile> create(const OutputDirectory& dir, Piece name);
 
+  // A new temporary file beside `name` (one path component) in `dir`, that
+  // commit() renames over `name` and discard() removes: the file of that
+  // name stays as it was until the new one is complete.
+  static std::optional<OutputFile> create_replacement(const OutputDirectory& dir, Piece name);
+
+  // Closes a replacement and renames it over its target; false when that
+  // fails (the temporary is removed then).
+  bool commit();
+
   // Writes all of `bytes`; false when a write fails (disk full, I/O error).
   bool write(std::span<const char> bytes);
 
@@ -92,11 +108,16 @@ class OutputFile {
   const Handle& handle() const { return handle_; }
 
  private:
-  OutputFile(Handle handle, const OutputDirectory& dir, std::string fs_name)
-      : handle_(std::move(handle)), dir_(&dir), fs_name_(std::move(fs_name)) {}
+  OutputFile(Handle handle, const OutputDirectory& dir, std::string fs_name,
+             std::string target = {})
+      : handle_(std::move(handle)),
+        dir_(&dir),
+        fs_name_(std::move(fs_name)),
+        target_(std::move(target)) {}
   Handle handle_;
   const OutputDirectory* dir_;
-  std::string fs_name_;
+  std::string fs_name_;  // the file being written
+  std::string target_;   // for a replacement: the name it is renamed to
 };
 
 struct CopyResult {

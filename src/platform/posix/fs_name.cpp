@@ -10,11 +10,12 @@
 namespace bcd::platform::posix {
 namespace {
 
-std::optional<std::string> cp932_to_utf8(std::string_view in) {
-  static iconv_t converter = iconv_open("UTF-8", "CP932");
+// `in` through `converter`; nothing when some byte sequence has no
+// counterpart. `growth` bounds how many output bytes one input byte makes.
+std::optional<std::string> convert(iconv_t converter, std::string_view in, std::size_t growth) {
   if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  std::string out(in.size() * 3 + 4, '\0');  // a CP932 byte never grows past 3 UTF-8 bytes
+  std::string out(in.size() * growth + 4, '\0');
   char* src = const_cast<char*>(in.data());
   std::size_t src_left = in.size();
   char* dst = out.data();
@@ -24,6 +25,11 @@ std::optional<std::string> cp932_to_utf8(std::string_view in) {
   }
   out.resize(out.size() - dst_left);
   return out;
+}
+
+std::optional<std::string> cp932_to_utf8(std::string_view in) {
+  static iconv_t converter = iconv_open("UTF-8", "CP932");
+  return convert(converter, in, 3);  // a CP932 byte never grows past 3 UTF-8 bytes
 }
 
 // Every backslash is a separator: in UTF-8 no other character holds 0x5C.
@@ -57,6 +63,15 @@ std::string fs_name(Piece name) {
   std::optional<std::string> utf8 = cp932_to_utf8(name.bytes);
   if (!utf8) return fs_name_raw(name);
   return slashes_for_backslashes(std::move(*utf8));
+}
+
+std::optional<std::string> utf8_to_cp932(std::string_view in) {
+  static iconv_t converter = iconv_open("CP932", "UTF-8");
+  return convert(converter, in, 2);
+}
+
+bool is_unsafe_component(std::string_view name) {
+  return name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos;
 }
 
 std::string join(std::string_view dir, std::string_view name) {

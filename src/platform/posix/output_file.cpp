@@ -10,11 +10,6 @@
 namespace bcd::platform {
 namespace {
 
-// A file name that would leave its directory or name no file at all.
-bool is_unsafe_component(const std::string& name) {
-  return name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos;
-}
-
 int dir_fd(const OutputDirectory& dir) {
   return static_cast<int>(dir.handle().get());
 }
@@ -32,7 +27,7 @@ bool blocked_by_existing(int dirfd, const std::string& name) {
 
 std::optional<OutputDirectory> OutputDirectory::make(Piece name) {
   std::string fs = posix::fs_name(name);
-  if (is_unsafe_component(fs)) return std::nullopt;
+  if (posix::is_unsafe_component(fs)) return std::nullopt;
   if (::mkdir(fs.c_str(), 0777) != 0 && errno != EEXIST) return std::nullopt;
   int fd = ::open(fs.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
@@ -41,7 +36,7 @@ std::optional<OutputDirectory> OutputDirectory::make(Piece name) {
 
 std::optional<OutputFile> OutputFile::create(const OutputDirectory& dir, Piece name) {
   std::string fs = posix::fs_name(name);
-  if (is_unsafe_component(fs)) return std::nullopt;
+  if (posix::is_unsafe_component(fs)) return std::nullopt;
   constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
   // A new name needs no look first: O_EXCL never follows a link or reuses a file.
   int fd = ::openat(dir_fd(dir), fs.c_str(), kFlags | O_EXCL, 0666);

@@ -1,0 +1,55 @@
+#include "pack/pack_command.h"
+
+#include <limits>
+
+#include "common/messages.h"
+#include "common/print.h"
+#include "pack/folder_contents.h"
+#include "pack/folder_plan.h"
+#include "pack/pack_output.h"
+#include "pack/pack_usage.h"
+#include "pack/template_plan.h"
+
+namespace bcd {
+namespace {
+
+constexpr std::int64_t kLargestArchive = std::numeric_limits<std::int32_t>::max();
+
+bool pack(const PackOptions& options) {
+  print(msg::kPathName, {native(options.folder)});
+  std::optional<std::vector<FolderFile>> files = read_folder(options.folder);
+  if (!files) return false;
+  std::optional<PackPlan> plan =
+      options.list ? plan_from_template(options, *files) : plan_folder(options, *files);
+  if (!plan) return false;
+  std::int64_t archive_size = lay_out(plan->members);
+  if (archive_size > kLargestArchive) {
+    print(msg::kArchiveTooLarge, {shift_jis(plan->archive_name)});
+    return false;
+  }
+  return write_pack(options, *plan, archive_size);
+}
+
+}  // namespace
+
+int run_pack(std::string_view program_path, const std::vector<std::string>& args) {
+  ParsedCommand parsed = parse_pack_arguments(args);
+  switch (parsed.command) {
+    case PackCommand::help:
+      print_pack_usage(program_path);
+      return 0;
+    case PackCommand::version:
+      print_pack_version();
+      return 0;
+    case PackCommand::usage_error:
+      print_pack_usage(program_path);
+      return 1;
+    case PackCommand::pack:
+      break;
+  }
+  if (pack(parsed.options)) return 0;
+  print(msg::kNothingWritten);
+  return 2;
+}
+
+}  // namespace bcd

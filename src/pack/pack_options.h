@@ -1,0 +1,29 @@
+// bcdpack's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bcd {
+
+struct PackOptions {
+  std::string folder;               // FOLDER: the files to pack
+  std::string out_dir = ".";        // -o DIR: where the list and archive go
+  std::optional<std::string> list;  // -l/--list: the game's list file, the template
+  bool add = false;                 // --add: files no record names become new records
+  bool force = false;               // -f: existing targets are replaced
+};
+
+enum class PackCommand { pack, help, version, usage_error };
+
+struct ParsedCommand {
+  PackCommand command = PackCommand::usage_error;
+  PackOptions options;
+};
+
+// Reads the arguments after the program name. Options may stand in any order
+// before or after FOLDER; "--" ends them.
+ParsedCommand parse_pack_arguments(const std::vector<std::string>& args);
+
+}  // namespace bcd

@@ -1,0 +1,201 @@
+#include "pack/pack_output.h"
+
+#include "common/messages.h"
+#include "common/print.h"
+#include "pack/archive_writer.h"
+#include "pack/list_writer.h"
+#include "path/path_split.h"
+#include "platform/folder.h"
+#include "platform/name_forms.h"
+
+namespace bcd {
+namespace {
+
+// A replacement file that is removed unless it was committed.
+class PendingFile {
+ public:
+  explicit PendingFile(std::optional<platform::OutputFile> file) : file_(std::move(file)) {}
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+  ~PendingFile() {
+    if (file_) file_->discard();
+  }
+
+  explicit operator bool() const { return file_.has_value(); }
+  platform::OutputFile& operator*() { return *file_; }
+
+  bool commit() {
+    bool done = file_->commit();
+    file_.reset();
+    return done;
+  }
+
+ private:
+  std::optional<platform::OutputFile> file_;
+};
+
+class PackWriter {
+ public:
+  PackWriter(const PackOptions& options, PackPlan& plan, std::int64_t archive_size)
+      : options_(options), plan_(plan), archive_size_(archive_size) {}
+  ~PackWriter() {
+    if (made_folder_) platform::remove_empty_folder(*out_, shift_jis(folder_name_));
+  }
+
+  bool write();
+
+ private:
+  bool open_targets();
+  bool target_is_free(const platform::OutputDirectory& dir, Piece name, const MessageArg& shown);
+  bool write_archive(platform::OutputFile& archive);
+  bool write_member(ArchiveWriter& writer, const PackMember& member);
+  bool report(CopyOutcome outcome, const MessageArg& source, const MessageArg& target);
+
+  MessageArg list_path() const {
+    return {native(options_.out_dir), native("\\"), native(plan_.list_name)};
+  }
+  MessageArg archive_path() const {
+    return {native(options_.out_dir), native("\\"), shift_jis(plan_.archive_name)};
+  }
+
+  const PackOptions& options_;
+  PackPlan& plan_;
+  std::int64_t archive_size_;
+  std::optional<platform::OutputDirectory> out_;
+  std::optional<platform::OutputDirectory> archive_dir_;
+  std::string folder_name_;  // Shift_JIS: the archive's folder inside DIR, if any
+  std::string file_name_;    // Shift_JIS: the archive's own name
+  bool made_folder_ = false;
+};
+
+bool PackWriter::target_is_free(const platform::OutputDirectory& dir, Piece name,
+                                const MessageArg& shown) {
+  platform::EntryKind kind = platform::kind_of(dir, name);
+  if (kind == platform::EntryKind::missing ||
+      (kind == platform::EntryKind::regular && options_.force)) {
+    return true;
+  }
+  print(msg::kAlreadyExists, {shown});
+  return false;
+}
+
+bool PackWriter::open_targets() {
+  out_ = platform::OutputDirectory::open(options_.out_dir);
+  if (!out_) {
+    print(msg::kNoDirectory, {native(options_.out_dir)});
+    return false;
+  }
+  file_name_ = path_tail(plan_.archive_name);
+  folder_name_ = path_dir(plan_.archive_name);
+  if (!folder_name_.empty()) folder_name_.pop_back();
+  if (folder_name_.empty() && platform::name_key(platform::native_form(file_name_)) ==
+                                  platform::name_key(plan_.list_name)) {
+    print(msg::kBadArchiveName, {shift_jis(plan_.archive_name)});
+    return false;
+  }
+  if (!target_is_free(*out_, native(plan_.list_name), list_path())) return false;
+  if (folder_name_.empty()) {
+    archive_dir_ = platform::OutputDirectory::open(options_.out_dir);
+  } else {
+    made_folder_ =
+        platform::kind_of(*out_, shift_jis(folder_name_)) == platform::EntryKind::missing;
+    archive_dir_ = platform::OutputDirectory::make_inside(*out_, shift_jis(folder_name_));
+    if (!archive_dir_) made_folder_ = false;
+  }
+  if (!archive_dir_) {
+    print(msg::kCannotCreateDirectory,
+          {{native(options_.out_dir), native("\\"), shift_jis(folder_name_)}});
+    return false;
+  }
+  return target_is_free(*archive_dir_, shift_jis(file_name_), archive_path());
+}
+
+bool PackWriter::report(CopyOutcome outcome, const MessageArg& source, const MessageArg& target) {
+  switch (outcome) {
+    case CopyOutcome::ok:
+      return true;
+    case CopyOutcome::read_failed:
+      print(msg::kReadFailed, {source});
+      return false;
+    case CopyOutcome::size_changed:
+      print(msg::kSizeChanged, {source});
+      return false;
+    case CopyOutcome::write_failed:
+      print(msg::kWriteFailed, {target});
+      return false;
+  }
+  return false;
+}
+
+bool PackWriter::write_member(ArchiveWriter& writer, const PackMember& member) {
+  print(msg::kMemberName, {shift_jis(member.name)});
+  print(msg::kMemberSize, {static_cast<std::int32_t>(member.size)});
+  if (member.source == MemberSource::earlier) return true;
+  if (member.source == MemberSource::original) {
+    return report(writer.append_range(*plan_.original, member.source_offset, member.size),
+                  {shift_jis(plan_.archive_name)}, archive_path());
+  }
+  MessageArg source = {native(options_.folder), native("\\"), native(member.native_name)};
+  std::optional<platform::InputFile> file =
+      platform::InputFile::open(options_.folder, native(member.native_name));
+  if (!file) {
+    print(msg::kOpenFailed, {source});
+    return false;
+  }
+  return report(writer.append_file(*file, member.size), source, archive_path());
+}
+
+bool PackWriter::write_archive(platform::OutputFile& archive) {
+  ArchiveWriter writer(archive);
+  for (const PackMember& member : plan_.members) {
+    if (!write_member(writer, member)) return false;
+  }
+  if (writer.flush()) return true;
+  print(msg::kWriteFailed, {archive_path()});
+  return false;
+}
+
+bool PackWriter::write() {
+  if (!open_targets()) return false;
+  PendingFile archive(
+      platform::OutputFile::create_replacement(*archive_dir_, shift_jis(file_name_)));
+  if (!archive) {
+    print(msg::kOpenFailed, {archive_path()});
+    return false;
+  }
+  if (!write_archive(*archive)) return false;
+  PendingFile list(platform::OutputFile::create_replacement(*out_, native(plan_.list_name)));
+  if (!list) {
+    print(msg::kOpenFailed, {list_path()});
+    return false;
+  }
+  MessageArg template_path = {native(options_.list ? *options_.list : plan_.list_name)};
+  if (!report(write_list(plan_, *list), template_path, list_path())) return false;
+  // Windows renames nothing over a file that is open, and the template's
+  // archive may be the very target.
+  plan_.template_file.reset();
+  plan_.original.reset();
+  if (!archive.commit()) {
+    print(msg::kWriteFailed, {archive_path()});
+    return false;
+  }
+  made_folder_ = false;
+  if (!list.commit()) {
+    print(msg::kWriteFailed, {list_path()});
+    return false;
+  }
+  print(msg::kListCreated, {list_path()});
+  print(msg::kArchiveCreated, {archive_path()});
+  print(msg::kPackDone);
+  print(msg::kPackSummary, {static_cast<std::int32_t>(plan_.members.size()),
+                            static_cast<std::int32_t>(archive_size_)});
+  return true;
+}
+
+}  // namespace
+
+bool write_pack(const PackOptions& options, PackPlan& plan, std::int64_t archive_size) {
+  return PackWriter(options, plan, archive_size).write();
+}
+
+}  // namespace bcd

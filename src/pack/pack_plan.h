@@ -1,0 +1,51 @@
+// What a run of bcdpack will write, settled before anything is written.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "extract/list_reader.h"
+#include "platform/file.h"
+
+namespace bcd {
+
+// Where a member's bytes come from.
+enum class MemberSource {
+  folder,    // the file `native_name` in FOLDER
+  original,  // `size` bytes at `source_offset` of the template's archive
+  earlier,   // the copy already made for member `earlier`
+};
+
+struct PackMember {
+  std::string name;  // Shift_JIS: the file name bcdunpack writes it under
+  MemberSource source = MemberSource::folder;
+  std::string native_name;
+  std::int64_t source_offset = 0;
+  std::int64_t size = 0;
+  std::size_t earlier = 0;
+  std::optional<ListRecord> record;  // its record in the template; none for a new one
+  std::int64_t offset = 0;           // in the new archive, once laid out
+};
+
+struct PackPlan {
+  std::string list_name;            // native: the list file's name in DIR
+  std::string archive_name;         // Shift_JIS: the archive-name line, relative to DIR
+  std::vector<PackMember> members;  // in list order; new records last
+
+  // Template mode: the template, which the new list copies but for the
+  // numbers, and the archive it names (open only when some bytes come from it).
+  std::optional<platform::InputFile> template_file;
+  std::int64_t template_text_end = 0;  // new records go here, before any 0x1A
+  std::string line_ending = "\r\n";    // for new lines
+  bool text_needs_line_end = false;    // the template's text ends inside a line
+  std::optional<platform::InputFile> original;
+};
+
+// Places the members back to back from offset 0, a shared copy only once.
+// The archive's total size.
+std::int64_t lay_out(std::vector<PackMember>& members);
+
+}  // namespace bcd

@@ -1,0 +1,29 @@
+#include "pack/pack_usage.h"
+
+#include <string>
+
+#include "common/messages.h"
+#include "common/print.h"
+#include "path/path_split.h"
+
+#ifndef BCD_VERSION
+#error "BCD_VERSION: the project's version, set by the build"
+#endif
+
+namespace bcd {
+
+void print_pack_usage(std::string_view program_path) {
+  std::string title = path_title(program_path);
+  print(msg::kPackUsage1, {native(title)});
+  print(msg::kPackUsage2, {native(title)});
+  for (std::string_view line :
+       {msg::kPackUsage3, msg::kPackUsage4, msg::kPackUsage5, msg::kPackUsage6, msg::kPackUsage7}) {
+    print(line);
+  }
+}
+
+void print_pack_version() {
+  print(msg::kPackVersion, {native(BCD_VERSION)});
+}
+
+}  // namespace bcd

@@ -1,0 +1,249 @@
+#include "pack/template_plan.h"
+
+#include <map>
+#include <utility>
+
+#include "common/messages.h"
+#include "common/print.h"
+#include "pack/content_compare.h"
+#include "pack/member_name.h"
+#include "pack/new_records.h"
+#include "path/path_split.h"
+#include "platform/folder.h"
+#include "platform/name_forms.h"
+
+namespace bcd {
+namespace {
+
+// The template's directory, in the form InputFile::open joins names to.
+std::string directory_of(std::string_view path) {
+  std::string dir = path_dir(path);
+  if (dir.empty()) return ".";
+  if (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+  if (dir == "/" || dir == "\\") return "";  // the root
+  return dir;
+}
+
+class TemplatePlanner {
+ public:
+  TemplatePlanner(const PackOptions& options, const std::vector<FolderFile>& files)
+      : options_(options), files_(files) {}
+
+  std::optional<PackPlan> plan();
+
+ private:
+  bool read_template();
+  bool check_records();
+  bool choose_sources();
+  bool settle_shared_names(const std::vector<std::size_t>& same_name);
+  bool check_original(const PackMember& member);
+  bool unchanged(PackMember& member);
+  bool add_unnamed_files();
+  platform::InputFile* open_folder_file(const std::string& native_name);
+
+  MessageArg folder_path(const std::string& native_name) const {
+    return {native(options_.folder), native("\\"), native(native_name)};
+  }
+
+  const PackOptions& options_;
+  const std::vector<FolderFile>& files_;
+  std::string dir_;
+  std::string list_name_;
+  PackPlan plan_;
+  std::map<std::string, std::size_t> folder_index_;  // name key -> file
+  std::vector<bool> file_used_;
+  std::optional<std::int64_t> original_size_;
+  std::optional<platform::InputFile> compared_;  // the folder file open for a comparison
+};
+
+bool TemplatePlanner::read_template() {
+  std::string path = *options_.list;
+  dir_ = directory_of(path);
+  list_name_ = path_tail(path);
+  plan_.template_file = platform::InputFile::open(dir_, native(list_name_));
+  if (!plan_.template_file || list_name_.empty()) {
+    print(msg::kOpenFailed, {native(path)});
+    return false;
+  }
+  platform::InputFile& file = *plan_.template_file;
+  ListReader list([&file](std::span<char> buffer) { return file.read(buffer); });
+  if (!list.read_head()) {
+    print(msg::kUnknownFormat, {native(list_name_)});
+    return false;
+  }
+  plan_.archive_name = std::string(list.archive_name());
+  if (!archive_stays_beside_list(plan_.archive_name)) {
+    print(msg::kBadArchiveName, {shift_jis(plan_.archive_name)});
+    return false;
+  }
+  plan_.list_name = list_name_;
+  plan_.line_ending = list.header().ending;
+  ListRecord record;
+  while (list.next(record)) {
+    PackMember member;
+    member.record = record;
+    plan_.members.push_back(std::move(member));
+  }
+  if (list.ended_in_cut_record() && options_.add) {
+    print(msg::kCutRecord, {native(list_name_)});
+    return false;
+  }
+  plan_.template_text_end = list.text_end();
+  char last = '\n';
+  if (plan_.template_text_end > 0 && file.read_at(plan_.template_text_end - 1, {&last, 1}) != 1) {
+    print(msg::kReadFailed, {native(path)});
+    return false;
+  }
+  plan_.text_needs_line_end = last != '\n';
+  plan_.original = platform::InputFile::open(dir_, shift_jis(plan_.archive_name));
+  if (plan_.original) original_size_ = platform::file_size(*plan_.original);
+  return true;
+}
+
+// Every record must be one that bcdunpack extracts.
+bool TemplatePlanner::check_records() {
+  bool ok = true;
+  for (PackMember& member : plan_.members) {
+    const ListRecord& record = *member.record;
+    member.name = record.file_name();
+    std::optional<std::int32_t> offset = record.offset();
+    std::optional<std::int32_t> size = record.size();
+    if (!offset || !size || !is_single_component(member.name)) {
+      print(msg::kInvalidEntry, {shift_jis(record.entry_name())});
+      ok = false;
+      continue;
+    }
+    member.source_offset = *offset;
+    member.size = *size;
+  }
+  return ok;
+}
+
+bool TemplatePlanner::check_original(const PackMember& member) {
+  if (!plan_.original) {
+    print(msg::kOpenFailed, {{native(dir_), native("\\"), shift_jis(plan_.archive_name)}});
+    return false;
+  }
+  if (!original_size_ || member.source_offset + member.size > *original_size_) {
+    print(msg::kArchiveEndsEarly, {shift_jis(member.record->entry_name())});
+    return false;
+  }
+  return true;
+}
+
+platform::InputFile* TemplatePlanner::open_folder_file(const std::string& native_name) {
+  compared_ = platform::InputFile::open(options_.folder, native(native_name));
+  if (!compared_) print(msg::kOpenFailed, {folder_path(native_name)});
+  return compared_ ? &*compared_ : nullptr;
+}
+
+// Whether the member still holds its record's original bytes. A file that
+// cannot be compared counts as changed and is packed as it stands.
+bool TemplatePlanner::unchanged(PackMember& member) {
+  if (member.source == MemberSource::original) return true;
+  const FolderFile& file = files_[folder_index_[platform::name_key(member.native_name)]];
+  if (file.size != member.size || !plan_.original || !original_size_ ||
+      member.source_offset + member.size > *original_size_) {
+    return false;
+  }
+  platform::InputFile* folder_file = open_folder_file(file.native_name);
+  return folder_file &&
+         same_bytes(*folder_file, 0, *plan_.original, member.source_offset, member.size);
+}
+
+// Several records that bcdunpack writes to one file: the file can only be
+// what the last of them left there, and then each keeps its own bytes.
+bool TemplatePlanner::settle_shared_names(const std::vector<std::size_t>& same_name) {
+  PackMember& last = plan_.members[same_name.back()];
+  if (last.source == MemberSource::folder && !unchanged(last)) {
+    for (std::size_t i : same_name) {
+      print(msg::kSameFileName, {shift_jis(plan_.members[i].record->entry_name())});
+    }
+    return false;
+  }
+  for (std::size_t i : same_name) plan_.members[i].source = MemberSource::original;
+  return true;
+}
+
+bool TemplatePlanner::choose_sources() {
+  std::map<std::string, std::vector<std::size_t>> by_name;
+  std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::size_t>> by_bytes;
+  for (std::size_t i = 0; i < plan_.members.size(); ++i) {
+    PackMember& member = plan_.members[i];
+    std::string key = platform::name_key(platform::native_form(member.name));
+    auto file = folder_index_.find(key);
+    if (file != folder_index_.end()) {
+      member.source = MemberSource::folder;
+      member.native_name = files_[file->second].native_name;
+      file_used_[file->second] = true;
+    } else {
+      member.source = MemberSource::original;
+    }
+    by_name[key].push_back(i);
+    by_bytes[{member.source_offset, member.size}].push_back(i);
+  }
+  bool ok = true;
+  for (const auto& [key, same_name] : by_name) {
+    if (same_name.size() > 1) ok = settle_shared_names(same_name) && ok;
+  }
+  if (!ok) return false;
+  for (const auto& [bytes, same_bytes_group] : by_bytes) {
+    std::optional<std::size_t> first_unchanged;
+    for (std::size_t i : same_bytes_group) {
+      PackMember& member = plan_.members[i];
+      if (same_bytes_group.size() < 2 || !unchanged(member)) continue;
+      if (first_unchanged) {
+        member.source = MemberSource::earlier;
+        member.earlier = *first_unchanged;
+      } else {
+        first_unchanged = i;
+      }
+    }
+  }
+  compared_.reset();
+  for (PackMember& member : plan_.members) {
+    if (member.source == MemberSource::folder) {
+      member.size = files_[folder_index_[platform::name_key(member.native_name)]].size;
+    } else if (member.source == MemberSource::original) {
+      ok = check_original(member) && ok;
+    }
+  }
+  return ok;
+}
+
+bool TemplatePlanner::add_unnamed_files() {
+  std::vector<FolderFile> unnamed;
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    if (!file_used_[i]) unnamed.push_back(files_[i]);
+  }
+  if (unnamed.empty()) return true;
+  if (!options_.add) {
+    for (const FolderFile& file : unnamed) print(msg::kNotInList, {folder_path(file.native_name)});
+    return false;
+  }
+  std::optional<std::vector<PackMember>> added = new_members(options_.folder, unnamed);
+  if (!added) return false;
+  for (PackMember& member : *added) plan_.members.push_back(std::move(member));
+  return true;
+}
+
+std::optional<PackPlan> TemplatePlanner::plan() {
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    folder_index_[platform::name_key(files_[i].native_name)] = i;
+  }
+  file_used_.assign(files_.size(), false);
+  if (!read_template() || !check_records()) return std::nullopt;
+  bool ok = choose_sources();
+  ok = add_unnamed_files() && ok;
+  if (!ok) return std::nullopt;
+  return std::move(plan_);
+}
+
+}  // namespace
+
+std::optional<PackPlan> plan_from_template(const PackOptions& options,
+                                           const std::vector<FolderFile>& files) {
+  return TemplatePlanner(options, files).plan();
+}
+
+}  // namespace bcd

@@ -1,0 +1,43 @@
+// What the packer asks of the file system about folders and the files in
+// them. Paths and names here are native.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace bcd::platform {
+
+enum class EntryKind { missing, regular, directory, other };  // other: a link, a device...
+
+struct FolderEntry {
+  std::string name;
+  EntryKind kind;
+  std::int64_t size;  // for a regular file
+};
+
+// What stands at `path`, a symbolic link not followed.
+EntryKind kind_of(std::string_view path);
+
+// What stands at `name` in `dir`, a symbolic link not followed.
+EntryKind kind_of(const OutputDirectory& dir, Piece name);
+
+// Every entry of the folder `path` but "." and "..", in no particular
+// order; nothing when it cannot be read.
+std::optional<std::vector<FolderEntry>> list_folder(std::string_view path);
+
+// The folder's own name: the last component of its absolute path (so "."
+// gives the name of the current directory).
+std::optional<std::string> folder_own_name(std::string_view path);
+
+// Removes the folder `name` in `dir` if it is empty.
+void remove_empty_folder(const OutputDirectory& dir, Piece name);
+
+// The size of an open file, as it is now.
+std::optional<std::int64_t> file_size(const InputFile& file);
+
+}  // namespace bcd::platform

@@ -1,0 +1,82 @@
+#include "platform/folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "platform/posix/fs_name.h"
+
+namespace bcd::platform {
+namespace {
+
+EntryKind kind_from_mode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::regular;
+  if (S_ISDIR(mode)) return EntryKind::directory;
+  return EntryKind::other;
+}
+
+EntryKind kind_at(int dirfd, const char* name) {
+  struct stat st;
+  if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? EntryKind::missing : EntryKind::other;
+  }
+  return kind_from_mode(st.st_mode);
+}
+
+}  // namespace
+
+EntryKind kind_of(std::string_view path) {
+  return kind_at(AT_FDCWD, std::string(path).c_str());
+}
+
+EntryKind kind_of(const OutputDirectory& dir, Piece name) {
+  return kind_at(static_cast<int>(dir.handle().get()), posix::fs_name(name).c_str());
+}
+
+std::optional<std::vector<FolderEntry>> list_folder(std::string_view path) {
+  int fd = ::open(std::string(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), ::closedir);
+  if (!dir) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<FolderEntry> entries;
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+    entries.push_back({std::string(name), kind_from_mode(st.st_mode), st.st_size});
+    errno = 0;
+  }
+  if (errno != 0) return std::nullopt;
+  return entries;
+}
+
+std::optional<std::string> folder_own_name(std::string_view path) {
+  std::unique_ptr<char, void (*)(void*)> absolute(::realpath(std::string(path).c_str(), nullptr),
+                                                  ::free);
+  if (!absolute) return std::nullopt;
+  std::string_view full = absolute.get();
+  std::string_view tail = full.substr(full.rfind('/') + 1);
+  if (tail.empty()) return std::nullopt;  // the root has no name
+  return std::string(tail);
+}
+
+void remove_empty_folder(const OutputDirectory& dir, Piece name) {
+  ::unlinkat(static_cast<int>(dir.handle().get()), posix::fs_name(name).c_str(), AT_REMOVEDIR);
+}
+
+std::optional<std::int64_t> file_size(const InputFile& file) {
+  struct stat st;
+  if (::fstat(static_cast<int>(file.handle().get()), &st) != 0) return std::nullopt;
+  return st.st_size;
+}
+
+}  // namespace bcd::platform

@@ -1,0 +1,19 @@
+#include "platform/name_forms.h"
+
+#include "platform/posix/fs_name.h"
+
+namespace bcd::platform {
+
+std::optional<std::string> shift_jis_form(std::string_view native_name) {
+  return posix::utf8_to_cp932(native_name);
+}
+
+std::string native_form(std::string_view shift_jis_name) {
+  return posix::fs_name(shift_jis(shift_jis_name));
+}
+
+std::string name_key(std::string_view native_name) {
+  return std::string(native_name);
+}
+
+}  // namespace bcd::platform
