@@ -94,13 +94,15 @@ void make_removable(const fs::path& dir) {
   }
 }
 
-// The command line that runs the tool: BCDUNPACK or the build's own, behind
-// BCDUNPACK_RUNNER when that is set.
-std::vector<std::string> tool_command(const std::vector<std::string>& args) {
+// The command line that runs the tool: BCDUNPACK (BCDPACK for the packer) or
+// the build's own, behind BCDUNPACK_RUNNER when that is set.
+std::vector<std::string> tool_command(const std::vector<std::string>& args,
+                                      Tool tool = Tool::unpack) {
   std::vector<std::string> argv;
   std::string runner = env_or("BCDUNPACK_RUNNER", "");
   if (!runner.empty()) argv.push_back(runner);
-  argv.push_back(env_or("BCDUNPACK", BCDUNPACK_PATH));
+  argv.push_back(tool == Tool::pack ? env_or("BCDPACK", BCDPACK_PATH)
+                                    : env_or("BCDUNPACK", BCDUNPACK_PATH));
   argv.insert(argv.end(), args.begin(), args.end());
   return argv;
 }
@@ -252,7 +254,7 @@ bool runs_windows_build() {
 
 RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
                    const RunOptions& options) {
-  std::vector<std::string> argv = tool_command(args);
+  std::vector<std::string> argv = tool_command(args, options.tool);
   std::vector<char*> c_argv = c_strings(argv);
 
   int out_pipe[2];

@@ -53,7 +53,10 @@ class Sandbox {
   fs::path root_;
 };
 
+enum class Tool { unpack, pack };
+
 struct RunOptions {
+  Tool tool = Tool::unpack;  // bcdpack: BCDPACK, else the build's own
   off_t file_size_limit = 0;  // RLIMIT_FSIZE for the tool, SIGXFSZ ignored; 0: none
   int timeout_seconds = 0;    // the tool is killed after this long; 0: no limit
   // Root without the rights to pass over file modes, as a plain user runs it.
@@ -66,7 +69,7 @@ struct RunResult {
   bool timed_out = false;
 };
 
-// Runs the tool (BCDUNPACK, else the build's own, behind BCDUNPACK_RUNNER
+// Runs the tool (for bcdunpack BCDUNPACK, else the build's own, behind BCDUNPACK_RUNNER
 // when set, e.g. wine) in `cwd` with `args`, standard output to a pipe.
 RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
                    const RunOptions& options = {});

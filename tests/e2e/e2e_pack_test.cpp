@@ -1,0 +1,386 @@
+// bcdpack run end to end: a game directory and an edited folder laid out in a
+// scratch folder, the packer started from the working directory, and what it
+// printed, its exit status and the files it wrote compared.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace e2e {
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+const std::string kHeader = "[BinaryCombineData]\r\n";
+
+std::string rec(const std::string& name, const std::string& offset, const std::string& size,
+                const std::string& eol = "\r\n") {
+  return "[" + name + "]" + eol + offset + eol + size + eol;
+}
+
+RunResult pack(const std::vector<std::string>& args, const fs::path& cwd, RunOptions options = {}) {
+  options.tool = Tool::pack;
+  return run_tool(args, cwd, options);
+}
+
+// The game as the packer finds it: data.bcl naming data.bcd in src/.
+std::vector<Node> game(const std::string& records, const std::string& archive,
+                       const std::string& list_head = kHeader + "data.bcd\r\n") {
+  return {file("src/data.bcl", list_head + records), file("src/data.bcd", archive)};
+}
+
+const std::string kNothing = "\n何も作成しませんでした\n";
+
+struct PackCase {
+  std::string name;
+  std::vector<Node> nodes;  // laid out in the sandbox's root; the run is in work/
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::string> messages;  // readable lines the output must hold
+  Tree written = {};                  // work/out after a run that packed
+};
+
+void PrintTo(const PackCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<std::string> with_template(std::vector<std::string> rest) {
+  std::vector<std::string> args = {"-o", "out", "-l", "../src/data.bcl"};
+  args.insert(args.end(), rest.begin(), rest.end());
+  return args;
+}
+
+std::vector<Node> plus(std::vector<Node> a, const std::vector<Node>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::vector<Node> kOut = {dir("work/out")};
+
+std::vector<PackCase> refusals() {
+  const std::string archive = "AAAABBBCC";
+  const std::string records = rec("a.txt", "0", "4") + rec("b.txt", "4", "3") + rec("c", "7", "2");
+  auto standard = [&](std::vector<Node> folder) {
+    return plus(plus(game(records, archive), kOut), folder);
+  };
+  return {
+      {"FileNamedByNoRecord",
+       standard({file("work/ed/a.txt", "x"), file("work/ed/typo.txt", "y")}),
+       with_template({"ed"}),
+       2,
+       {"リストにないファイルです [ed\\typo.txt]\n", kNothing}},
+      {"SubfolderInTheFolder",
+       standard({file("work/ed/a.txt", "x"), dir("work/ed/sub")}),
+       with_template({"ed"}),
+       2,
+       {"通常のファイルではありません [ed\\sub]\n"}},
+      {"SymbolicLinkInTheFolder",
+       standard({file("work/ed/a.txt", "x"), symlink("work/ed/b.txt", "a.txt")}),
+       with_template({"ed"}),
+       2,
+       {"通常のファイルではありません [ed\\b.txt]\n"}},
+      {"ForeignTemplateHeader",
+       plus(plus({file("src/data.bcl", "[BinaryData]\r\ndata.bcd\r\n"), file("src/data.bcd", "")},
+                 kOut),
+            {dir("work/ed")}),
+       with_template({"ed"}),
+       2,
+       {"変換できない形式です [data.bcl]\n"}},
+      {"NegativeSize",
+       plus(plus(game(rec("a.txt", "0", "-4"), archive), kOut), {file("work/ed/a.txt", "x")}),
+       with_template({"ed"}),
+       2,
+       {"不正なエントリです [a.txt]\n"}},
+      {"OverflowingOffset",
+       plus(plus(game(rec("a.txt", "2147483648", "1"), archive), kOut), {dir("work/ed")}),
+       with_template({"ed"}),
+       2,
+       {"不正なエントリです [a.txt]\n"}},
+      {"RecordNamingNoFile",
+       plus(plus(game(rec("a.txt", "0", "1") + rec("sub\\..", "1", "1"), archive), kOut),
+            {dir("work/ed")}),
+       with_template({"ed"}),
+       2,
+       {"不正なエントリです [sub\\..]\n"}},
+      {"EmptyRecordName",
+       plus(plus(game(rec("", "0", "1"), archive), kOut), {dir("work/ed")}),
+       with_template({"ed"}),
+       2,
+       {"不正なエントリです []\n"}},
+      {"ArchiveNameClimbsOut",
+       plus(plus(game(records, archive, kHeader + "..\\data.bcd\r\n"), kOut), {dir("work/ed")}),
+       with_template({"ed"}),
+       2,
+       {"アーカイブ名が不正です [..\\data.bcd]\n"}},
+      {"ArchiveNameFromTheRoot",
+       plus(plus(game(records, archive, kHeader + "\\data.bcd\r\n"), kOut), {dir("work/ed")}),
+       with_template({"ed"}),
+       2,
+       {"アーカイブ名が不正です [\\data.bcd]\n"}},
+      {"ArchiveNameOnADrive",
+       plus(plus(game(records, archive, kHeader + "C:data.bcd\r\n"), kOut), {dir("work/ed")}),
+       with_template({"ed"}),
+       2,
+       {"アーカイブ名が不正です [C:data.bcd]\n"}},
+      {"OriginalTooShortForAnUnreplacedRecord",
+       plus(plus(game(records, "AAAABBB"), kOut), {file("work/ed/a.txt", "x")}),
+       with_template({"ed"}),
+       2,
+       {"アーカイブが途中で終わっています [c]\n"}},
+      {"OriginalMissingInPatchMode",
+       plus(plus({file("src/data.bcl", kHeader + "data.bcd\r\n" + records)}, kOut),
+            {file("work/ed/a.txt", "x")}),
+       with_template({"ed"}),
+       2,
+       {"ファイルを開けませんでした [../src\\data.bcd]\n"}},
+      {"ChangedFileThatSeveralRecordsWrite",
+       plus(plus(game(rec("x\\a", "0", "4") + rec("y\\a", "4", "3"), archive), kOut),
+            {file("work/ed/a", "new")}),
+       with_template({"ed"}),
+       2,
+       {"同じファイル名のエントリです [x\\a]\n", "同じファイル名のエントリです [y\\a]\n"}},
+      {"CutRecordWithAdd",
+       plus(plus(game(records + "[d]\r\n9\r\n", archive), kOut), {file("work/ed/new", "n")}),
+       with_template({"--add", "ed"}),
+       2,
+       {"エントリが途中で終わっています [data.bcl]\n"}},
+      {"ExistingTargetsWithoutForce",
+       plus(game(records, archive), {file("work/out/data.bcl", "old"), dir("work/ed")}),
+       with_template({"ed"}),
+       2,
+       {"ファイルが既に存在します [out\\data.bcl]\n"}},
+      {"DirectoryInTheWayEvenWithForce",
+       plus(game(records, archive), {dir("work/out/data.bcd"), dir("work/ed")}),
+       with_template({"-f", "ed"}),
+       2,
+       {"ファイルが既に存在します [out\\data.bcd]\n"}},
+      {"MissingFolder", plus(game(records, archive), kOut), with_template({"ed"}), 2,
+       {"ディレクトリが見つかりません [ed]\n"}},
+      {"MissingOutputDirectory",
+       plus(game(records, archive), {dir("work/ed")}),
+       with_template({"ed"}),
+       2,
+       {"ディレクトリが見つかりません [out]\n"}},
+      {"MissingTemplate",
+       plus(kOut, {dir("work/ed")}),
+       with_template({"ed"}),
+       2,
+       {"ファイルを開けませんでした [../src/data.bcl]\n"}},
+      {"NameTooLongForTheGame",
+       plus(kOut, {file("work/ed/" + std::string(124, 'n'), "x")}),
+       {"-o", "out", "ed"},
+       2,
+       {"使用できないファイル名です [ed\\" + std::string(124, 'n') + "]\n"}},
+      {"NameWithoutShiftJisForm",
+       plus(kOut, {file("work/ed/snow☃.txt", "x")}),
+       {"-o", "out", "ed"},
+       2,
+       {"使用できないファイル名です [ed\\snow"}},  // the native name follows as it is
+      {"NameThatExtractsUnderAnotherName",
+       plus(kOut, {file("work/ed/dir\\name", "x")}),
+       {"-o", "out", "ed"},
+       2,
+       {"使用できないファイル名です [ed\\dir\\name]\n"}},
+      {"NameWithALineFeed",
+       plus(kOut, {file("work/ed/two\nlines", "x")}),
+       {"-o", "out", "ed"},
+       2,
+       {"使用できないファイル名です [ed\\two\nlines]\n"}},
+      {"NewNameWithAddChecksToo",
+       plus(plus(game(records, archive), kOut), {file("work/ed/snow☃", "x")}),
+       with_template({"--add", "ed"}),
+       2,
+       {"使用できないファイル名です [ed\\snow"}},
+      {"UnknownOption", plus(kOut, {dir("work/ed")}), {"-x", "ed"}, 1, {"使用法:"}},
+      {"AddWithoutTemplate", plus(kOut, {dir("work/ed")}), {"--add", "ed"}, 1, {"使用法:"}},
+      {"TwoFolders", plus(kOut, {dir("work/ed")}), {"ed", "ed"}, 1, {"使用法:"}},
+      {"NoFolder", kOut, {"-f"}, 1, {"使用法:"}},
+      {"ListWithoutItsValue", plus(kOut, {dir("work/ed")}), {"ed", "-l"}, 1, {"使用法:"}},
+  };
+}
+
+class PackRefusal : public ::testing::TestWithParam<PackCase> {};
+
+// Every refusal names what it refuses and leaves every file as it was: the
+// game, the folder and the output directory.
+TEST_P(PackRefusal, WritesNothing) {
+  const PackCase& c = GetParam();
+  Sandbox box;
+  box.lay_out(box.root(), c.nodes);
+  std::string before = fingerprint(box.root());
+  RunResult run = pack(c.args, box.work());
+  EXPECT_EQ(run.status, c.status);
+  for (const std::string& message : c.messages) {
+    EXPECT_NE(run.out.find(console_text(message)), std::string::npos)
+        << "missing: " << message << "\nin: " << run.out;
+  }
+  EXPECT_EQ(fingerprint(box.root()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackRefusal, ::testing::ValuesIn(refusals()),
+                         [](const auto& info) { return info.param.name; });
+
+std::vector<PackCase> packs() {
+  const std::string archive = "AAAABBBCC";
+  const std::string records = rec("a.txt", "0", "4") + rec("b.txt", "4", "3") + rec("c", "7", "2");
+  return {
+      {"FolderModeListsFilesInShiftJisByteOrderWithCrLf",
+       plus(kOut, {file("work/ed/b", "22"), file("work/ed/表.txt", "333"), file("work/ed/A", "1"),
+                   file("work/ed/empty", "")}),
+       {"-o", "out", "ed"},
+       0,
+       {" ファイル名 [表.txt]\tサイズ [3]\n", "\n作成を完了しました\n ファイル数 [4] : バイト数 [6]\n"},
+       {{"ed.bcl", kHeader + "ed.bcd\r\n" + rec("A", "0", "1") + rec("b", "1", "2") +
+                       rec("empty", "3", "0") + rec(sjis("表.txt"), "3", "3")},
+        {"ed.bcd", "122333"}}},
+      {"FolderNamedWithADotKeepsItsWholeName",
+       plus(kOut, {file("work/sys.pack/x", "1")}),
+       {"-o", "out", "sys.pack"},
+       0,
+       {},
+       {{"sys.pack.bcl", kHeader + "sys.pack.bcd\r\n" + rec("x", "0", "1")},
+        {"sys.pack.bcd", "1"}}},
+      {"LongestNameTheGameReads",
+       plus(kOut, {file("work/ed/" + std::string(123, 'n'), "x")}),
+       {"-o", "out", "ed"},
+       0,
+       {},
+       {{"ed.bcl", kHeader + "ed.bcd\r\n" + rec(std::string(123, 'n'), "0", "1")},
+        {"ed.bcd", "x"}}},
+      {"TemplateKeepsEveryByteButTheNumbers",
+       plus(plus(game("; comment\n\n" + rec("a.txt", " +0 junk", "4") + "\r\r\n" +
+                          rec("sub\\b.txt", "4", "3", "\n") + rec("c", "7", "2") +
+                          std::string("\x1A") + "after the end\n",
+                      archive, "[BinaryCombineData]\nsub\\data.bcd\r\n"),
+                 kOut),
+            {file("src/sub/data.bcd", archive), file("work/ed/b.txt", "bigger")}),
+       with_template({"ed"}),
+       0,
+       {},
+       {{"data.bcl", "[BinaryCombineData]\nsub\\data.bcd\r\n; comment\n\n" +
+                         rec("a.txt", "0", "4") + "\r\r\n" + rec("sub\\b.txt", "4", "6", "\n") +
+                         rec("c", "10", "2") + "\x1A" + "after the end\n"},
+        {"sub", "<dir>"},
+        {"sub/data.bcd", "AAAAbiggerCC"}}},
+      {"AddAppendsNewRecordsBeforeTheEndOfText",
+       plus(plus(game(rec("a.txt", "0", "4") + "[b.txt]\n4\n3" + "\x1A", archive,
+                      "[BinaryCombineData]\ndata.bcd\n"),
+                 kOut),
+            {file("work/ed/z", "Z"), file("work/ed/表", "H")}),
+       with_template({"--add", "ed"}),
+       0,
+       {},
+       {{"data.bcl", "[BinaryCombineData]\ndata.bcd\n" + rec("a.txt", "0", "4") +
+                         "[b.txt]\n4\n3\n" + rec("z", "7", "1", "\n") +
+                         rec(sjis("表"), "8", "1", "\n") + "\x1A"},
+        {"data.bcd", "AAAABBBZH"}}},
+      {"SharedBytesStaySharedWhileUnchanged",
+       plus(plus(game(rec("a", "0", "4") + rec("b", "0", "4") + rec("c", "4", "3") +
+                          rec("d", "4", "3") + rec("e", "7", "2"),
+                      archive),
+                 kOut),
+            {file("work/ed/a", "AAAA"), file("work/ed/d", "ddd"), file("work/ed/e", "EE")}),
+       with_template({"ed"}),
+       0,
+       {},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + rec("a", "0", "4") + rec("b", "0", "4") +
+                         rec("c", "4", "3") + rec("d", "7", "3") + rec("e", "10", "2")},
+        {"data.bcd", "AAAABBBdddEE"}}},
+      {"SeveralRecordsOfOneNameKeepTheirOwnBytes",
+       plus(plus(game(rec("x\\a", "0", "4") + rec("y\\a", "4", "3") + rec("c", "7", "2"),
+                      archive),
+                 kOut),
+            {file("work/ed/a", "BBB"), file("work/ed/c", "cc")}),
+       with_template({"ed"}),
+       0,
+       {},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + rec("x\\a", "0", "4") + rec("y\\a", "4", "3") +
+                         rec("c", "7", "2")},
+        {"data.bcd", "AAAABBBcc"}}},
+      {"ForceReplacesExistingTargets",
+       plus(game(records, archive),
+            {file("work/out/data.bcl", "old"), file("work/out/data.bcd", "old"),
+             file("work/ed/c", "cc")}),
+       with_template({"-f", "ed"}),
+       0,
+       {},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + records}, {"data.bcd", "AAAABBBcc"}}},
+  };
+}
+
+class PackRun : public ::testing::TestWithParam<PackCase> {};
+
+TEST_P(PackRun, WritesTheListAndArchive) {
+  const PackCase& c = GetParam();
+  Sandbox box;
+  box.lay_out(box.root(), c.nodes);
+  std::string source_before = fingerprint(box.source());
+  RunResult run = pack(c.args, box.work());
+  EXPECT_EQ(run.status, c.status) << run.out;
+  for (const std::string& message : c.messages) {
+    EXPECT_NE(run.out.find(console_text(message)), std::string::npos)
+        << "missing: " << message << "\nin: " << run.out;
+  }
+  EXPECT_EQ(read_tree(box.work() / "out"), c.written);
+  EXPECT_EQ(fingerprint(box.source()), source_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackRun, ::testing::ValuesIn(packs()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Pack, HelpAndVersion) {
+  Sandbox box;
+  RunResult help = pack({"--help"}, box.work());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find(console_text("使用法:\tbcdpack [-f] [-o DIR]")), std::string::npos)
+      << help.out;
+  RunResult version = pack({"--version"}, box.work());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, console_text("bcdpack 1.0.0\n"));
+}
+
+// The game directory itself as DIR, with -f: the disk fills while the new
+// archive is written, and the old pair stays exactly as it was, with no
+// temporary file left beside it.
+TEST(Pack, FailureMidwayOverTheGameLeavesTheOldPair) {
+  if (runs_windows_build()) GTEST_SKIP() << "the size limit is set through POSIX";
+  Sandbox box;
+  std::string big(64 * 1024, 'q');
+  box.lay_out(box.root(), plus(game(rec("a", "0", "65536") + rec("b", "65536", "65536"),
+                                    big + big),
+                               {file("work/ed/a", std::string(70000, 'e'))}));
+  std::string before = fingerprint(box.source());
+  RunResult run = pack({"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"}, box.work(),
+                       {.file_size_limit = 100000});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find(console_text("ファイルに書き込めませんでした [../src\\data.bcd]\n")),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(fingerprint(box.source()), before);
+}
+
+// Offsets and sizes are signed 32-bit numbers: the total is checked before
+// anything is written. Sparse files make the sizes without the bytes.
+TEST(Pack, ArchiveOverTwoGibibytesIsRefused) {
+  Sandbox box;
+  box.lay_out(box.root(), {dir("work/ed"), dir("work/out")});
+  for (const char* name : {"one", "two"}) {
+    fs::path path = box.work() / "ed" / name;
+    { std::ofstream(path.string()).put('x'); }
+    fs::resize_file(path, 1073741824);  // 1 GiB each: together one byte too many
+  }
+  { std::ofstream((box.work() / "ed" / "three").string()).put('x'); }
+  std::string before = fingerprint(box.work() / "out");
+  RunResult run = pack({"-o", "out", "ed"}, box.work());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find(console_text("アーカイブが大きすぎます [ed.bcd]\n")), std::string::npos)
+      << run.out;
+  EXPECT_EQ(fingerprint(box.work() / "out"), before);
+}
+
+}  // namespace
+}  // namespace e2e
