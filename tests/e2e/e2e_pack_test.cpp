@@ -158,7 +158,10 @@ std::vector<PackCase> refusals() {
        with_template({"-f", "ed"}),
        2,
        {"ファイルが既に存在します [out\\data.bcd]\n"}},
-      {"MissingFolder", plus(game(records, archive), kOut), with_template({"ed"}), 2,
+      {"MissingFolder",
+       plus(game(records, archive), kOut),
+       with_template({"ed"}),
+       2,
        {"ディレクトリが見つかりません [ed]\n"}},
       {"MissingOutputDirectory",
        plus(game(records, archive), {dir("work/ed")}),
@@ -233,7 +236,8 @@ std::vector<PackCase> packs() {
                    file("work/ed/empty", "")}),
        {"-o", "out", "ed"},
        0,
-       {" ファイル名 [表.txt]\tサイズ [3]\n", "\n作成を完了しました\n ファイル数 [4] : バイト数 [6]\n"},
+       {" ファイル名 [表.txt]\tサイズ [3]\n",
+        "\n作成を完了しました\n ファイル数 [4] : バイト数 [6]\n"},
        {{"ed.bcl", kHeader + "ed.bcd\r\n" + rec("A", "0", "1") + rec("b", "1", "2") +
                        rec("empty", "3", "0") + rec(sjis("表.txt"), "3", "3")},
         {"ed.bcd", "122333"}}},
@@ -291,8 +295,7 @@ std::vector<PackCase> packs() {
                          rec("c", "4", "3") + rec("d", "7", "3") + rec("e", "10", "2")},
         {"data.bcd", "AAAABBBdddEE"}}},
       {"SeveralRecordsOfOneNameKeepTheirOwnBytes",
-       plus(plus(game(rec("x\\a", "0", "4") + rec("y\\a", "4", "3") + rec("c", "7", "2"),
-                      archive),
+       plus(plus(game(rec("x\\a", "0", "4") + rec("y\\a", "4", "3") + rec("c", "7", "2"), archive),
                  kOut),
             {file("work/ed/a", "BBB"), file("work/ed/c", "cc")}),
        with_template({"ed"}),
@@ -302,9 +305,8 @@ std::vector<PackCase> packs() {
                          rec("c", "7", "2")},
         {"data.bcd", "AAAABBBcc"}}},
       {"ForceReplacesExistingTargets",
-       plus(game(records, archive),
-            {file("work/out/data.bcl", "old"), file("work/out/data.bcd", "old"),
-             file("work/ed/c", "cc")}),
+       plus(game(records, archive), {file("work/out/data.bcl", "old"),
+                                     file("work/out/data.bcd", "old"), file("work/ed/c", "cc")}),
        with_template({"-f", "ed"}),
        0,
        {},
@@ -350,8 +352,7 @@ TEST(Pack, FailureMidwayOverTheGameLeavesTheOldPair) {
   if (runs_windows_build()) GTEST_SKIP() << "the size limit is set through POSIX";
   Sandbox box;
   std::string big(64 * 1024, 'q');
-  box.lay_out(box.root(), plus(game(rec("a", "0", "65536") + rec("b", "65536", "65536"),
-                                    big + big),
+  box.lay_out(box.root(), plus(game(rec("a", "0", "65536") + rec("b", "65536", "65536"), big + big),
                                {file("work/ed/a", std::string(70000, 'e'))}));
   std::string before = fingerprint(box.source());
   RunResult run = pack({"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"}, box.work(),

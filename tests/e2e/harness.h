@@ -56,7 +56,7 @@ class Sandbox {
 enum class Tool { unpack, pack };
 
 struct RunOptions {
-  Tool tool = Tool::unpack;  // bcdpack: BCDPACK, else the build's own
+  Tool tool = Tool::unpack;   // bcdpack: BCDPACK, else the build's own
   off_t file_size_limit = 0;  // RLIMIT_FSIZE for the tool, SIGXFSZ ignored; 0: none
   int timeout_seconds = 0;    // the tool is killed after this long; 0: no limit
   // Root without the rights to pass over file modes, as a plain user runs it.

@@ -1,0 +1,197 @@
+// Extracting and packing are each other's inverse, on random games.
+//
+// Each seed makes a game: Japanese names (some with a second byte 0x5C),
+// names with several dots, names with a directory part, names that several
+// records write, empty members, records that share their bytes, comments and
+// blank lines, LF or CR LF, now and then a 0x1A with bytes after it. The
+// members lie back to back in list order, so packing the unchanged
+// extraction must give the very list file and archive back. Then the
+// extraction is edited at random (changed, deleted and new files) and packed
+// with --add: extracting that pair must give the edited tree, with the
+// original bytes wherever a file was deleted. The seeds are fixed, so a
+// failure repeats.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace e2e {
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+class GameMaker {
+ public:
+  explicit GameMaker(unsigned seed) : random_(seed) {}
+
+  int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+  bool chance(int percent) { return below(100) < percent; }
+
+  template <typename T>
+  const T& pick(const std::vector<T>& from) {
+    return from[static_cast<std::size_t>(below(static_cast<int>(from.size())))];
+  }
+
+  std::string bytes(int length) {
+    std::string out;
+    for (int i = 0; i < length; ++i) out += static_cast<char>(below(256));
+    return out;
+  }
+
+  std::string content() { return chance(20) ? "" : bytes(1 + below(300)); }
+
+  // A file name as it lands on disk (UTF-8): 表, ソ and 能 end in 0x5C.
+  std::string file_name() {
+    static const std::vector<std::string> stems = {"bg",     "voice", "表",    "ソ",   "能",
+                                                   "テスト", "a",     "se_01", "予告", "x"};
+    static const std::vector<std::string> tails = {"",         ".txt", ".ja.txt",
+                                                   ".b.c.dat", ".bmp", ".表"};
+    std::string name = pick(stems);
+    if (chance(30)) name += pick(stems);
+    return name + pick(tails);
+  }
+
+  // The entry name in a list: the file name, maybe behind a directory part.
+  std::string entry_name(const std::string& file) {
+    static const std::vector<std::string> dirs = {"", "", "", "dir\\", "表\\", "a\\b\\", "..\\"};
+    return pick(dirs) + file;
+  }
+
+ private:
+  std::mt19937 random_;
+};
+
+struct Game {
+  std::string list_name = "data.bcl";
+  std::string archive_name;  // UTF-8
+  std::string folder;        // where bcdunpack extracts it
+  std::string list;          // the list file's bytes
+  std::string archive;
+};
+
+Game make_game(GameMaker& make) {
+  Game game;
+  const std::vector<std::vector<std::string>> archives = {
+      {"data.bcd", "data"}, {"sys.pack.bcd", "sys"}, {"ゲーム.bcd", "ゲーム"}};
+  const std::vector<std::string>& archive = make.pick(archives);
+  game.archive_name = archive[0];
+  game.folder = archive[1];
+  const std::vector<std::string> eols = {"\n", "\r\n"};
+  std::string eol = make.pick(eols);
+  game.list = "[BinaryCombineData]" + eol + sjis(game.archive_name) + eol;
+  std::vector<std::pair<std::size_t, std::size_t>> placed;  // offset, size
+  int records = make.below(12);
+  for (int i = 0; i < records; ++i) {
+    if (make.chance(20)) game.list += make.pick(std::vector<std::string>{"", "; note", "  "}) + eol;
+    if (make.chance(10)) game.list += sjis("# コメント") + eol;
+    std::pair<std::size_t, std::size_t> bytes;
+    if (!placed.empty() && make.chance(15)) {
+      bytes = make.pick(placed);
+    } else {
+      std::string content = make.content();
+      bytes = {game.archive.size(), content.size()};
+      game.archive += content;
+      placed.push_back(bytes);
+    }
+    std::string line_eol = make.chance(10) ? make.pick(eols) : eol;
+    game.list += "[" + sjis(make.entry_name(make.file_name())) + "]" + line_eol +
+                 std::to_string(bytes.first) + line_eol + std::to_string(bytes.second) + eol;
+  }
+  if (make.chance(30)) game.list += "\x1A" + make.bytes(make.below(20));
+  return game;
+}
+
+// The file names that more than one record writes.
+std::set<std::string> names_written_twice(const std::string& list) {
+  std::set<std::string> seen, twice;
+  std::size_t pos = 0;
+  while ((pos = list.find('[', pos)) != std::string::npos) {
+    std::size_t end = list.find(']', pos);
+    std::string entry = list.substr(pos + 1, end - pos - 1);
+    pos = end;
+    if (entry == "BinaryCombineData") continue;
+    std::string tail = entry;
+    // Shift_JIS aware: a 0x5C after a lead byte is no separator.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(entry[i]);
+      if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+        ++i;
+      } else if (c == '\\') {
+        start = i + 1;
+      }
+    }
+    tail = entry.substr(start);
+    if (!seen.insert(tail).second) twice.insert(tail);
+  }
+  return twice;
+}
+
+class PackProperty : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(PackProperty, ExtractThenPackGivesTheSamePairAndEditsComeBack) {
+  GameMaker make(GetParam());
+  Game game = make_game(make);
+  Sandbox box;
+  box.lay_out(box.root(), {file("src/" + game.list_name, game.list),
+                           file("src/" + game.archive_name, game.archive), dir("work/out"),
+                           dir("work/out2"), dir("work2")});
+  ASSERT_EQ(run_tool({"../src"}, box.work()).status, 0);
+  fs::path extracted = box.work() / game.folder;
+  fs::create_directories(extracted);  // a list without records gives no folder
+  Tree original = read_tree(extracted);
+
+  RunOptions packer{.tool = Tool::pack};
+  std::vector<std::string> args = {"-o", "out", "-l", "../src/" + game.list_name, game.folder};
+  RunResult packed = run_tool(args, box.work(), packer);
+  ASSERT_EQ(packed.status, 0) << packed.out;
+  EXPECT_EQ(read_tree(box.work() / "out"),
+            (Tree{{game.list_name, game.list}, {game.archive_name, game.archive}}));
+
+  // Edits, deletions and additions; a deleted file comes back as it was.
+  Tree expected = original;
+  std::set<std::string> twice;
+  for (const std::string& name : names_written_twice(game.list)) {
+    twice.insert(fs::path(std::u8string(name.begin(), name.end())).string());
+  }
+  for (const auto& [name, content] : original) {
+    if (make.chance(25) && !twice.count(name)) {
+      expected[name] = make.content();
+      box.lay_out(extracted, {file(name, expected[name])});
+    } else if (make.chance(20)) {
+      fs::remove(extracted / name);
+    }
+  }
+  for (int added = make.below(4); added > 0; --added) {
+    std::string name = "new_" + make.file_name();
+    if (expected.count(name)) continue;
+    expected[name] = make.content();
+    box.lay_out(extracted, {file(name, expected[name])});
+  }
+  args = {"-o", "out2", "--add", "-l", "../src/" + game.list_name, game.folder};
+  packed = run_tool(args, box.work(), packer);
+  ASSERT_EQ(packed.status, 0) << packed.out;
+  ASSERT_EQ(run_tool({"../work/out2"}, box.root() / "work2").status, 0);
+  if (expected.empty()) {
+    EXPECT_FALSE(fs::exists(box.root() / "work2" / game.folder));
+  } else {
+    EXPECT_EQ(read_tree(box.root() / "work2" / game.folder), expected);
+  }
+}
+
+std::vector<unsigned> seeds() {
+  std::vector<unsigned> list;
+  for (unsigned seed = 1; seed <= 40; ++seed) list.push_back(seed);
+  return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PackProperty, ::testing::ValuesIn(seeds()),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace e2e
