@@ -99,6 +99,9 @@ inline constexpr std::string_view kCannotCreateDirectory =
     "f\x83"
     "B\x83\x8C\x83N\x83g\x83\x8A\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1 "
     "[%s]\n";
+// "行が長すぎます [%s]\n"
+inline constexpr std::string_view kLineTooLong =
+    "\x8Ds\x82\xAA\x92\xB7\x82\xB7\x82\xAC\x82\xDC\x82\xB7 [%s]\n";
 
 // bcdpack's texts.
 // "\n使用法:\t%s [-f] [-o DIR] [-l LIST.bcl | --list LIST.bcl] [--add] FOLDER\n"

@@ -14,8 +14,8 @@ constexpr bool is_special(char c) {
 
 }  // namespace
 
-LineReader::LineReader(ReadFn read, std::size_t buffer_size)
-    : read_(std::move(read)), buffer_(std::max<std::size_t>(buffer_size, 1)) {}
+LineReader::LineReader(ReadFn read, std::size_t buffer_size, std::size_t max_line)
+    : read_(std::move(read)), buffer_(std::max<std::size_t>(buffer_size, 1)), max_line_(max_line) {}
 
 bool LineReader::fill() {
   if (ended_) return false;
@@ -24,6 +24,7 @@ bool LineReader::fill() {
   std::ptrdiff_t n = read_(buffer_);
   if (n <= 0) {
     ended_ = true;
+    failed_ = n < 0;
     text_end_ = base_;
     return false;
   }
@@ -31,8 +32,16 @@ bool LineReader::fill() {
   return true;
 }
 
+// Appends buffer_[from, to) as far as the line may grow.
+void LineReader::keep(std::string& line, std::size_t from, std::size_t to) {
+  std::size_t room = max_line_ - std::min(line.size(), max_line_);
+  if (to - from > room) too_long_ = true;
+  line.append(buffer_.data() + from, std::min(to - from, room));
+}
+
 bool LineReader::next(std::string& line) {
   line.clear();
+  too_long_ = false;
   line_ending_.clear();
   line_begin_ = position();
   bool got_any = false;
@@ -45,7 +54,7 @@ bool LineReader::next(std::string& line) {
     if (run > pos_) {
       got_any = true;
       trailing_crs = 0;
-      if (!cut_at_zero) line.append(buffer_.data() + pos_, run - pos_);
+      if (!cut_at_zero) keep(line, pos_, run);
       pos_ = run;
       continue;
     }
@@ -63,7 +72,7 @@ bool LineReader::next(std::string& line) {
     }
     got_any = true;
     if (c == '\n') {
-      if (!cut_at_zero) line.push_back(c);
+      if (!cut_at_zero && !too_long_) line.push_back(c);
       line_ending_.assign(trailing_crs, '\r');
       line_ending_.push_back('\n');
       line_end_ = position();
@@ -74,7 +83,10 @@ bool LineReader::next(std::string& line) {
   }
   line_ending_.assign(trailing_crs, '\r');
   line_end_ = position();
-  return got_any;
+  // A line that a failed read cut short may read as something it is not ("1"
+  // of "100"), so it is not given out.
+  if (failed_) line.clear();
+  return got_any && !failed_;
 }
 
 }  // namespace bcd

@@ -2,7 +2,9 @@
 //
 // Every CR byte is dropped wherever it stands, a byte 0x1A ends the text, and
 // a line ends at its line feed. A line is kept only up to its first zero byte.
-// Lines of any length are read whole; only one buffer of the file is held.
+// Of a line longer than any list needs only the first `max_line` bytes are
+// kept, so memory stays bounded whatever the file holds; the rest is read
+// past. Only one buffer of the file is held besides the line.
 //
 // Beside its text, each line reports where it lies in the file's bytes, so a
 // caller can copy the file's own bytes for the lines it keeps unchanged.
@@ -20,14 +22,27 @@ namespace bcd {
 class LineReader {
  public:
   // `read` fills a buffer and returns the number of bytes, 0 at the end or
-  // -1 on an error (treated as the end of the text).
+  // -1 on an error.
   using ReadFn = std::function<std::ptrdiff_t(std::span<char>)>;
 
-  explicit LineReader(ReadFn read, std::size_t buffer_size = 64 * 1024);
+  // Far more than any name, number or comment of a real list.
+  static constexpr std::size_t kMaxLine = 1024 * 1024;
+
+  explicit LineReader(ReadFn read, std::size_t buffer_size = 64 * 1024,
+                      std::size_t max_line = kMaxLine);
 
   // The next line into `line`, with its line feed when it has one (a line cut
-  // short by a zero byte has none). False when the text is exhausted.
+  // short by a zero byte, or at max_line bytes, has none). False when the
+  // text is exhausted or a read failed; a line that a failed read cut short
+  // is not given out.
   bool next(std::string& line);
+
+  // Whether the line `next` gave last was longer than max_line bytes.
+  bool line_too_long() const { return too_long_; }
+
+  // Once `next` returned false: whether a read failed rather than the text
+  // ending.
+  bool failed() const { return failed_; }
 
   // The file bytes of the line `next` gave last: from line_begin() up to
   // line_end(), its CRs and line feed included. Lines follow each other
@@ -46,14 +61,18 @@ class LineReader {
 
  private:
   bool fill();
+  void keep(std::string& line, std::size_t from, std::size_t to);
   std::int64_t position() const { return base_ + static_cast<std::int64_t>(pos_); }
 
   ReadFn read_;
   std::vector<char> buffer_;
+  std::size_t max_line_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;
   std::int64_t base_ = 0;  // where buffer_[0] lies in the file
   bool ended_ = false;
+  bool failed_ = false;
+  bool too_long_ = false;
   std::int64_t line_begin_ = 0;
   std::int64_t line_end_ = 0;
   std::int64_t text_end_ = 0;

@@ -9,14 +9,33 @@
 #include "extract/list_reader.h"
 #include "extract/member_extract.h"
 #include "extract/output_directory.h"
+#include "path/path_climb.h"
 #include "platform/file.h"
 
 namespace bcd {
 namespace {
 
+// Reports why the reading of a list file stopped early; false when it did,
+// true when the text simply ended. A read error must not pass for the end:
+// the summary would look complete with members missing.
+bool ended_cleanly(const ListReader& list, const MessageArg& list_path) {
+  switch (list.stop()) {
+    case ListReader::Stop::none:
+      return true;
+    case ListReader::Stop::read_failed:
+      print(msg::kReadFailed, {list_path});
+      return false;
+    case ListReader::Stop::line_too_long:
+      print(msg::kLineTooLong, {list_path});
+      return false;
+  }
+  return false;
+}
+
 // Reads the records one by one and extracts each; false when a record is
-// invalid or its member cannot be written.
-bool extract_records(ListReader& list, LazyOutputDirectory& out_dir, ArchiveReader& archive) {
+// invalid, its member cannot be written or the list cannot be read on.
+bool extract_records(ListReader& list, const MessageArg& list_path, LazyOutputDirectory& out_dir,
+                     ArchiveReader& archive) {
   ListRecord record;
   while (list.next(record)) {
     std::string file_name = record.file_name();
@@ -31,7 +50,25 @@ bool extract_records(ListReader& list, LazyOutputDirectory& out_dir, ArchiveRead
     print(msg::kMemberSize, {*size});
     if (!extract_member(out_dir, file_name, *offset, *size, archive)) return false;
   }
-  return true;
+  return ended_cleanly(list, list_path);
+}
+
+// The archive as the list names it, relative to the source directory, which
+// it may not climb out of: a list that came with a download must not copy
+// the user's other files into an output that may be shared.
+std::optional<platform::InputFile> open_archive(std::string_view source_dir,
+                                                std::string_view archive_name) {
+  if (climbs_above_start(archive_name)) return std::nullopt;
+  return platform::InputFile::open(source_dir, shift_jis(archive_name));
+}
+
+InputsInUse inputs_in_use(std::string_view source_dir, const platform::InputFile& list,
+                          const platform::InputFile& archive) {
+  InputsInUse inputs{platform::directory_id(source_dir), {}};
+  for (const platform::InputFile* file : {&list, &archive}) {
+    if (std::optional<platform::FileId> id = file->id()) inputs.files.push_back(*id);
+  }
+  return inputs;
 }
 
 }  // namespace
@@ -39,26 +76,27 @@ bool extract_records(ListReader& list, LazyOutputDirectory& out_dir, ArchiveRead
 int convert_list_file(std::string_view source_dir, std::string_view list_name) {
   std::optional<platform::InputFile> list_file =
       platform::InputFile::open(source_dir, native(list_name));
+  MessageArg list_path = {native(source_dir), native("\\"), native(list_name)};
   if (!list_file) {
-    print(msg::kOpenFailed, {{native(source_dir), native("\\"), native(list_name)}});
+    print(msg::kOpenFailed, {list_path});
     return 1;
   }
   ListReader list([&list_file](std::span<char> buffer) { return list_file->read(buffer); });
   if (!list.read_head()) {
-    print(msg::kUnknownFormat, {native(list_name)});
+    if (ended_cleanly(list, list_path)) print(msg::kUnknownFormat, {native(list_name)});
     return 1;
   }
   std::string_view archive_name = list.archive_name();
-  std::optional<platform::InputFile> archive =
-      platform::InputFile::open(source_dir, shift_jis(archive_name));
+  std::optional<platform::InputFile> archive = open_archive(source_dir, archive_name);
   if (!archive) {
     print(msg::kOpenFailed, {{native(source_dir), native("\\"), shift_jis(archive_name)}});
     return 1;
   }
-  LazyOutputDirectory out_dir(output_directory_name(archive_name));
+  LazyOutputDirectory out_dir(output_directory_name(archive_name),
+                              inputs_in_use(source_dir, *list_file, *archive));
   print(msg::kDirectoryLine, {shift_jis(out_dir.name())});
   ArchiveReader archive_reader(*archive);
-  return extract_records(list, out_dir, archive_reader) ? 0 : 1;
+  return extract_records(list, list_path, out_dir, archive_reader) ? 0 : 1;
 }
 
 }  // namespace bcd

@@ -41,8 +41,19 @@ bool ListReader::next_line(ListLine& line) {
   return true;
 }
 
+bool ListReader::next_used_line(ListLine& line) {
+  if (!next_line(line)) return false;
+  too_long_ = lines_.line_too_long();
+  return !too_long_;
+}
+
 bool ListReader::read_head() {
-  return next_line(header_) && header_.text == kHeader && next_line(archive_line_);
+  return next_line(header_) && header_.text == kHeader && next_used_line(archive_line_);
+}
+
+ListReader::Stop ListReader::stop() const {
+  if (too_long_) return Stop::line_too_long;
+  return lines_.failed() ? Stop::read_failed : Stop::none;
 }
 
 std::string_view ListReader::archive_name() const {
@@ -53,8 +64,10 @@ bool ListReader::next(ListRecord& record) {
   do {
     if (!next_line(record.name_line)) return false;
   } while (record.name_line.text.empty() || record.name_line.text[0] != '[');
-  if (next_line(record.offset_line) && next_line(record.size_line)) return true;
-  cut_record_ = true;
+  too_long_ = lines_.line_too_long();
+  if (too_long_) return false;
+  if (next_used_line(record.offset_line) && next_used_line(record.size_line)) return true;
+  cut_record_ = stop() == Stop::none;
   return false;
 }
 

@@ -2,9 +2,11 @@
 //
 // A list file is a header line, the archive-name line, then records of three
 // lines: "[name]", offset, size. Where a name line is due, a line that does
-// not begin with "[" is skipped (blank lines, comments); the two lines after
-// a name line are its offset and size whatever they hold. A record cut short
-// by the end of the text is dropped.
+// not begin with "[" is skipped (blank lines, comments), whatever its length;
+// the two lines after a name line are its offset and size whatever they
+// hold. A record cut short by the end of the text is dropped. A line that is
+// used (archive name, name, offset, size) and longer than the line reader
+// keeps stops the reading: cut to the bound, it would be taken for another.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +53,17 @@ class ListReader {
   // The archive's name, relative to the list file's directory (Shift_JIS).
   std::string_view archive_name() const;
 
-  // The next whole record; false when the text is exhausted.
+  // The next whole record; false when the text is exhausted, or when the
+  // reading stopped early (see stop()).
   bool next(ListRecord& record);
+
+  enum class Stop {
+    none,           // the text ended (or, for read_head, is no list file)
+    read_failed,    // a read of the file failed: the text may go on
+    line_too_long,  // a line that must be used is past the reader's bound
+  };
+  // Once read_head or next returned false: why.
+  Stop stop() const;
 
   // Once `next` returned false: whether the text ended inside a record.
   bool ended_in_cut_record() const { return cut_record_; }
@@ -61,11 +72,13 @@ class ListReader {
 
  private:
   bool next_line(ListLine& line);
+  bool next_used_line(ListLine& line);
 
   LineReader lines_;
   ListLine header_;
   ListLine archive_line_;
   bool cut_record_ = false;
+  bool too_long_ = false;
 };
 
 // The output directory bcdunpack makes for an archive: the archive's title as

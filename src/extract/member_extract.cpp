@@ -14,14 +14,13 @@ bool extract_member(LazyOutputDirectory& out_dir, std::string_view file_name, st
   MessageArg output_path = {shift_jis(out_dir.name()), shift_jis("\\"), shift_jis(file_name)};
   std::optional<platform::OutputFile> file;
   if (is_single_component(file_name))
-    file = platform::OutputFile::create(*dir, shift_jis(file_name));
+    file = platform::OutputFile::create(*dir, shift_jis(file_name), out_dir.files_in_use());
   if (!file) {
     print(msg::kOpenFailed, {output_path});
     return false;
   }
   platform::CopyResult copy = archive.copy(offset, size, *file);
-  if (copy.failed) {
-    file->discard();
+  if (copy.failed || !file->commit()) {
     print(msg::kWriteFailed, {output_path});
     return false;
   }

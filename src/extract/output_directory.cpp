@@ -6,8 +6,18 @@
 
 namespace bcd {
 
+// The source directory named by another path (`bcdunpack data` run beside
+// data/, whose archive is data.bcd) would have members written over the
+// game's own files.
+std::optional<platform::OutputDirectory> LazyOutputDirectory::make_checked() const {
+  if (!is_single_component(name_)) return std::nullopt;
+  std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::make(shift_jis(name_));
+  if (dir && inputs_.source_dir && dir->id() == inputs_.source_dir) return std::nullopt;
+  return dir;
+}
+
 const platform::OutputDirectory* LazyOutputDirectory::get() {
-  if (!dir_ && is_single_component(name_)) dir_ = platform::OutputDirectory::make(shift_jis(name_));
+  if (!dir_) dir_ = make_checked();
   if (!dir_) {
     print(msg::kCannotCreateDirectory, {shift_jis(name_)});
     return nullptr;

@@ -36,11 +36,26 @@ class Handle {
   std::intptr_t value_ = -1;
 };
 
+// What a file or directory is, whatever name reached it: two names with the
+// same identity are one file (a hard link, a link, another spelling). Device
+// and inode on POSIX; volume serial number and file index on Windows.
+struct FileId {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
+};
+
+// The identity of the directory `dir` (native), following links.
+std::optional<FileId> directory_id(std::string_view dir);
+
 // A regular file opened for reading, without locking others out.
 class InputFile {
  public:
   // `dir` (native) joined with `name`, which may hold separators of its own.
-  // Fails for anything that is not a regular file: a directory, a FIFO.
+  // Fails for anything that is not a regular file: a directory, a FIFO. Where
+  // the file system tells letter case apart and `name` does not exist as
+  // written, each component is looked up ignoring ASCII case, as Windows
+  // would: the exact spelling wins, else the first match in byte order.
   static std::optional<InputFile> open(std::string_view dir, Piece name);
 
   // Reads up to buffer.size() bytes from the current position: the number of
@@ -51,6 +66,8 @@ class InputFile {
   // only where the file ends: the number read, or -1 on a read error.
   std::ptrdiff_t read_at(std::int64_t offset, std::span<char> buffer);
 
+  std::optional<FileId> id() const;
+
   const Handle& handle() const { return handle_; }
 
  private:
@@ -58,19 +75,23 @@ class InputFile {
   Handle handle_;
 };
 
-// A directory in the current working directory that members are written to.
+// A directory that files are written to.
 class OutputDirectory {
  public:
-  // Makes the directory `name` (one path component) unless it exists already
-  // as a directory (or a link to one), then opens it. Fails otherwise.
+  // Makes the directory `name` (one path component) in the current working
+  // directory unless it exists already as a directory (or a link to one),
+  // then opens it. Fails otherwise.
   static std::optional<OutputDirectory> make(Piece name);
 
-  // An existing directory at `path` (native), as the packer writes into it.
+  // An existing directory at `path` (native), relative to the current
+  // working directory or absolute, as the packer writes into it.
   static std::optional<OutputDirectory> open(std::string_view path);
 
   // The directory `name` (one path component) inside `parent`, made unless
   // it exists already as a directory. Fails otherwise.
   static std::optional<OutputDirectory> make_inside(const OutputDirectory& parent, Piece name);
+
+  std::optional<FileId> id() const;
 
   const Handle& handle() const { return handle_; }
   const std::string& fs_name() const { return fs_name_; }
@@ -82,42 +103,58 @@ class OutputDirectory {
   std::string fs_name_;  // where it needs the directory's name instead
 };
 
-// A member file being written.
+// A file being written into an output directory. An existing file is never
+// written into: its replacement is written to a new temporary file beside it
+// and renamed over it by commit(), so a hard link elsewhere keeps its content
+// and a failure leaves the earlier file exactly as it was. A file that is
+// neither committed nor discarded is discarded when it goes.
 class OutputFile {
  public:
-  // Creates `name` (one path component) in `dir`, or truncates the regular
-  // file of that name. Fails when something else stands there: a directory, a
-  // symbolic link, a read-only file, a device.
-  static std::optional<OutputFile> create(const OutputDirectory& dir, Piece name);
+  // Creates `name` (one path component) in `dir`. A new name is created in
+  // place; an existing regular file gets a replacement. Fails when something
+  // else stands there (a directory, a symbolic link, a read-only file, a
+  // device) or when the file there is one of `keep`.
+  static std::optional<OutputFile> create(const OutputDirectory& dir, Piece name,
+                                          std::span<const FileId> keep = {});
 
-  // A new temporary file beside `name` (one path component) in `dir`, that
-  // commit() renames over `name` and discard() removes: the file of that
-  // name stays as it was until the new one is complete.
+  // Always a replacement for `name` (one path component), whether or not it
+  // exists yet: nothing shows under `name` until commit(), which also makes
+  // sure the bytes are on the disk before the rename, since what it replaces
+  // (a packer's list file or archive) was written once and kept.
   static std::optional<OutputFile> create_replacement(const OutputDirectory& dir, Piece name);
 
-  // Closes a replacement and renames it over its target; false when that
-  // fails (the temporary is removed then).
-  bool commit();
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
 
   // Writes all of `bytes`; false when a write fails (disk full, I/O error).
   bool write(std::span<const char> bytes);
 
-  // Closes the file and removes it: a partly written member is not left behind.
+  // Closes the file and puts it in place under its name. False when closing
+  // or the rename fails; the file is then discarded and an earlier file of
+  // that name is left as it was.
+  bool commit();
+
+  // Closes the file and removes what this file created: a partly written
+  // member is not left behind, and an earlier file of that name stays.
   void discard();
 
   const Handle& handle() const { return handle_; }
 
  private:
-  OutputFile(Handle handle, const OutputDirectory& dir, std::string fs_name,
-             std::string target = {})
+  OutputFile(Handle handle, const OutputDirectory& dir, std::string fs_name, std::string temp_name)
       : handle_(std::move(handle)),
         dir_(&dir),
         fs_name_(std::move(fs_name)),
-        target_(std::move(target)) {}
+        temp_name_(std::move(temp_name)) {}
   Handle handle_;
   const OutputDirectory* dir_;
-  std::string fs_name_;  // the file being written
-  std::string target_;   // for a replacement: the name it is renamed to
+  std::string fs_name_;
+  std::string temp_name_;  // empty: written in place under fs_name_
+  bool durable_ = false;   // flushed to the disk before the rename
+  bool open_ = true;       // neither committed nor discarded yet
 };
 
 struct CopyResult {

@@ -66,6 +66,12 @@ std::string write_failed(const std::string& path) {
 std::string cannot_mkdir(const std::string& name) {
   return say("ディレクトリを作成できません ", name);
 }
+std::string read_failed(const std::string& path) {
+  return say("ファイルを読み込めませんでした ", path);
+}
+std::string too_long(const std::string& path) {
+  return say("行が長すぎます ", path);
+}
 
 std::string scan(const std::string& source, const std::string& body, int lists, int files) {
   return sjis("ノクタリア系 (Win)\n Dravonel Version 1.00\n\n\nパス名 [") + source + "]\n" + body +
@@ -144,9 +150,10 @@ struct Case {
   bool linux_only = false;  // a fault of the Linux file system, or names as Linux writes them
   std::vector<Node> work = {};
   RunOptions options = {};
-  std::vector<std::string> unreadable = {};  // below the sandbox: every read fails
+  std::vector<std::string> unreadable = {};  // below the sandbox: every read fails...
   std::vector<std::string> never_opened = {};
   bool run_in_source = false;  // "." as the argument, the source as the working directory
+  int good_reads = 0;          // ...but the first ones
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -215,10 +222,11 @@ std::vector<Case> hostile_lists() {
         file("l4.bcl",
              kHeader + "x.bcd\n" +
                  rec("d", many(10 * 1024 * 1024, "0") + "3", many(10 * 1024 * 1024, " ") + "1"))},
-       scan(dir_line("x") + member(k10MB, "1") + open_failed("x\\" + k10MB) + dir_line("x") +
-                member("c", "1") + bad_format("l3.bcl") + dir_line("x") + member("d", "1"),
-            4, 2),
-       {{"x", "<dir>"}, {"x/c", "2"}, {"x/d", "3"}}},
+       // Only a line that is skipped anyway may pass the bound a line is kept to.
+       scan(dir_line("x") + too_long("../src\\l1.bcl") + dir_line("x") + member("c", "1") +
+                bad_format("l3.bcl") + dir_line("x") + too_long("../src\\l4.bcl"),
+            4, 1),
+       {{"x", "<dir>"}, {"x/c", "2"}}},
       {"MillionBlankLines",
        lists(
            {many(1000000, "\n") + rec("a", "0", "1") + many(1000000, "\r\n") + rec("b", "1", "1")}),
@@ -273,6 +281,27 @@ std::vector<Case> file_system_faults() {
        {},
        {},
        {"src/a.bcd"}},
+      // The first read holds the first record whatever the reader's buffer; the
+      // long comment keeps the rest for later reads.
+      {"ListThatCannotBeReadOnIsReportedNotTakenForItsEnd",
+       two_games(rec("m", "0", "5") + ";" + many(256 * 1024, "c") + "\n" + rec("never", "0", "1")),
+       scan(dir_line("a") + member("m", "5") + read_failed("../src\\a.bcl") + second_game(), 2, 2),
+       {{"a", "<dir>"}, {"a/m", "01234"}, {"b", "<dir>"}, {"b/n", "01"}},
+       true,
+       {},
+       {},
+       {"src/a.bcl"},
+       {},
+       false,
+       1},
+      {"ListThatCannotBeReadAtAllIsReported",
+       two_games(rec("m", "0", "5")),
+       scan(read_failed("../src\\a.bcl") + second_game(), 2, 1),
+       {{"b", "<dir>"}, {"b/n", "01"}},
+       true,
+       {},
+       {},
+       {"src/a.bcl"}},
       {"FifosAreNeverOpened",
        {fifo("f.bcd"), file("f.bcl", kHeader + "f.bcd\n" + rec("a", "0", "1")), fifo("p.bcl"),
         symlink("q.bcd", "f.bcd"), file("q.bcl", kHeader + "q.bcd\n" + rec("a", "0", "1"))},
@@ -359,7 +388,7 @@ TEST_P(Hostile, StaysInItsOutputDirectoryAndReportsEachFailure) {
   for (const std::string& path : c.unreadable) unreadable.push_back(box.root() / path);
   for (const std::string& path : c.never_opened) watched.push_back(box.root() / path);
   std::unique_ptr<FileFaults> faults;
-  if (needs_faults) faults = std::make_unique<FileFaults>(unreadable, watched);
+  if (needs_faults) faults = std::make_unique<FileFaults>(unreadable, watched, c.good_reads);
   RunOptions options = c.options;
   options.timeout_seconds = 120;
 

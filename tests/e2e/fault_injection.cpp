@@ -33,7 +33,8 @@ bool FileFaults::available() {
 }
 
 FileFaults::FileFaults(const std::vector<std::filesystem::path>& unreadable,
-                       const std::vector<std::filesystem::path>& watched) {
+                       const std::vector<std::filesystem::path>& watched, int good_reads)
+    : good_reads_(good_reads) {
   for (const auto& path : watched) {
     watches_.push_back({path, open_watch_group()});
     if (watches_.back().group < 0) throw std::runtime_error("fanotify is not available");
@@ -68,7 +69,7 @@ std::vector<std::filesystem::path> FileFaults::opened() const {
   return paths;
 }
 
-// Refuses every read until told to stop. A reader waits for the answer, so
+// Refuses every read but the first good ones until told to stop. A reader waits for the answer, so
 // this must keep up for the whole run.
 void FileFaults::answer_reads() {
   alignas(fanotify_event_metadata) char buffer[4096];
@@ -81,7 +82,9 @@ void FileFaults::answer_reads() {
     if (n < 0) return;
     auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
     for (; FAN_EVENT_OK(event, n); event = FAN_EVENT_NEXT(event, n)) {
-      fanotify_response response{event->fd, FAN_DENY};
+      fanotify_response response{event->fd,
+                                 static_cast<__u32>(good_reads_ > 0 ? FAN_ALLOW : FAN_DENY)};
+      if (good_reads_ > 0) --good_reads_;
       (void)!::write(reads_, &response, sizeof response);
       if (event->fd >= 0) ::close(event->fd);
     }

@@ -14,11 +14,11 @@ class FileFaults {
   // Whether this process may watch files this way (root with CAP_SYS_ADMIN).
   static bool available();
 
-  // From now until destruction, every read of a file in `unreadable` fails
-  // (EPERM), while opening it still works; every open of a file in `watched`
-  // is noted. The paths must exist.
+  // From now until destruction, every read of a file in `unreadable` after
+  // the first `good_reads` of them fails (EPERM), while opening it still
+  // works; every open of a file in `watched` is noted. The paths must exist.
   FileFaults(const std::vector<std::filesystem::path>& unreadable,
-             const std::vector<std::filesystem::path>& watched);
+             const std::vector<std::filesystem::path>& watched, int good_reads = 0);
   ~FileFaults();
   FileFaults(const FileFaults&) = delete;
   FileFaults& operator=(const FileFaults&) = delete;
@@ -34,6 +34,7 @@ class FileFaults {
   void answer_reads();
 
   int reads_ = -1;          // the group that answers for the unreadable files
+  int good_reads_ = 0;      // reads still to let through
   int stop_[2] = {-1, -1};  // written to end the answering thread
   std::vector<Watch> watches_;
   std::thread thread_;

@@ -78,7 +78,7 @@ TEST_F(ArchiveReaderTest, CopiesEveryMemberExactlyWhateverItsPlace) {
     std::string expected = m.offset < end ? archive_bytes_.substr(m.offset, m.size) : std::string();
     EXPECT_FALSE(result.failed) << name;
     EXPECT_EQ(result.copied, static_cast<std::int64_t>(expected.size())) << name;
-    file.reset();
+    ASSERT_TRUE(file->commit()) << name;
     EXPECT_EQ(slurp(root_ / "out" / name), expected) << name;
   }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,16 +102,90 @@ INSTANTIATE_TEST_SUITE_P(
                                 "0-5:RN 5-6: |6"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(LineReader, ReadErrorEndsTheText) {
-  int calls = 0;
-  LineReader reader([&](std::span<char> out) -> std::ptrdiff_t {
-    if (calls++ > 0) return -1;
-    out[0] = 'a';
-    return 1;
-  });
+// What the reader tells about each line besides its bytes.
+struct LineFacts {
+  std::string line;
+  bool too_long = false;
+  std::int64_t begin = 0, end = 0;
+  friend bool operator==(const LineFacts&, const LineFacts&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const LineFacts& f) {
+    return os << '"' << f.line << "\" " << f.too_long << " [" << f.begin << ", " << f.end << ")";
+  }
+};
+
+std::vector<LineFacts> facts_of(const std::string& text, std::size_t buffer_size,
+                                std::size_t max_line) {
+  LineReader reader(test_support::string_source(text), buffer_size, max_line);
+  std::vector<LineFacts> facts;
+  std::string line;
+  while (reader.next(line)) {
+    facts.push_back({line, reader.line_too_long(), reader.line_begin(), reader.line_end()});
+  }
+  EXPECT_FALSE(reader.failed());
+  return facts;
+}
+
+struct BoundCase {
+  std::string name;
+  std::string text;
+  std::vector<LineFacts> lines;  // read with max_line 4
+};
+
+class BoundedLines : public ::testing::TestWithParam<BoundCase> {};
+
+// A line past the bound keeps its first bytes, says so, and leaves the next
+// line in step; every line tells where its raw bytes lie in the file.
+TEST_P(BoundedLines, KeepTheBoundAndTellWhereEachLineLies) {
+  for (std::size_t buffer : {1u, 3u, 4096u}) {
+    EXPECT_EQ(facts_of(GetParam().text, buffer, 4), GetParam().lines) << "buffer " << buffer;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoundedLines,
+    ::testing::Values(
+        BoundCase{"WithinTheBound", "abc\nd", {{"abc\n", false, 0, 4}, {"d", false, 4, 5}}},
+        BoundCase{"ExactlyTheBoundKeepsItsLineFeed", "abcd\n", {{"abcd\n", false, 0, 5}}},
+        BoundCase{"LongerLineIsCutAndTheNextStaysInStep",
+                  "abcdefgh\nxy\n",
+                  {{"abcd", true, 0, 9}, {"xy\n", false, 9, 12}}},
+        BoundCase{"CrBytesDoNotCountButLieInTheLine",
+                  "a\r\r\r\rb\r\n\r\nc",
+                  {{"ab\n", false, 0, 8}, {"\n", false, 8, 10}, {"c", false, 10, 11}}},
+        BoundCase{"LongLastLineWithoutLineFeed", "abcdefgh", {{"abcd", true, 0, 8}}},
+        BoundCase{"ZeroByteBeforeTheBoundIsNoOverflow",
+                  std::string("ab\0cdefg\nx", 10),
+                  {{"ab", false, 0, 9}, {"x", false, 9, 10}}},
+        BoundCase{"EndOfTextByteEndsTheLastLine",
+                  "ab\ncd\x1A"
+                  "ef\n",
+                  {{"ab\n", false, 0, 3}, {"cd", false, 3, 5}}}),
+    [](const auto& info) { return info.param.name; });
+
+// A source whose reads give `good` in pieces of three bytes, then fail.
+LineReader::ReadFn failing_after(std::string good) {
+  return [good, pos = std::size_t{0}](std::span<char> out) mutable -> std::ptrdiff_t {
+    if (pos >= good.size()) return -1;
+    std::size_t n = std::min({out.size(), std::size_t{3}, good.size() - pos});
+    std::copy_n(good.data() + pos, n, out.data());
+    pos += n;
+    return static_cast<std::ptrdiff_t>(n);
+  };
+}
+
+// A failed read is told apart from the end of the text, and the line it cut
+// short is not given out: its "1" may have been "100".
+TEST(LineReader, ReadErrorIsNoEndOfText) {
+  LineReader reader(failing_after("a\nbc\n1"));
   std::string line;
   EXPECT_TRUE(reader.next(line));
-  EXPECT_EQ(line, "a");
+  EXPECT_EQ(line, "a\n");
+  EXPECT_TRUE(reader.next(line));
+  EXPECT_EQ(line, "bc\n");
+  EXPECT_FALSE(reader.failed());
+  EXPECT_FALSE(reader.next(line));
+  EXPECT_TRUE(reader.failed());
+  EXPECT_EQ(line, "");
   EXPECT_FALSE(reader.next(line));
 }
 

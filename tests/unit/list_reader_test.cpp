@@ -12,10 +12,12 @@ namespace {
 
 // What the reader makes of a list text: "head" or "foreign", then one
 // "name|offset|size" per record (numbers as read, "bad" when invalid), then
-// "cut" when the text ended inside a record.
+// "cut" when the text ended inside a record, or why the reading stopped early.
 std::vector<std::string> read_list(const std::string& text) {
   ListReader list(test_support::string_source(text));
-  if (!list.read_head()) return {"foreign"};
+  if (!list.read_head()) {
+    return {list.stop() == ListReader::Stop::line_too_long ? "too long" : "foreign"};
+  }
   std::vector<std::string> out = {"head " + std::string(list.archive_name())};
   ListRecord record;
   auto number = [](std::optional<std::int32_t> n) { return n ? std::to_string(*n) : "bad"; };
@@ -23,6 +25,7 @@ std::vector<std::string> read_list(const std::string& text) {
     out.push_back(record.file_name() + "|" + number(record.offset()) + "|" + number(record.size()));
   }
   if (list.ended_in_cut_record()) out.push_back("cut");
+  if (list.stop() == ListReader::Stop::line_too_long) out.push_back("too long");
   return out;
 }
 
@@ -39,6 +42,7 @@ TEST_P(ListReading, FindsTheRecords) {
 }
 
 const std::string kHead = "[BinaryCombineData]\na.bcd\n";
+const std::string kPastTheBound(LineReader::kMaxLine + 1, '9');
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ListReading,
@@ -60,7 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"head a.bcd", "cut"}},
         ListCase{"HeaderAlone", "[BinaryCombineData]\n", {"foreign"}},
         ListCase{"HeaderWithoutLineFeed", "[BinaryCombineData]", {"foreign"}},
-        ListCase{"OtherHeader", "[binarycombinedata]\na.bcd\n", {"foreign"}}),
+        ListCase{"OtherHeader", "[binarycombinedata]\na.bcd\n", {"foreign"}},
+        ListCase{"LongTextBetweenRecordsIsSkipped",
+                 kHead + kPastTheBound + "\n[x]\n1\n2\n",
+                 {"head a.bcd", "x|1|2"}},
+        ListCase{"LongNameLineStops",
+                 kHead + "[x]\n1\n2\n[" + kPastTheBound + "]\n1\n2\n[y]\n1\n2\n",
+                 {"head a.bcd", "x|1|2", "too long"}},
+        ListCase{"LongNumberLineStops",
+                 kHead + "[x]\n" + kPastTheBound + "\n2\n[y]\n1\n2\n",
+                 {"head a.bcd", "too long"}},
+        ListCase{
+            "LongArchiveNameStops", "[BinaryCombineData]\n" + kPastTheBound + "\n", {"too long"}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ListReader, RecordLinesKnowWhereTheyLie) {

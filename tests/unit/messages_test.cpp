@@ -39,6 +39,8 @@ TEST(Messages, ReadAsTheirJapaneseText) {
       {msg::kArchiveEndsEarly, "アーカイブが途中で終わっています [%s]\n"},
       {msg::kWriteFailed, "ファイルに書き込めませんでした [%s]\n"},
       {msg::kCannotCreateDirectory, "ディレクトリを作成できません [%s]\n"},
+      {msg::kReadFailed, "ファイルを読み込めませんでした [%s]\n"},
+      {msg::kLineTooLong, "行が長すぎます [%s]\n"},
   };
   for (const Text& text : texts)
     EXPECT_EQ(test_support::convert("UTF-8", "CP932", text.bytes), text.readable);

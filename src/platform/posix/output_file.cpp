@@ -2,49 +2,78 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "platform/file.h"
+#include "platform/posix/file_id.h"
 #include "platform/posix/fs_name.h"
+#include "platform/temp_name.h"
 
 namespace bcd::platform {
 namespace {
+
+constexpr int kCreateFlags =
+    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
 
 int dir_fd(const OutputDirectory& dir) {
   return static_cast<int>(dir.handle().get());
 }
 
-// Something other than a writable regular file stands in the way: writing
-// through it would follow a link, block on a FIFO, or override the read-only
-// mark that root would otherwise ignore.
-bool blocked_by_existing(int dirfd, const std::string& name) {
-  struct stat st;
-  if (::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+// Something other than a writable regular file stands in the way: replacing
+// it would drop a link, a FIFO or a directory the user put there, or override
+// the read-only mark that root would otherwise ignore.
+bool blocked(const struct stat& st) {
   return !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR);
+}
+
+bool may_replace(int dirfd, const std::string& name, std::span<const FileId> keep) {
+  struct stat st;
+  if (::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || blocked(st)) return false;
+  return std::find(keep.begin(), keep.end(), posix::id_of(st)) == keep.end();
+}
+
+struct Temporary {
+  int fd = -1;
+  std::string name;
+};
+
+// A new file under a name nobody uses, in the same directory (so the rename
+// that puts it in place never crosses file systems).
+Temporary create_temporary(int dirfd) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = next_temp_name();
+    int fd = ::openat(dirfd, name.c_str(), kCreateFlags, 0666);
+    if (fd >= 0) return {fd, std::move(name)};
+    if (errno != EEXIST) break;
+  }
+  return {};
 }
 
 }  // namespace
 
-std::optional<OutputDirectory> OutputDirectory::make(Piece name) {
+std::optional<OutputFile> OutputFile::create(const OutputDirectory& dir, Piece name,
+                                             std::span<const FileId> keep) {
   std::string fs = posix::fs_name(name);
   if (posix::is_unsafe_component(fs)) return std::nullopt;
-  if (::mkdir(fs.c_str(), 0777) != 0 && errno != EEXIST) return std::nullopt;
-  int fd = ::open(fs.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  return OutputDirectory(Handle(fd), std::move(fs));
+  // A new name needs no look first: O_EXCL never follows a link or reuses a file.
+  int fd = ::openat(dir_fd(dir), fs.c_str(), kCreateFlags, 0666);
+  if (fd >= 0) return OutputFile(Handle(fd), dir, std::move(fs), {});
+  if (errno != EEXIST || !may_replace(dir_fd(dir), fs, keep)) return std::nullopt;
+  Temporary temp = create_temporary(dir_fd(dir));
+  if (temp.fd < 0) return std::nullopt;
+  return OutputFile(Handle(temp.fd), dir, std::move(fs), std::move(temp.name));
 }
 
-std::optional<OutputFile> OutputFile::create(const OutputDirectory& dir, Piece name) {
+std::optional<OutputFile> OutputFile::create_replacement(const OutputDirectory& dir, Piece name) {
   std::string fs = posix::fs_name(name);
   if (posix::is_unsafe_component(fs)) return std::nullopt;
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW;
-  // A new name needs no look first: O_EXCL never follows a link or reuses a file.
-  int fd = ::openat(dir_fd(dir), fs.c_str(), kFlags | O_EXCL, 0666);
-  if (fd < 0 && errno == EEXIST && !blocked_by_existing(dir_fd(dir), fs)) {
-    fd = ::openat(dir_fd(dir), fs.c_str(), kFlags | O_TRUNC, 0666);
-  }
-  if (fd < 0) return std::nullopt;
-  return OutputFile(Handle(fd), dir, std::move(fs));
+  Temporary temp = create_temporary(dir_fd(dir));
+  if (temp.fd < 0) return std::nullopt;
+  OutputFile file(Handle(temp.fd), dir, std::move(fs), std::move(temp.name));
+  file.durable_ = true;
+  return file;
 }
 
 bool OutputFile::write(std::span<const char> bytes) {
@@ -57,9 +86,29 @@ bool OutputFile::write(std::span<const char> bytes) {
   return true;
 }
 
+bool OutputFile::commit() {
+  if (!open_) return false;
+  int fd = static_cast<int>(handle_.release());
+  // EINVAL: a file system that keeps nothing to flush.
+  bool flushed = !durable_ || ::fsync(fd) == 0 || errno == EINVAL;
+  // A file system may report a failed write only when the file is closed.
+  bool closed = ::close(fd) == 0 && flushed;
+  bool placed = closed && (temp_name_.empty() || ::renameat(dir_fd(*dir_), temp_name_.c_str(),
+                                                            dir_fd(*dir_), fs_name_.c_str()) == 0);
+  if (!placed) {
+    discard();
+    return false;
+  }
+  open_ = false;
+  return true;
+}
+
 void OutputFile::discard() {
+  if (!open_) return;
+  open_ = false;
   handle_ = Handle();
-  ::unlinkat(dir_fd(*dir_), fs_name_.c_str(), 0);
+  const std::string& created = temp_name_.empty() ? fs_name_ : temp_name_;
+  ::unlinkat(dir_fd(*dir_), created.c_str(), 0);
 }
 
 }  // namespace bcd::platform
