@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows leg of the tests.
 #
-# Cross-builds bcdunpack.exe with MinGW-w64 for i686 (the shipped 32-bit
+# Cross-builds bcdunpack.exe and bcdpack.exe with MinGW-w64 for i686 (the shipped 32-bit
 # program, in build-win32/) and x86_64 (in build-win64/), checks that both are
 # console programs that need no DLL beyond the system's own, and runs the
 # end-to-end suite of the Linux build (build/tests/e2e_tests) against the
@@ -110,7 +110,7 @@ build_linux_e2e() {
     cmake -S "$repo" -B "$linux_build" >"$linux_build/configure.log" 2>&1 ||
       { cat "$linux_build/configure.log" >&2; fail "configuring $linux_build"; }
   fi
-  cmake --build "$linux_build" -j "$jobs" --target e2e_tests bcdunpack ||
+  cmake --build "$linux_build" -j "$jobs" --target e2e_tests bcdunpack bcdpack ||
     fail "building the end-to-end tests in $linux_build"
 }
 
@@ -149,8 +149,10 @@ install_tools
 install_locale
 build_windows "$win32_build" mingw-i686 OFF
 build_windows "$win64_build" mingw-x86_64 ON
-check_exe "$win32_build/bcdunpack.exe" i686-w64-mingw32 PE32
-check_exe "$win64_build/bcdunpack.exe" x86_64-w64-mingw32 PE32+
+for program in bcdunpack bcdpack; do
+  check_exe "$win32_build/$program.exe" i686-w64-mingw32 PE32
+  check_exe "$win64_build/$program.exe" x86_64-w64-mingw32 PE32+
+done
 build_linux_e2e
 runner=$(wine_runner)
 start_wine
@@ -158,7 +160,8 @@ check_code_page "$runner"
 say "unit tests of the Windows layer under $runner"
 "$runner" "$win64_build/tests/unit_tests.exe" --gtest_brief=1 ||
   fail "the Windows unit tests under Wine"
-say "end-to-end suite against $win64_build/bcdunpack.exe under $runner"
-BCDUNPACK=$win64_build/bcdunpack.exe BCDUNPACK_RUNNER=$runner "$linux_build/tests/e2e_tests" "$@" ||
+say "end-to-end suite against $win64_build/bcdunpack.exe and bcdpack.exe under $runner"
+BCDUNPACK=$win64_build/bcdunpack.exe BCDPACK=$win64_build/bcdpack.exe BCDUNPACK_RUNNER=$runner \
+  "$linux_build/tests/e2e_tests" "$@" ||
   fail "the end-to-end suite under Wine"
 say "all passed"

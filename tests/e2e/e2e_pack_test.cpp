@@ -42,6 +42,8 @@ struct PackCase {
   int status;
   std::vector<std::string> messages;  // readable lines the output must hold
   Tree written = {};                  // work/out after a run that packed
+  // Under Wine only: why the case cannot show there what Windows does.
+  std::string not_under_wine = {};
 };
 
 void PrintTo(const PackCase& c, std::ostream* os) {
@@ -82,7 +84,9 @@ std::vector<PackCase> refusals() {
        standard({file("work/ed/a.txt", "x"), symlink("work/ed/b.txt", "a.txt")}),
        with_template({"ed"}),
        2,
-       {"通常のファイルではありません [ed\\b.txt]\n"}},
+       {"通常のファイルではありません [ed\\b.txt]\n"},
+       {},
+       "Wine shows a Unix symbolic link to a file as a plain file"},
       {"ForeignTemplateHeader",
        plus(plus({file("src/data.bcl", "[BinaryData]\r\ndata.bcd\r\n"), file("src/data.bcd", "")},
                  kOut),
@@ -182,22 +186,30 @@ std::vector<PackCase> refusals() {
        plus(kOut, {file("work/ed/snow☃.txt", "x")}),
        {"-o", "out", "ed"},
        2,
-       {"使用できないファイル名です [ed\\snow"}},  // the native name follows as it is
+       {"使用できないファイル名です [ed\\snow"},  // the native name follows as it is
+       {},
+       "Wine hands the ANSI functions such a name with a ? in its place"},
       {"NameThatExtractsUnderAnotherName",
        plus(kOut, {file("work/ed/dir\\name", "x")}),
        {"-o", "out", "ed"},
        2,
-       {"使用できないファイル名です [ed\\dir\\name]\n"}},
+       {"使用できないファイル名です [ed\\dir\\name]\n"},
+       {},
+       "a Unix name with a backslash reaches Windows programs as another character"},
       {"NameWithALineFeed",
        plus(kOut, {file("work/ed/two\nlines", "x")}),
        {"-o", "out", "ed"},
        2,
-       {"使用できないファイル名です [ed\\two\nlines]\n"}},
+       {"使用できないファイル名です [ed\\two\nlines]\n"},
+       {},
+       "a Unix name with a line feed reaches Windows programs as another character"},
       {"NewNameWithAddChecksToo",
        plus(plus(game(records, archive), kOut), {file("work/ed/snow☃", "x")}),
        with_template({"--add", "ed"}),
        2,
-       {"使用できないファイル名です [ed\\snow"}},
+       {"使用できないファイル名です [ed\\snow"},
+       {},
+       "Wine hands the ANSI functions such a name with a ? in its place"},
       {"UnknownOption", plus(kOut, {dir("work/ed")}), {"-x", "ed"}, 1, {"使用法:"}},
       {"AddWithoutTemplate", plus(kOut, {dir("work/ed")}), {"--add", "ed"}, 1, {"使用法:"}},
       {"TwoFolders", plus(kOut, {dir("work/ed")}), {"ed", "ed"}, 1, {"使用法:"}},
@@ -212,6 +224,7 @@ class PackRefusal : public ::testing::TestWithParam<PackCase> {};
 // game, the folder and the output directory.
 TEST_P(PackRefusal, WritesNothing) {
   const PackCase& c = GetParam();
+  if (runs_windows_build() && !c.not_under_wine.empty()) GTEST_SKIP() << c.not_under_wine;
   Sandbox box;
   box.lay_out(box.root(), c.nodes);
   std::string before = fingerprint(box.root());
@@ -349,7 +362,6 @@ TEST(Pack, HelpAndVersion) {
 // archive is written, and the old pair stays exactly as it was, with no
 // temporary file left beside it.
 TEST(Pack, FailureMidwayOverTheGameLeavesTheOldPair) {
-  if (runs_windows_build()) GTEST_SKIP() << "the size limit is set through POSIX";
   Sandbox box;
   std::string big(64 * 1024, 'q');
   box.lay_out(box.root(), plus(game(rec("a", "0", "65536") + rec("b", "65536", "65536"), big + big),

@@ -45,7 +45,8 @@ std::optional<std::vector<FolderEntry>> list_folder(std::string_view path) {
     if (::GetLastError() == ERROR_FILE_NOT_FOUND) return std::vector<FolderEntry>{};
     return std::nullopt;
   }
-  std::unique_ptr<void, BOOL (*)(HANDLE)> closer(search, ::FindClose);
+  auto find_close = [](HANDLE handle) { ::FindClose(handle); };
+  std::unique_ptr<void, decltype(find_close)> closer(search, find_close);
   std::vector<FolderEntry> entries;
   do {
     std::string_view name = found.cFileName;

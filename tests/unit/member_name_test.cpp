@@ -1,0 +1,69 @@
+#include "pack/member_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/iconv_text.h"
+
+namespace bcd {
+namespace {
+
+struct NameCase {
+  std::string name;
+  std::string sjis;    // the record's name, Shift_JIS
+  std::string native;  // the file's name on disk
+  bool packable;
+};
+
+class PackableName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PackableName, OnlyWhenBcdunpackGivesItBack) {
+  EXPECT_EQ(is_packable_name(GetParam().sjis, GetParam().native), GetParam().packable);
+}
+
+NameCase same(std::string name, std::string bytes, bool packable) {
+  return {std::move(name), bytes, bytes, packable};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PackableName,
+    ::testing::Values(
+        same("Plain", "voice.ja.txt", true), same("Longest", std::string(123, 'n'), true),
+        same("OneTooLong", std::string(124, 'n'), false), same("Empty", "", false),
+        same("Dot", ".", false), same("DotDot", "..", false),
+        same("ClosingBracketStays", "a]", true), same("Backslash", "d\\a", false),
+        same("Slash", "d/a", false), same("Colon", "c:a", false),
+        same("CarriageReturn", "a\rb", false), same("LineFeed", "a\nb", false),
+        same("EndOfText", "a\x1A", false), same("ZeroByte", std::string("a\0b", 3), false),
+        NameCase{"TrailByte5C", *test_support::convert("CP932", "UTF-8", "表ソ.txt"), "表ソ.txt",
+                 true},
+        NameCase{"OtherNativeName", *test_support::convert("CP932", "UTF-8", "表"), "ソ", false}),
+    [](const auto& info) { return info.param.name; });
+
+struct ArchiveCase {
+  std::string name;
+  std::string archive;
+  bool stays;
+};
+
+class ArchiveName : public ::testing::TestWithParam<ArchiveCase> {};
+
+TEST_P(ArchiveName, StaysBesideItsList) {
+  EXPECT_EQ(archive_stays_beside_list(GetParam().archive), GetParam().stays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ArchiveName,
+    ::testing::Values(
+        ArchiveCase{"Plain", "data.bcd", true}, ArchiveCase{"OneFolderDown", "dat\\data.bcd", true},
+        ArchiveCase{"SlashToo", "dat/data.bcd", true},
+        ArchiveCase{"TwoFoldersDown", "a\\b\\data.bcd", false},
+        ArchiveCase{"Parent", "..\\data.bcd", false}, ArchiveCase{"Root", "\\data.bcd", false},
+        ArchiveCase{"Drive", "C:data.bcd", false}, ArchiveCase{"DriveRoot", "C:\\data.bcd", false},
+        ArchiveCase{"FolderOnly", "dat\\", false}, ArchiveCase{"Empty", "", false},
+        ArchiveCase{"TrailByte5CIsNoSeparator", "\x95\\.bcd", true}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace bcd

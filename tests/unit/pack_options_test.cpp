@@ -1,0 +1,65 @@
+#include "pack/pack_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace bcd {
+namespace {
+
+// A command line's reading in one line: the command, then for a pack the
+// options that differ from the defaults.
+std::string reading(const std::vector<std::string>& args) {
+  ParsedCommand parsed = parse_pack_arguments(args);
+  switch (parsed.command) {
+    case PackCommand::help:
+      return "help";
+    case PackCommand::version:
+      return "version";
+    case PackCommand::usage_error:
+      return "usage";
+    case PackCommand::pack:
+      break;
+  }
+  const PackOptions& o = parsed.options;
+  std::string out = "pack " + o.folder;
+  if (o.out_dir != ".") out += " out=" + o.out_dir;
+  if (o.list) out += " list=" + *o.list;
+  if (o.add) out += " add";
+  if (o.force) out += " force";
+  return out;
+}
+
+struct ArgsCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::string reading;
+};
+
+class PackArguments : public ::testing::TestWithParam<ArgsCase> {};
+
+TEST_P(PackArguments, ReadAsMeant) {
+  EXPECT_EQ(reading(GetParam().args), GetParam().reading);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PackArguments,
+    ::testing::Values(
+        ArgsCase{"FolderAlone", {"ed"}, "pack ed"},
+        ArgsCase{"Everything",
+                 {"-f", "-o", "game", "--list", "g/data.bcl", "--add", "ed"},
+                 "pack ed out=game list=g/data.bcl add force"},
+        ArgsCase{"OptionsAfterTheFolder", {"ed", "-l", "x.bcl"}, "pack ed list=x.bcl"},
+        ArgsCase{"DoubleDashEndsOptions", {"--", "-f"}, "pack -f"},
+        ArgsCase{"NoArgument", {}, "usage"}, ArgsCase{"TwoFolders", {"a", "b"}, "usage"},
+        ArgsCase{"UnknownOption", {"-x", "ed"}, "usage"},
+        ArgsCase{"AddNeedsAList", {"--add", "ed"}, "usage"},
+        ArgsCase{"OptionWithoutItsValue", {"ed", "-o"}, "usage"},
+        ArgsCase{"EmptyValue", {"-l", "", "ed"}, "usage"}, ArgsCase{"EmptyFolder", {""}, "usage"},
+        ArgsCase{"Help", {"-h"}, "help"}, ArgsCase{"LongHelpWins", {"ed", "--help"}, "help"},
+        ArgsCase{"Version", {"--version"}, "version"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace bcd
