@@ -24,6 +24,23 @@ std::string directory_of(std::string_view path) {
   return dir;
 }
 
+// A template read only in part cannot be copied: what it holds past the
+// point where reading stopped is unknown. False, after saying why.
+bool refuse_unread(const ListReader& list, const std::string& path) {
+  switch (list.stop()) {
+    case ListReader::Stop::read_failed:
+      print(msg::kReadFailed, {native(path)});
+      break;
+    case ListReader::Stop::line_too_long:
+      print(msg::kLineTooLong, {native(path)});
+      break;
+    case ListReader::Stop::none:
+      print(msg::kUnknownFormat, {native(path_tail(path))});
+      break;
+  }
+  return false;
+}
+
 class TemplatePlanner {
  public:
   TemplatePlanner(const PackOptions& options, const std::vector<FolderFile>& files)
@@ -67,10 +84,7 @@ bool TemplatePlanner::read_template() {
   }
   platform::InputFile& file = *plan_.template_file;
   ListReader list([&file](std::span<char> buffer) { return file.read(buffer); });
-  if (!list.read_head()) {
-    print(msg::kUnknownFormat, {native(list_name_)});
-    return false;
-  }
+  if (!list.read_head()) return refuse_unread(list, path);
   plan_.archive_name = std::string(list.archive_name());
   if (!archive_stays_beside_list(plan_.archive_name)) {
     print(msg::kBadArchiveName, {shift_jis(plan_.archive_name)});
@@ -84,6 +98,7 @@ bool TemplatePlanner::read_template() {
     member.record = record;
     plan_.members.push_back(std::move(member));
   }
+  if (list.stop() != ListReader::Stop::none) return refuse_unread(list, path);
   if (list.ended_in_cut_record() && options_.add) {
     print(msg::kCutRecord, {native(list_name_)});
     return false;
