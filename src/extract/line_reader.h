@@ -25,8 +25,10 @@ class LineReader {
   // -1 on an error.
   using ReadFn = std::function<std::ptrdiff_t(std::span<char>)>;
 
-  // Far more than any name, number or comment of a real list.
-  static constexpr std::size_t kMaxLine = 1024 * 1024;
+  // Far more than any name (a file name has at most 255 characters), number
+  // or comment of a real list, and small enough that the copies a name goes
+  // through on its way to the console and the file system stay a few MiB.
+  static constexpr std::size_t kMaxLine = 64 * 1024;
 
   explicit LineReader(ReadFn read, std::size_t buffer_size = 64 * 1024,
                       std::size_t max_line = kMaxLine);

@@ -37,6 +37,7 @@ std::string many(int count, const std::string& unit) {
 }
 
 const std::string k10MB = many(10 * 1024 * 1024, "n");
+const std::string k64MB = many(64 * 1024 * 1024, "n");
 
 // Messages with a name of raw Shift_JIS bytes.
 std::string say(const std::string& text, const std::string& name) {
@@ -142,6 +143,13 @@ std::string expand(std::string text, const fs::path& outside) {
   return out.append(text, done);
 }
 
+// Where the tool runs, and the argument that names the source from there.
+enum class Where {
+  work,    // "../src" from work/
+  source,  // "." from src/
+  parent,  // "src" from the sandbox's root: an output "src" would be the source itself
+};
+
 struct Case {
   std::string name;
   std::vector<Node> source;
@@ -152,8 +160,9 @@ struct Case {
   RunOptions options = {};
   std::vector<std::string> unreadable = {};  // below the sandbox: every read fails...
   std::vector<std::string> never_opened = {};
-  bool run_in_source = false;  // "." as the argument, the source as the working directory
-  int good_reads = 0;          // ...but the first ones
+  Where run_from = Where::work;
+  int good_reads = 0;       // ...but the first ones
+  long max_memory_kib = 0;  // the largest resident set the Linux build may have; 0: unmeasured
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -196,6 +205,19 @@ std::vector<Case> hostile_lists() {
        {file("l.bcl", kHeader + "{outside}/victim\n" + rec("a", "0", "1"))},
        scan(open_failed("../src\\{outside}/victim"), 1, 0),
        {}},
+      // A list that came with a download may not copy the user's other files
+      // into the output; links inside the game directory are the user's own.
+      {"ArchiveNamesThatClimbOutAreRefused",
+       {file("l1.bcl", kHeader + "..\\outside\\victim\n" + rec("a", "0", "3")),
+        file("l2.bcl", kHeader + "sub\\..\\..\\outside/victim\n" + rec("a", "0", "3")),
+        file("l3.bcl", kHeader + "sub/../x.bcd\n" + rec("inside", "0", "3")),
+        file("l4.bcl", kHeader + "link\\victim\n" + rec("linked", "0", "3")),
+        file("x.bcd", kArchive), dir("sub"), symlink("link", "../outside")},
+       scan(open_failed("../src\\..\\outside\\victim") +
+                open_failed("../src\\sub\\..\\..\\outside/victim") + dir_line("x") +
+                member("inside", "3") + dir_line("victim") + member("linked", "3"),
+            4, 2),
+       {{"x", "<dir>"}, {"x/inside", "012"}, {"victim", "<dir>"}, {"victim/linked", "pre"}}},
       {"ShiftJisLeadByteAtTheEndOfAName",
        lists({"[end\x81]\n0\n1\n[dir\\\x81]\n1\n1\n[\x81\\x]\n2\n1\n[\x81\\]\n3\n1\n"}),
        scan(dir_line("x") + member("end\x81", "1") + member("\x81", "1") + member("\x81\\x", "1") +
@@ -227,6 +249,16 @@ std::vector<Case> hostile_lists() {
                 bad_format("l3.bcl") + dir_line("x") + too_long("../src\\l4.bcl"),
             4, 1),
        {{"x", "<dir>"}, {"x/c", "2"}}},
+      {.name = "SixtyFourMegabyteLinesInBoundedMemory",
+       .source = {file("x.bcd", kArchive),
+                  file("l1.bcl", kHeader + "x.bcd\n;" + k64MB + "\n" + rec("after", "2", "1")),
+                  file("l2.bcl", kHeader + "x.bcd\n" + rec("a", "0", "1") + rec(k64MB, "0", "1") +
+                                     rec("never", "0", "1"))},
+       .out = scan(dir_line("x") + member("after", "1") + dir_line("x") + member("a", "1") +
+                       too_long("../src\\l2.bcl"),
+                   2, 2),
+       .tree = {{"x", "<dir>"}, {"x/after", "2"}, {"x/a", "0"}},
+       .max_memory_kib = 8 * 1024},
       {"MillionBlankLines",
        lists(
            {many(1000000, "\n") + rec("a", "0", "1") + many(1000000, "\r\n") + rec("b", "1", "1")}),
@@ -292,7 +324,7 @@ std::vector<Case> file_system_faults() {
        {},
        {"src/a.bcl"},
        {},
-       false,
+       Where::work,
        1},
       {"ListThatCannotBeReadAtAllIsReported",
        two_games(rec("m", "0", "5")),
@@ -302,6 +334,27 @@ std::vector<Case> file_system_faults() {
        {},
        {},
        {"src/a.bcl"}},
+      // `bcdunpack src` beside src/, whose archive is src.bcd: the output
+      // directory would be the game directory itself.
+      {.name = "SourceDirectoryIsNeverTheOutputDirectory",
+       .source = {file("src.bcl", kHeader + "src.bcd\n" + rec("src.bcd", "0", "1")),
+                  file("src.bcd", kArchive)},
+       .out = scan("src", dir_line("src") + member("src.bcd", "1") + cannot_mkdir("src"), 1, 0),
+       .tree = {},
+       .run_from = Where::parent},
+      // `bcdunpack .` in the game directory, whose archive lies in data\ and
+      // whose list is reached through a link to data\: members named like
+      // them would land on the very files being read.
+      {.name = "ArchiveAndListInUseAreNeverReplaced",
+       .source = {file("data/game.bcl", kHeader + "data\\data.bcd\n" + rec("game.bcl", "0", "5")),
+                  symlink("game.bcl", "data/game.bcl"), file("data/data.bcd", kArchive),
+                  file("l2.bcl", kHeader + "data\\data.bcd\n" + rec("data.bcd", "0", "5"))},
+       .out = scan(".",
+                   dir_line("data") + member("game.bcl", "5") + open_failed("data\\game.bcl") +
+                       dir_line("data") + member("data.bcd", "5") + open_failed("data\\data.bcd"),
+                   2, 0),
+       .tree = {},
+       .run_from = Where::source},
       {"FifosAreNeverOpened",
        {fifo("f.bcd"), file("f.bcl", kHeader + "f.bcd\n" + rec("a", "0", "1")), fifo("p.bcl"),
         symlink("q.bcd", "f.bcd"), file("q.bcl", kHeader + "q.bcd\n" + rec("a", "0", "1"))},
@@ -337,7 +390,7 @@ std::vector<Case> file_system_faults() {
        plain_user(),
        {},
        {},
-       true},
+       Where::source},
       {"OutputDirectoryThatTakesNoFilesFailsItsListOnly",
        two_games(rec("m", "0", "5")),
        scan(dir_line("a") + member("m", "5") + open_failed("a\\m") + second_game(), 2, 1),
@@ -380,7 +433,7 @@ TEST_P(Hostile, StaysInItsOutputDirectoryAndReportsEachFailure) {
   std::vector<Node> source = c.source;
   for (Node& node : source) node.content = expand(node.content, outside);
   box.lay_out(box.source(), source);
-  box.lay_out(c.run_in_source ? box.source() : box.work(), c.work);
+  box.lay_out(c.run_from == Where::source ? box.source() : box.work(), c.work);
   const std::string source_before = fingerprint(box.source());
   const std::string outside_before = fingerprint(outside);
 
@@ -392,8 +445,10 @@ TEST_P(Hostile, StaysInItsOutputDirectoryAndReportsEachFailure) {
   RunOptions options = c.options;
   options.timeout_seconds = 120;
 
-  RunResult result = c.run_in_source ? run_tool({"."}, box.source(), options)
-                                     : run_tool({"../src"}, box.work(), options);
+  options.measure_memory = c.max_memory_kib > 0 && !runs_windows_build();
+  RunResult result = c.run_from == Where::source   ? run_tool({"."}, box.source(), options)
+                     : c.run_from == Where::parent ? run_tool({"src"}, box.root(), options)
+                                                   : run_tool({"../src"}, box.work(), options);
   if (faults) {
     EXPECT_EQ(faults->opened(), std::vector<fs::path>{}) << "a file the tool must not open";
     faults.reset();
@@ -410,7 +465,11 @@ TEST_P(Hostile, StaysInItsOutputDirectoryAndReportsEachFailure) {
   EXPECT_TRUE(result.out == expected)
       << "output differs at byte " << at << "\n  got:      " << result.out.substr(from, 300)
       << "\n  expected: " << expected.substr(from, 300);
-  if (!c.run_in_source) {
+  if (options.measure_memory) {
+    EXPECT_GT(result.peak_memory_kib, 0);
+    EXPECT_LE(result.peak_memory_kib, c.max_memory_kib);
+  }
+  if (c.run_from != Where::source) {
     EXPECT_EQ(read_tree(box.work()), c.tree);
   }
   EXPECT_EQ(fingerprint(box.source()), source_before) << "the source directory changed";

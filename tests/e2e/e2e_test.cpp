@@ -71,6 +71,38 @@ std::vector<Node> game(const std::string& records, const std::string& archive = 
   return {file("data.bcl", kHeader + "data.bcd\n" + records), file("data.bcd", archive)};
 }
 
+// `count` one-byte members m0, m1... and the output and tree they give.
+std::string numbered_records(int count) {
+  std::string records;
+  for (int i = 0; i < count; ++i)
+    records += rec("m" + std::to_string(i), std::to_string(i % 20), "1");
+  return records;
+}
+std::string numbered_members(int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += member("m" + std::to_string(i), "1");
+  return out;
+}
+std::map<std::string, std::string> numbered_files(int count) {
+  std::map<std::string, std::string> tree = {{"data", "<dir>"}};
+  for (int i = 0; i < count; ++i) tree["data/m" + std::to_string(i)] = kArchive.substr(i % 20, 1);
+  return tree;
+}
+
+// A member (m2) that fills the disk, limited to 4 bytes, and a second list
+// that goes on.
+std::vector<Node> disk_full_game() {
+  return {file("a.bcl", kHeader + "a.bcd\n" + rec("m1", "0", "3") + rec("m2", "0", "10") +
+                            rec("m3", "0", "1")),
+          file("a.bcd", kArchive), file("b.bcl", kHeader + "b.bcd\n" + rec("n", "0", "2")),
+          file("b.bcd", kArchive)};
+}
+std::string disk_full_output() {
+  return scan(dir_line("a") + member("m1", "3") + member("m2", "10") + write_failed("a\\m2") +
+                  dir_line("b") + member("n", "2"),
+              2, 2);
+}
+
 struct Case {
   std::string name;
   std::vector<Node> source;
@@ -378,18 +410,62 @@ std::vector<Case> cases() {
        {},
        "Wine shows a Unix symbolic link to a file as the plain file it points to; Windows marks "
        "a link as a reparse point, which the tool refuses"},
-      {"DiskFullRemovesThePartialMemberAndGoesOnWithTheNextList",
-       {file("a.bcl", kHeader + "a.bcd\n" + rec("m1", "0", "3") + rec("m2", "0", "10") +
-                          rec("m3", "0", "1")),
-        file("a.bcd", kArchive), file("b.bcl", kHeader + "b.bcd\n" + rec("n", "0", "2")),
-        file("b.bcd", kArchive)},
+      // An earlier extraction is replaced name by name, never written into.
+      {"HardLinkedOutputIsReplacedNotWrittenThrough",
+       game(rec("a", "0", "2") + rec("b", "2", "2")),
        src(),
-       scan(dir_line("a") + member("m1", "3") + member("m2", "10") + write_failed("a\\m2") +
-                dir_line("b") + member("n", "2"),
-            2, 2),
+       scan(dir_line("data") + member("a", "2") + member("b", "2"), 1, 2),
+       {{"backup", "<dir>"},
+        {"backup/a", "a as it was"},
+        {"backup/b", "b as it was"},
+        {"data", "<dir>"},
+        {"data/a", "01"},
+        {"data/b", "23"}},
+       0,
+       {file("backup/a", "a as it was"), file("backup/b", "b as it was"),
+        hardlink("data/a", "backup/a"), hardlink("data/b", "backup/b")}},
+      // The reader goes away early (`| head`): the messages end, the work does not.
+      {"ClosedOutputPipeEndsTheMessagesNotTheWork",
+       game(numbered_records(5000)),
+       src(),
+       scan(dir_line("data") + numbered_members(5000), 1, 5000),
+       numbered_files(5000),
+       0,
+       {},
+       RunOptions{.close_output_after = 100}},
+      {"ArchiveFoundIgnoringLetterCase",
+       {file("data.bcl", kHeader + "data.bcd\n" + rec("a", "0", "2")), file("DATA.BCD", kArchive),
+        file("sub.bcl", kHeader + "Sub\\Pack.bcd\n" + rec("b", "2", "2")),
+        file("SUB/pack.BCD", kArchive)},
+       src(),
+       scan(dir_line("data") + member("a", "2") + dir_line("Pack") + member("b", "2"), 2, 2),
+       {{"data", "<dir>"}, {"data/a", "01"}, {"Pack", "<dir>"}, {"Pack/b", "23"}}},
+      {"ArchiveSpelledAsWrittenWinsElseTheFirstInByteOrder",
+       {file("x.bcl", kHeader + "x.bcd\n" + rec("a", "0", "2")), file("x.bcd", "exact"),
+        file("X.BCD", "other"), file("y.bcl", kHeader + "y.bcd\n" + rec("b", "0", "2")),
+        file("y.BCD", "last"), file("Y.bcd", "later"), file("Y.BCD", "first")},
+       src(),
+       scan(dir_line("x") + member("a", "2") + dir_line("y") + member("b", "2"), 2, 2),
+       {{"x", "<dir>"}, {"x/a", "ex"}, {"y", "<dir>"}, {"y/b", "fi"}},
+       0,
+       {},
+       {},
+       "a Windows directory cannot hold two names that differ only in letter case"},
+      {"DiskFullRemovesThePartialMemberAndGoesOnWithTheNextList",
+       disk_full_game(),
+       src(),
+       disk_full_output(),
        {{"a", "<dir>"}, {"a/m1", "012"}, {"b", "<dir>"}, {"b/n", "01"}},
        0,
        {},
+       RunOptions{.file_size_limit = 4}},
+      {"DiskFullLeavesTheEarlierFileAsItWas",
+       disk_full_game(),
+       src(),
+       disk_full_output(),
+       {{"a", "<dir>"}, {"a/m1", "012"}, {"a/m2", "edited by hand"}, {"b", "<dir>"}, {"b/n", "01"}},
+       0,
+       {file("a/m1", "old"), file("a/m2", "edited by hand")},
        RunOptions{.file_size_limit = 4}},
   };
 }
@@ -406,7 +482,9 @@ TEST_P(EndToEnd, PrintsWritesAndExitsAsExpected) {
 
   RunResult result = run_tool(c.args, box.work(), c.options);
 
-  EXPECT_EQ(result.out, console_text(c.out));
+  std::string expected = console_text(c.out);
+  if (c.options.close_output_after > 0) expected.resize(c.options.close_output_after);
+  EXPECT_EQ(result.out, expected);
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(read_tree(box.work()), c.tree);
   EXPECT_EQ(fingerprint(box.source()), source_before) << "the source directory changed";

@@ -138,6 +138,21 @@ int wait_for(pid_t pid) {
   return status;
 }
 
+// Reads `count` bytes of `fd` (fewer if it ends first) and closes it, as
+// `| head -c` does.
+std::string read_then_close(int fd, std::size_t count) {
+  std::string out;
+  char buffer[4096];
+  while (out.size() < count) {
+    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, count - out.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
 int exit_status(int wait_status) {
   return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
 }
@@ -210,6 +225,9 @@ Node symlink(std::string path, std::string target) {
 Node fifo(std::string path) {
   return {std::move(path), "", Node::Kind::fifo, 0};
 }
+Node hardlink(std::string path, std::string existing) {
+  return {std::move(path), std::move(existing), Node::Kind::hardlink, 0};
+}
 
 Sandbox::Sandbox() {
   std::string pattern = (fs::temp_directory_path() / "bcdunpack-e2e-XXXXXX").string();
@@ -243,6 +261,9 @@ void Sandbox::lay_out(const fs::path& base, const std::vector<Node>& nodes) cons
       case Node::Kind::fifo:
         if (::mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
         break;
+      case Node::Kind::hardlink:
+        fs::create_hard_link(base / node.content, path);
+        break;
     }
     if (node.mode != 0) fs::permissions(path, static_cast<fs::perms>(node.mode));
   }
@@ -255,6 +276,10 @@ bool runs_windows_build() {
 RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
                    const RunOptions& options) {
   std::vector<std::string> argv = tool_command(args, options.tool);
+  // Outside the sandbox, so the run's trees stay as they were.
+  const fs::path peak_file =
+      fs::temp_directory_path() / ("bcdunpack-peak-" + std::to_string(::getpid()) + ".txt");
+  if (options.measure_memory) argv.insert(argv.begin(), {PEAK_MEMORY_PATH, peak_file.string()});
   std::vector<char*> c_argv = c_strings(argv);
 
   int out_pipe[2];
@@ -277,13 +302,20 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
   }
   ::close(out_pipe[1]);
   RunResult result;
-  if (options.timeout_seconds > 0) {
+  if (options.close_output_after > 0) {
+    result.out = read_then_close(out_pipe[0], options.close_output_after);
+  } else if (options.timeout_seconds > 0) {
     result.timed_out = !read_all_within(out_pipe[0], pid, options.timeout_seconds, result.out);
+    ::close(out_pipe[0]);
   } else {
     result.out = read_all(out_pipe[0]);
+    ::close(out_pipe[0]);
   }
-  ::close(out_pipe[0]);
   result.status = exit_status(wait_for(pid));
+  if (options.measure_memory) {
+    result.peak_memory_kib = std::stol("0" + slurp(peak_file));
+    fs::remove(peak_file);
+  }
   return result;
 }
 

@@ -22,9 +22,9 @@ std::string console_text(std::string_view utf8);
 
 // One thing to lay out before a run.
 struct Node {
-  enum class Kind { file, dir, symlink, fifo };
+  enum class Kind { file, dir, symlink, fifo, hardlink };
   std::string path;     // relative to the folder it is laid out in; UTF-8
-  std::string content;  // file bytes, or the symlink's target
+  std::string content;  // file bytes, the symlink's target, or the file a hard link shares
   Kind kind = Kind::file;
   mode_t mode = 0;  // 0: the default for its kind
 };
@@ -33,6 +33,8 @@ Node file(std::string path, std::string content, mode_t mode = 0);
 Node dir(std::string path, mode_t mode = 0);
 Node symlink(std::string path, std::string target);
 Node fifo(std::string path);
+// A second name for the file `existing` (relative to the same folder).
+Node hardlink(std::string path, std::string existing);
 
 // A fresh folder with src/ (the game directory) and work/ (the current
 // directory of the run); removed with everything in it afterwards.
@@ -61,12 +63,17 @@ struct RunOptions {
   int timeout_seconds = 0;    // the tool is killed after this long; 0: no limit
   // Root without the rights to pass over file modes, as a plain user runs it.
   bool without_privileges = false;
+  // The reader of standard output goes away after this many bytes; 0: never.
+  std::size_t close_output_after = 0;
+  // Measure the tool's largest resident set (the Linux build only).
+  bool measure_memory = false;
 };
 
 struct RunResult {
   std::string out;  // standard output, byte for byte
   int status = -1;  // exit status, or -1 when it did not exit normally
   bool timed_out = false;
+  long peak_memory_kib = 0;  // with measure_memory: the tool's largest resident set
 };
 
 // Runs the tool (for bcdunpack BCDUNPACK, else the build's own, behind BCDUNPACK_RUNNER

@@ -1,5 +1,8 @@
 #include "platform/console.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,8 +15,25 @@ namespace {
 
 constexpr std::size_t kBufferLimit = 64 * 1024;
 
+// Runs before anything else is opened. A standard stream the caller closed
+// would otherwise be the number the next open takes, and messages would be
+// written into a member file. A reader that goes away (`| head`, a pager
+// quit early) must end the messages, not the run: with SIGPIPE ignored the
+// write fails with EPIPE instead, and the work goes on.
+bool prepare_standard_streams() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    }
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+  return true;
+}
+
 struct ConsoleState {
+  bool prepared = prepare_standard_streams();
   bool interactive = ::isatty(STDOUT_FILENO) == 1;
+  bool closed = false;  // a write failed: whoever read the messages is gone
   std::string pending;
 };
 
@@ -22,13 +42,27 @@ ConsoleState& state() {
   return console;
 }
 
+void wait_until_writable() {
+  pollfd out{STDOUT_FILENO, POLLOUT, 0};
+  while (::poll(&out, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
 void write_out(std::string& bytes) {
   const char* data = bytes.data();
   std::size_t left = bytes.size();
-  while (left > 0) {
+  while (left > 0 && !state().closed) {
     ssize_t n = ::write(STDOUT_FILENO, data, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // nowhere to write to: the messages are lost, the work goes on
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      wait_until_writable();  // a standard output left non-blocking by whoever started us
+      continue;
+    }
+    if (n <= 0) {
+      // Nowhere to write to (EPIPE, a full disk): the messages are lost, the work goes on.
+      state().closed = true;
+      break;
+    }
     data += n;
     left -= static_cast<std::size_t>(n);
   }

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/file.h"
+#include "platform/posix/case_lookup.h"
 #include "platform/posix/fs_name.h"
 
 namespace bcd::platform {
@@ -24,14 +25,23 @@ std::optional<Handle> open_regular_file(const std::string& path) {
   return handle;
 }
 
+// The name as written, else as Windows would find it ignoring letter case.
+std::optional<Handle> open_named(std::string_view dir, const std::string& name) {
+  std::optional<Handle> handle = open_regular_file(posix::join(dir, name));
+  if (handle) return handle;
+  std::optional<std::string> other_case = posix::find_ignoring_case(dir, name);
+  if (!other_case || *other_case == name) return std::nullopt;
+  return open_regular_file(posix::join(dir, *other_case));
+}
+
 }  // namespace
 
 std::optional<InputFile> InputFile::open(std::string_view dir, Piece name) {
   std::string converted = posix::fs_name(name);
-  std::optional<Handle> handle = open_regular_file(posix::join(dir, converted));
+  std::optional<Handle> handle = open_named(dir, converted);
   if (!handle && name.encoding == Encoding::shift_jis) {
     std::string raw = posix::fs_name_raw(name);
-    if (raw != converted) handle = open_regular_file(posix::join(dir, raw));
+    if (raw != converted) handle = open_named(dir, raw);
   }
   if (!handle) return std::nullopt;
   return InputFile(std::move(*handle));
