@@ -43,7 +43,8 @@ struct ListRecord {
 
 class ListReader {
  public:
-  explicit ListReader(LineReader::ReadFn read) : lines_(std::move(read)) {}
+  explicit ListReader(LineReader::ReadFn read, std::size_t buffer_size = 64 * 1024)
+      : lines_(std::move(read), buffer_size) {}
 
   // Reads the header and the archive-name line: false when the text does not
   // begin with "[BinaryCombineData]" and a line feed, or stops right after it.

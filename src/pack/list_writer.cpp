@@ -62,7 +62,7 @@ CopyOutcome write_from_template(PackPlan& plan, ListOutput& list) {
   std::int64_t copied_to = 0;
   for (const PackMember& member : plan.members) {
     if (!member.record) continue;
-    const ListRecord& record = *member.record;
+    const ListRecord& record = plan.records[*member.record];
     CopyOutcome outcome = list.copy(from, copied_to, record.offset_line.begin);
     if (outcome != CopyOutcome::ok) return outcome;
     list.add_number(member.offset, record.offset_line.ending);

@@ -21,12 +21,14 @@ bool holds_line_breaking_byte(std::string_view text) {
 // every list file.
 std::optional<std::string> name_read_back(std::string_view name) {
   std::string text = "[BinaryCombineData]\r\nx.bcd\r\n[" + std::string(name) + "]\r\n0\r\n0\r\n";
-  ListReader list([&text, pos = std::size_t{0}](std::span<char> buffer) mutable {
-    std::size_t n = std::min(buffer.size(), text.size() - pos);
-    std::copy_n(text.data() + pos, n, buffer.data());
-    pos += n;
-    return static_cast<std::ptrdiff_t>(n);
-  });
+  ListReader list(
+      [&text, pos = std::size_t{0}](std::span<char> buffer) mutable {
+        std::size_t n = std::min(buffer.size(), text.size() - pos);
+        std::copy_n(text.data() + pos, n, buffer.data());
+        pos += n;
+        return static_cast<std::ptrdiff_t>(n);
+      },
+      text.size());
   ListRecord record, surplus;
   if (!list.read_head() || !list.next(record) || list.next(surplus)) return std::nullopt;
   return record.file_name();

@@ -11,7 +11,9 @@ namespace bcd {
 
 std::optional<std::vector<PackMember>> new_members(std::string_view folder,
                                                    const std::vector<FolderFile>& files) {
-  std::vector<PackMember> members;
+  // Named first and sorted as names: a member is far larger than its name.
+  std::vector<std::pair<std::string, const FolderFile*>> named;
+  named.reserve(files.size());
   bool refused = false;
   for (const FolderFile& file : files) {
     std::optional<std::string> name = platform::shift_jis_form(file.native_name);
@@ -20,16 +22,17 @@ std::optional<std::vector<PackMember>> new_members(std::string_view folder,
       refused = true;
       continue;
     }
-    PackMember member;
-    member.name = std::move(*name);
-    member.native_name = file.native_name;
-    member.size = file.size;
-    members.push_back(std::move(member));
+    named.emplace_back(std::move(*name), &file);
   }
   if (refused) return std::nullopt;
   // std::string compares its bytes as unsigned char: Shift_JIS byte order.
-  std::sort(members.begin(), members.end(),
-            [](const PackMember& a, const PackMember& b) { return a.name < b.name; });
+  std::sort(named.begin(), named.end());
+  std::vector<PackMember> members(named.size());
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    members[i].name = std::move(named[i].first);
+    members[i].native_name = named[i].second->native_name;
+    members[i].size = named[i].second->size;
+  }
   return members;
 }
 

@@ -6,6 +6,7 @@
 #include "pack/list_writer.h"
 #include "path/path_split.h"
 #include "platform/folder.h"
+#include "platform/interruption.h"
 #include "platform/name_forms.h"
 
 namespace bcd {
@@ -137,7 +138,7 @@ bool PackWriter::write_member(ArchiveWriter& writer, const PackMember& member) {
   }
   MessageArg source = {native(options_.folder), native("\\"), native(member.native_name)};
   std::optional<platform::InputFile> file =
-      platform::InputFile::open(options_.folder, native(member.native_name));
+      platform::InputFile::open_listed(options_.folder, member.native_name);
   if (!file) {
     print(msg::kOpenFailed, {source});
     return false;
@@ -148,7 +149,7 @@ bool PackWriter::write_member(ArchiveWriter& writer, const PackMember& member) {
 bool PackWriter::write_archive(platform::OutputFile& archive) {
   ArchiveWriter writer(archive);
   for (const PackMember& member : plan_.members) {
-    if (!write_member(writer, member)) return false;
+    if (platform::interrupted() || !write_member(writer, member)) return false;
   }
   if (writer.flush()) return true;
   print(msg::kWriteFailed, {archive_path()});
@@ -175,6 +176,7 @@ bool PackWriter::write() {
   // archive may be the very target.
   plan_.template_file.reset();
   plan_.original.reset();
+  if (platform::interrupted()) return false;
   if (!archive.commit()) {
     print(msg::kWriteFailed, {archive_path()});
     return false;
@@ -195,7 +197,14 @@ bool PackWriter::write() {
 }  // namespace
 
 bool write_pack(const PackOptions& options, PackPlan& plan, std::int64_t archive_size) {
-  return PackWriter(options, plan, archive_size).write();
+  bool written = false;
+  {
+    platform::InterruptionGuard guard;
+    written = PackWriter(options, plan, archive_size).write();
+  }
+  // The temporary files are gone by now.
+  if (platform::interrupted()) platform::end_as_interrupted();
+  return written;
 }
 
 }  // namespace bcd

@@ -26,14 +26,15 @@ struct PackMember {
   std::int64_t source_offset = 0;
   std::int64_t size = 0;
   std::size_t earlier = 0;
-  std::optional<ListRecord> record;  // its record in the template; none for a new one
-  std::int64_t offset = 0;           // in the new archive, once laid out
+  std::optional<std::size_t> record;  // its record in the template's records; none for a new one
+  std::int64_t offset = 0;            // in the new archive, once laid out
 };
 
 struct PackPlan {
   std::string list_name;            // native: the list file's name in DIR
   std::string archive_name;         // Shift_JIS: the archive-name line, relative to DIR
   std::vector<PackMember> members;  // in list order; new records last
+  std::vector<ListRecord> records;  // the template's, in its order
 
   // Template mode: the template, which the new list copies but for the
   // numbers, and the archive it names (open only when some bytes come from it).

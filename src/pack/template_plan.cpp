@@ -58,6 +58,10 @@ class TemplatePlanner {
   bool add_unnamed_files();
   platform::InputFile* open_folder_file(const std::string& native_name);
 
+  std::string_view entry_name_of(const PackMember& member) const {
+    return plan_.records[*member.record].entry_name();
+  }
+
   MessageArg folder_path(const std::string& native_name) const {
     return {native(options_.folder), native("\\"), native(native_name)};
   }
@@ -95,7 +99,8 @@ bool TemplatePlanner::read_template() {
   ListRecord record;
   while (list.next(record)) {
     PackMember member;
-    member.record = record;
+    member.record = plan_.records.size();
+    plan_.records.push_back(record);
     plan_.members.push_back(std::move(member));
   }
   if (list.stop() != ListReader::Stop::none) return refuse_unread(list, path);
@@ -119,7 +124,7 @@ bool TemplatePlanner::read_template() {
 bool TemplatePlanner::check_records() {
   bool ok = true;
   for (PackMember& member : plan_.members) {
-    const ListRecord& record = *member.record;
+    const ListRecord& record = plan_.records[*member.record];
     member.name = record.file_name();
     std::optional<std::int32_t> offset = record.offset();
     std::optional<std::int32_t> size = record.size();
@@ -140,7 +145,7 @@ bool TemplatePlanner::check_original(const PackMember& member) {
     return false;
   }
   if (!original_size_ || member.source_offset + member.size > *original_size_) {
-    print(msg::kArchiveEndsEarly, {shift_jis(member.record->entry_name())});
+    print(msg::kArchiveEndsEarly, {shift_jis(entry_name_of(member))});
     return false;
   }
   return true;
@@ -172,7 +177,7 @@ bool TemplatePlanner::settle_shared_names(const std::vector<std::size_t>& same_n
   PackMember& last = plan_.members[same_name.back()];
   if (last.source == MemberSource::folder && !unchanged(last)) {
     for (std::size_t i : same_name) {
-      print(msg::kSameFileName, {shift_jis(plan_.members[i].record->entry_name())});
+      print(msg::kSameFileName, {shift_jis(entry_name_of(plan_.members[i]))});
     }
     return false;
   }

@@ -58,6 +58,12 @@ class InputFile {
   // would: the exact spelling wins, else the first match in byte order.
   static std::optional<InputFile> open(std::string_view dir, Piece name);
 
+  // The file `name` (native, one component) that a listing of the folder
+  // `dir` showed as a regular file: opened without a look first and never
+  // through a link. The caller reads exactly the size the listing showed and
+  // one byte more, which tells anything swapped in since.
+  static std::optional<InputFile> open_listed(std::string_view dir, std::string_view name);
+
   // Reads up to buffer.size() bytes from the current position: the number of
   // bytes read, 0 at the end, -1 on a read error.
   std::ptrdiff_t read(std::span<char> buffer);

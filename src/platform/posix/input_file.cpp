@@ -47,6 +47,25 @@ std::optional<InputFile> InputFile::open(std::string_view dir, Piece name) {
   return InputFile(std::move(*handle));
 }
 
+// The packer opens thousands of files of one folder in a row: the folder is
+// opened once and each file looked up in it alone. No look at the file after
+// the open: O_NOFOLLOW keeps a link swapped in from being followed, and the
+// reader checks that the file holds exactly the bytes the listing showed,
+// which a directory, a FIFO or a device swapped in does not.
+std::optional<InputFile> InputFile::open_listed(std::string_view dir, std::string_view name) {
+  static std::string open_dir;
+  static Handle dir_handle;
+  if (dir_handle.get() < 0 || open_dir != dir) {
+    dir_handle = Handle(::open(std::string(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    open_dir = dir;
+    if (dir_handle.get() < 0) return std::nullopt;
+  }
+  int fd = ::openat(static_cast<int>(dir_handle.get()), std::string(name).c_str(),
+                    O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  return InputFile(Handle(fd));
+}
+
 std::ptrdiff_t InputFile::read(std::span<char> buffer) {
   for (;;) {
     ssize_t n = ::read(static_cast<int>(handle_.get()), buffer.data(), buffer.size());

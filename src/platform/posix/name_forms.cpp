@@ -1,10 +1,17 @@
 #include "platform/name_forms.h"
 
+#include <algorithm>
+
 #include "platform/posix/fs_name.h"
 
 namespace bcd::platform {
 
 std::optional<std::string> shift_jis_form(std::string_view native_name) {
+  // Most names are plain ASCII, which reads the same in both encodings.
+  if (std::all_of(native_name.begin(), native_name.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(native_name);
+  }
   return posix::utf8_to_cp932(native_name);
 }
 

@@ -20,6 +20,10 @@ std::optional<InputFile> InputFile::open(std::string_view dir, Piece name) {
   return InputFile(std::move(handle));
 }
 
+std::optional<InputFile> InputFile::open_listed(std::string_view dir, std::string_view name) {
+  return open(dir, native(name));
+}
+
 std::ptrdiff_t InputFile::read(std::span<char> buffer) {
   DWORD want = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), 1u << 30));
   DWORD got = 0;

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# One command: builds bcdpack and bcdunpack in Release, then times bcdpack
+# against cp, GNU tar cf and a C floor (bench/pack_bench.py).
+#   bash bench/pack.sh [--reps N] [--disk DIR] [--only large|small] [--quick]
+# BCDPACK and BCDUNPACK=/path/to/binary skip the build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+need=(cc:gcc tar:tar /usr/bin/time:time)
+[[ -n ${BCDPACK:-} && -n ${BCDUNPACK:-} ]] || need+=(cmake:cmake c++:g++ make:make)
+missing=()
+for pair in "${need[@]}"; do
+    command -v "${pair%%:*}" >/dev/null || missing+=("${pair#*:}")
+done
+if ((${#missing[@]})); then
+    if ((EUID == 0)); then
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    else
+        echo "missing (run as root to install): ${missing[*]}" >&2
+    fi
+fi
+
+if [[ -z ${BCDPACK:-} || -z ${BCDUNPACK:-} ]]; then
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+    cmake --build build/release --target bcdpack bcdunpack -j2
+    BCDPACK=build/release/bcdpack BCDUNPACK=build/release/bcdunpack
+fi
+
+exec python3 bench/pack_bench.py --pack "$(realpath "$BCDPACK")" --unpack "$(realpath "$BCDUNPACK")" "$@"
