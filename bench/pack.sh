@@ -8,18 +8,7 @@ cd "$(dirname "$0")/.."
 
 need=(cc:gcc tar:tar /usr/bin/time:time)
 [[ -n ${BCDPACK:-} && -n ${BCDUNPACK:-} ]] || need+=(cmake:cmake c++:g++ make:make)
-missing=()
-for pair in "${need[@]}"; do
-    command -v "${pair%%:*}" >/dev/null || missing+=("${pair#*:}")
-done
-if ((${#missing[@]})); then
-    if ((EUID == 0)); then
-        apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-    else
-        echo "missing (run as root to install): ${missing[*]}" >&2
-    fi
-fi
+source bench/install-needs.sh "${need[@]}"
 
 if [[ -z ${BCDPACK:-} || -z ${BCDUNPACK:-} ]]; then
     cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null

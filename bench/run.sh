@@ -9,19 +9,7 @@ case " $* " in *" -h "* | *" --help "*) exec python3 bench/bench.py --bin - --he
 
 need=(cc:gcc tar:tar diff:diffutils /usr/bin/time:time gnuplot:gnuplot-nox)
 [[ -n ${BCDUNPACK:-} ]] || need+=(cmake:cmake c++:g++ make:make)
-missing=()
-for pair in "${need[@]}"; do
-    command -v "${pair%%:*}" >/dev/null || missing+=("${pair#*:}")
-done
-if ((${#missing[@]})); then
-    if ((EUID == 0)); then
-        echo "installing: ${missing[*]}"
-        apt-get update -qq
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-    else
-        echo "missing (run as root to install): ${missing[*]}" >&2
-    fi
-fi
+source bench/install-needs.sh "${need[@]}"
 
 if [[ -z ${BCDUNPACK:-} ]]; then
     [[ -f CMakeLists.txt ]] || { echo "no CMakeLists.txt yet: set BCDUNPACK=/path/to/binary" >&2; exit 1; }
