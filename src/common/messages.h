@@ -206,4 +206,8 @@ inline constexpr std::string_view kPackSummary =
 inline constexpr std::string_view kNothingWritten =
     "\n\x89\xBD\x82\xE0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\n";
 
+// "出力先が入力フォルダです [%s]\n"
+inline constexpr std::string_view kOutputIsFolder =
+    "\x8Fo\x97\xCD\x90\xE6\x82\xAA\x93\xFC\x97\xCD\x83t\x83H\x83\x8B\x83_\x82\xC5\x82\xB7 [%s]\n";
+
 }  // namespace bcd::msg

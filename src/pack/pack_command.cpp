@@ -9,6 +9,7 @@
 #include "pack/pack_output.h"
 #include "pack/pack_usage.h"
 #include "pack/template_plan.h"
+#include "platform/file.h"
 
 namespace bcd {
 namespace {
@@ -19,6 +20,13 @@ bool pack(const PackOptions& options) {
   print(msg::kPathName, {native(options.folder)});
   std::optional<std::vector<FolderFile>> files = read_folder(options.folder);
   if (!files) return false;
+  // The new pair would land among the files it is made of, and be packed
+  // into the next one.
+  std::optional<platform::FileId> folder = platform::directory_id(options.folder);
+  if (folder && folder == platform::directory_id(options.out_dir)) {
+    print(msg::kOutputIsFolder, {native(options.out_dir)});
+    return false;
+  }
   std::optional<PackPlan> plan =
       options.list ? plan_from_template(options, *files) : plan_folder(options, *files);
   if (!plan) return false;

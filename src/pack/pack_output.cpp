@@ -12,29 +12,6 @@
 namespace bcd {
 namespace {
 
-// A replacement file that is removed unless it was committed.
-class PendingFile {
- public:
-  explicit PendingFile(std::optional<platform::OutputFile> file) : file_(std::move(file)) {}
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
-  ~PendingFile() {
-    if (file_) file_->discard();
-  }
-
-  explicit operator bool() const { return file_.has_value(); }
-  platform::OutputFile& operator*() { return *file_; }
-
-  bool commit() {
-    bool done = file_->commit();
-    file_.reset();
-    return done;
-  }
-
- private:
-  std::optional<platform::OutputFile> file_;
-};
-
 class PackWriter {
  public:
   PackWriter(const PackOptions& options, PackPlan& plan, std::int64_t archive_size)
@@ -158,14 +135,17 @@ bool PackWriter::write_archive(platform::OutputFile& archive) {
 
 bool PackWriter::write() {
   if (!open_targets()) return false;
-  PendingFile archive(
-      platform::OutputFile::create_replacement(*archive_dir_, shift_jis(file_name_)));
+  // Neither file shows under its name before commit(); one not committed is
+  // removed when it goes.
+  std::optional<platform::OutputFile> archive =
+      platform::OutputFile::create_replacement(*archive_dir_, shift_jis(file_name_));
   if (!archive) {
     print(msg::kOpenFailed, {archive_path()});
     return false;
   }
   if (!write_archive(*archive)) return false;
-  PendingFile list(platform::OutputFile::create_replacement(*out_, native(plan_.list_name)));
+  std::optional<platform::OutputFile> list =
+      platform::OutputFile::create_replacement(*out_, native(plan_.list_name));
   if (!list) {
     print(msg::kOpenFailed, {list_path()});
     return false;
@@ -177,12 +157,12 @@ bool PackWriter::write() {
   plan_.template_file.reset();
   plan_.original.reset();
   if (platform::interrupted()) return false;
-  if (!archive.commit()) {
+  if (!archive->commit()) {
     print(msg::kWriteFailed, {archive_path()});
     return false;
   }
   made_folder_ = false;
-  if (!list.commit()) {
+  if (!list->commit()) {
     print(msg::kWriteFailed, {list_path()});
     return false;
   }

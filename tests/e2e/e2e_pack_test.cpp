@@ -215,6 +215,11 @@ std::vector<PackCase> refusals() {
        {"使用できないファイル名です [ed\\snow"},
        {},
        "Wine hands the ANSI functions such a name with a ? in its place"},
+      {"OutputIntoTheFolderItself",
+       plus(kOut, {file("work/ed/a", "1")}),
+       {"-o", "./ed/", "ed"},
+       2,
+       {"出力先が入力フォルダです [./ed/]\n"}},
       {"UnknownOption", plus(kOut, {dir("work/ed")}), {"-x", "ed"}, 1, {"使用法:"}},
       {"AddWithoutTemplate", plus(kOut, {dir("work/ed")}), {"--add", "ed"}, 1, {"使用法:"}},
       {"TwoFolders", plus(kOut, {dir("work/ed")}), {"ed", "ed"}, 1, {"使用法:"}},
@@ -379,6 +384,23 @@ TEST(Pack, FailureMidwayOverTheGameLeavesTheOldPair) {
             std::string::npos)
       << run.out;
   EXPECT_EQ(fingerprint(box.source()), before);
+}
+
+// A file the user may not read: refused by name, nothing left behind.
+TEST(Pack, UnreadableFileLeavesNothing) {
+  if (runs_windows_build()) GTEST_SKIP() << "file modes are POSIX";
+  Sandbox box;
+  box.lay_out(box.root(), {file("work/ed/a", "1"), file("work/ed/secret", "2", 0200),
+                           file("work/ed/z", "3"), dir("work/out")});
+  // Found while writing: the temporary archive came and went, so only the
+  // folder's times changed.
+  Tree before = read_tree(box.root());
+  RunResult run = pack({"-o", "out", "ed"}, box.work(), {.without_privileges = true});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find(console_text("ファイルを開けませんでした [ed\\secret]\n")),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(read_tree(box.root()), before);
 }
 
 // Offsets and sizes are signed 32-bit numbers: the total is checked before

@@ -66,6 +66,7 @@ TEST(Messages, ReadAsTheirJapaneseText) {
       {msg::kPackDone, "\n作成を完了しました\n"},
       {msg::kPackSummary, " ファイル数 [%d] : バイト数 [%d]\n"},
       {msg::kNothingWritten, "\n何も作成しませんでした\n"},
+      {msg::kOutputIsFolder, "出力先が入力フォルダです [%s]\n"},
   };
   for (const Text& text : texts)
     EXPECT_EQ(test_support::convert("UTF-8", "CP932", text.bytes), text.readable);

@@ -25,6 +25,8 @@ InterruptionGuard::InterruptionGuard() {
   action.sa_flags = SA_RESTART;
   for (std::size_t i = 0; i < std::size(kSignals); ++i) {
     ::sigaction(kSignals[i], &action, &previous[i]);
+    // A signal the caller ignores (nohup, a background job) stays ignored.
+    if (previous[i].sa_handler == SIG_IGN) ::sigaction(kSignals[i], &previous[i], nullptr);
   }
 }
 
