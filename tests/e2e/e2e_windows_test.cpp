@@ -237,6 +237,163 @@ TEST_F(WindowsBuild, NamesThatAreNoFileAreRefused) {
   }
 }
 
+// Names reach the system as UTF-16: a name from a list converts from
+// Shift_JIS strictly and one component at a time, and a name the system gave
+// (a list file found on disk, the argument) goes back to it exactly as it
+// came. Redirected, a character that has no Shift_JIS form is written as
+// \uXXXX. Each case below went wrong when names were bytes of the ANSI code
+// page: a byte swallowed the joining backslash, a best fit turned a name into
+// another one, the title Windows trims named another directory.
+struct NameCase {
+  std::string name;
+  std::vector<Node> game;            // in src/
+  std::vector<Node> beside;          // in the sandbox root, beside src/ and work/
+  std::string argument;              // UTF-8, as typed
+  std::vector<std::string> printed;  // pieces of the redirected output, exact bytes
+  Tree tree;                         // work/ afterwards
+};
+
+// Readable text as the tool writes it redirected, around `raw` bytes that
+// are no Shift_JIS text.
+std::string with_raw(const std::string& before, const std::string& raw, const std::string& after) {
+  return console_text(before) + raw + console_text(after);
+}
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<NameCase> name_cases() {
+  const std::string list_with = kHeader + "x.bcd\n";
+  return {
+      // 0x83 0x2E is no character: the title "a\x83" once swallowed the
+      // backslash before the member (0x83 0x5C), writing "aソm.txt" into the
+      // working directory. "a・bcd" is what a lax conversion opened instead.
+      {"LeadByteBeforeTheJoiningBackslash",
+       {file("data.bcl", kHeader + "a\x83.bcd\n[m.txt]\n0\n1\n"), file("a・bcd", "0123")},
+       {},
+       "../src",
+       {with_raw("ファイルを開けませんでした [../src\\a", "\x83", ".bcd]\n"),
+        console_text(summary(1, 0))},
+       {}},
+      // A best fit made U+00A5 a backslash: this list file named one outside.
+      {"YenSignsInAListFileNameAreNoSeparators",
+       {file("¥..¥outside.bcl", "not a list\n"), file("x.bcd", "0123")},
+       {file("outside.bcl", list_with + "[stolen]\n0\n1\n")},
+       "../src",
+       {console_text("変換できない形式です [\\u00A5..\\u00A5outside.bcl]\n"),
+        console_text(summary(1, 0))},
+       {}},
+      // A best fit made "ä.bcl" "a.bcl": one list read twice, the other never.
+      {"ListFileNamesThatOnlyLookAlike",
+       {file("ä.bcl", kHeader + "one.bcd\n[u]\n0\n1\n"), file("one.bcd", "1"),
+        file("a.bcl", kHeader + "two.bcd\n[v]\n0\n1\n"), file("two.bcd", "2")},
+       {},
+       "../src",
+       {console_text(summary(2, 2))},
+       {{"one", "<dir>"}, {"one/u", "1"}, {"two", "<dir>"}, {"two/v", "2"}}},
+      // A best fit made the argument "../ga", another directory.
+      {"ArgumentScannedAsWritten",
+       {},
+       {file("gä/data.bcl", list_with + "[inside]\n0\n1\n"), file("gä/x.bcd", "0"),
+        file("ga/data.bcl", list_with + "[decoy]\n0\n1\n"), file("ga/x.bcd", "0")},
+       "../gä",
+       {console_text("\nパス名 [../g\\u00E4]\n"), console_text(summary(1, 1))},
+       {{"x", "<dir>"}, {"x/inside", "0"}}},
+      // Windows makes "pack" of "pack ": every member must go there too. The
+      // message shows the title as the list gives it.
+      {"TitleEndingInASpaceIsTheDirectoryWindowsMakes",
+       {file("p.bcl", kHeader + "pack .bcd\n[one.txt]\n0\n1\n[two.txt]\n1\n2\n"),
+        file("pack .bcd", "0123")},
+       {},
+       "../src",
+       {console_text("\nディレクトリを作成しました [pack ]\n ファイル名 [one.txt]\tサイズ [1]\n"
+                     " ファイル名 [two.txt]\tサイズ [2]\n"),
+        console_text(summary(1, 2))},
+       {{"pack", "<dir>"}, {"pack/one.txt", "0"}, {"pack/two.txt", "12"}}},
+      // Names that are no Shift_JIS are refused, not converted to something
+      // else: "COM1\x81" was once opened as the device COM1. ソ (0x83 0x5C)
+      // is one character of a name, and is written.
+      {"MemberNamesThatAreNoShiftJisAreRefused",
+       {file("a.bcl", list_with + "[COM1\x81]\n0\n1\n"),
+        file("b.bcl", list_with + "[m\x83]\n0\n1\n"), file("c.bcl", list_with + "[a\x80]\n0\n1\n"),
+        file("d.bcl", list_with + "[\xFDz]\n0\n1\n"),
+        file("e.bcl", list_with + "[ok\x83\x5C]\n0\n1\n"), file("x.bcd", "0")},
+       {},
+       "../src",
+       {with_raw("ファイルを開けませんでした [x\\COM1", "\x81", "]\n"),
+        with_raw("ファイルを開けませんでした [x\\m", "\x83", "]\n"),
+        with_raw("ファイルを開けませんでした [x\\a", "\x80", "]\n"),
+        with_raw("ファイルを開けませんでした [x\\", "\xFD", "z]\n"), console_text(summary(5, 1))},
+       {{"x", "<dir>"}, {"x/okソ", "0"}}},
+      // A list file or archive that names a device is refused before it is
+      // opened: CON would read the console.
+      {"ListFilesAndArchivesNamedLikeDevicesAreRefused",
+       {file("con.bcl", list_with + "[a]\n0\n1\n"), file("x.bcd", "0"),
+        file("dev.bcl", kHeader + "sub\\AUX.bcd\n[b]\n0\n1\n"), dir("sub")},
+       {},
+       "../src",
+       {console_text(open_failed("../src\\con.bcl")),
+        console_text(open_failed("../src\\sub\\AUX.bcd")), console_text(summary(2, 0))},
+       {}},
+  };
+}
+
+// Everything in the sandbox but the working directory.
+Tree outside_work(const Sandbox& box) {
+  Tree tree = read_tree(box.root());
+  std::erase_if(tree, [](const auto& entry) {
+    return entry.first == "work" || entry.first.starts_with("work/");
+  });
+  return tree;
+}
+
+class NamesThroughUtf16 : public WindowsBuild, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(NamesThroughUtf16, ReachTheFileTheyName) {
+  const NameCase& c = GetParam();
+  Sandbox box;
+  box.lay_out(box.source(), c.game);
+  box.lay_out(box.root(), c.beside);
+  const Tree outside_before = outside_work(box);
+
+  RunResult result = run_tool({c.argument}, box.work());
+
+  EXPECT_EQ(result.status, 0);
+  for (const std::string& piece : c.printed) {
+    EXPECT_NE(result.out.find(piece), std::string::npos) << piece << "\nin\n" << result.out;
+  }
+  EXPECT_EQ(read_tree(box.work()), c.tree);
+  EXPECT_EQ(outside_work(box), outside_before) << "written, moved or removed outside work/";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NamesThroughUtf16, ::testing::ValuesIn(name_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// Paths past MAX_PATH (260 characters): the list file and the archive deep
+// in the game, the member by a long name. (Windows keeps the working
+// directory itself shorter.)
+TEST_F(WindowsBuild, PathsLongerThanMaxPathWork) {
+  Sandbox box;
+  const std::string deep =
+      "d123456789012345678901234567890123456789012345678901234567890/"
+      "e123456789012345678901234567890123456789012345678901234567890/"
+      "f123456789012345678901234567890123456789012345678901234567890/"
+      "g123456789012345678901234567890123456789012345678901234567890";
+  const std::string member(240, 'm');
+  box.lay_out(box.source(),
+              {file(deep + "/data.bcl", kHeader + "data.bcd\n[" + member + "]\n0\n4\n"),
+               file(deep + "/data.bcd", "0123")});
+  ASSERT_GT(windows_path(box.work() / "data" / member).size(), 260u);
+  ASSERT_GT(windows_path(box.source() / deep / "data.bcl").size(), 260u);
+
+  RunResult result = run_tool({"../src/" + deep}, box.work());
+
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(printed(result, summary(1, 1))) << result.out;
+  EXPECT_EQ(read_tree(box.work()), (Tree{{"data", "<dir>"}, {"data/" + member, "0123"}}));
+}
+
 // The usage text names the program by the title of the file it was started
 // from, however it was typed: no directory, nothing from the first dot on. A
 // quoted program name may hold blanks and still leaves one argument one.

@@ -57,7 +57,13 @@ void console_write(std::span<const Piece> message) {
     win32::show_on_console(console.out, message);
     return;
   }
-  for (const Piece& piece : message) append_with_crlf(console.pending, piece.bytes);
+  for (const Piece& piece : message) {
+    if (piece.encoding == Encoding::shift_jis) {
+      append_with_crlf(console.pending, piece.bytes);
+    } else {
+      append_with_crlf(console.pending, win32::redirected_text(piece));
+    }
+  }
   if (console.pending.size() >= kBufferLimit) write_out(console.out, console.pending);
 }
 

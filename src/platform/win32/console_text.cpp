@@ -1,76 +1,126 @@
 #include "platform/win32/console_text.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/sjis.h"
 #include "platform/shown_escaped.h"
+#include "platform/win32/wide_text.h"
 
 namespace bcd::platform::win32 {
 namespace {
 
-constexpr UINT kShiftJisCodePage = 932;
-
-// The characters `bytes` stand for when they are exactly whole characters of
-// `code_page`; empty otherwise.
-std::wstring convert(UINT code_page, std::string_view bytes) {
-  wchar_t wide[4];  // one character of any code page is at most a surrogate pair
-  int n = ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(),
-                                static_cast<int>(bytes.size()), wide, 4);
-  return std::wstring(wide, n > 0 ? static_cast<std::size_t>(n) : 0);
+bool is_surrogate(wchar_t c) {
+  return c >= 0xD800 && c <= 0xDFFF;
 }
 
-struct Converted {
-  std::size_t length = 0;  // bytes taken; 0: no character starts here
-  std::wstring text;
-};
+// The length of the character at `pos`: a surrogate pair is one.
+std::size_t char_length(std::wstring_view text, std::size_t pos) {
+  bool pair = text[pos] >= 0xD800 && text[pos] <= 0xDBFF && pos + 1 < text.size() &&
+              text[pos + 1] >= 0xDC00 && text[pos + 1] <= 0xDFFF;
+  return pair ? 2 : 1;
+}
 
-// The character at `pos`: its shortest run of bytes that converts. Up to four
-// bytes, so that a UTF-8 ANSI code page works too.
-Converted next_character(UINT code_page, std::string_view bytes, std::size_t pos) {
-  unsigned char first = static_cast<unsigned char>(bytes[pos]);
-  if (first < 0x80) return {1, std::wstring(1, static_cast<wchar_t>(first))};
-  std::size_t longest = std::min<std::size_t>(4, bytes.size() - pos);
-  for (std::size_t length = 1; length <= longest; ++length) {
-    std::wstring text = convert(code_page, bytes.substr(pos, length));
-    if (!text.empty()) return {length, std::move(text)};
+char32_t code_point(std::wstring_view ch) {
+  if (ch.size() == 1) return ch[0];
+  return 0x10000 + ((static_cast<char32_t>(ch[0]) - 0xD800) << 10) + (ch[1] - 0xDC00);
+}
+
+// "\uXXXX", or "\UXXXXXXXX" past U+FFFF: a character that cannot be shown
+// as itself, named by its code.
+template <class String>
+void append_stand_in(String& out, char32_t c) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  int digits = c > 0xFFFF ? 8 : 4;
+  out.push_back('\\');
+  out.push_back(c > 0xFFFF ? 'U' : 'u');
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+    out.push_back(kHex[(c >> shift) & 0xF]);
   }
-  return {};
 }
 
-// A double-byte character that code page 932 leaves unassigned is escaped
-// whole, so its second byte does not turn up as an unrelated ASCII character.
-std::size_t escaped_length(const Piece& piece, std::size_t pos) {
-  return piece.encoding == Encoding::shift_jis ? sjis::char_length(piece.bytes, pos) : 1;
-}
-
-void append_piece(std::wstring& out, const Piece& piece) {
-  UINT code_page = piece.encoding == Encoding::shift_jis ? kShiftJisCodePage : CP_ACP;
-  std::string_view bytes = piece.bytes;
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    Converted ch = next_character(code_page, bytes, pos);
-    if (ch.length == 0) {
-      std::size_t length = escaped_length(piece, pos);
-      append_escaped(out, bytes.substr(pos, length));
-      pos += length;
-      continue;
-    }
-    std::string_view source = bytes.substr(pos, ch.length);
-    pos += ch.length;
-    if (ch.text == L"\n") {
+void append_wide(std::wstring& out, std::wstring_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::wstring_view ch = text.substr(pos, char_length(text, pos));
+    pos += ch.size();
+    if (ch == L"\n") {
       out += L"\r\n";
-    } else if (ch.text.size() == 1 && acts_on_terminal(ch.text[0])) {
-      append_escaped(out, source);
+    } else if (ch.size() == 1 && is_surrogate(ch[0])) {
+      append_stand_in(out, ch[0]);
+    } else if (acts_on_terminal(code_point(ch))) {
+      append_escaped(out, utf8_from_wide(ch));
     } else {
-      out += ch.text;
+      out += ch;
     }
   }
+}
+
+// Character by character when the whole does not convert. A double-byte
+// character that code page 932 leaves unassigned is escaped whole, so its
+// second byte does not turn up as an unrelated ASCII character.
+void append_shift_jis(std::wstring& out, std::string_view bytes) {
+  if (std::optional<std::wstring> whole = wide_from_shift_jis(bytes)) {
+    append_wide(out, *whole);
+    return;
+  }
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::string_view ch = bytes.substr(pos, sjis::char_length(bytes, pos));
+    pos += ch.size();
+    if (std::optional<std::wstring> wide = wide_from_shift_jis(ch)) {
+      append_wide(out, *wide);
+    } else {
+      append_escaped(out, ch);
+    }
+  }
+}
+
+// A native name is UTF-8 of what the system gave; bytes that are not (none
+// should reach here) are shown escaped.
+void append_native(std::wstring& out, std::string_view bytes) {
+  if (std::optional<std::wstring> wide = wide_from_utf8(bytes)) {
+    append_wide(out, *wide);
+  } else {
+    append_escaped(out, bytes);
+  }
+}
+
+bool is_ascii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
 
+std::string redirected_text(const Piece& piece) {
+  if (piece.encoding == Encoding::shift_jis || is_ascii(piece.bytes)) {
+    return std::string(piece.bytes);
+  }
+  std::optional<std::wstring> wide = wide_from_utf8(piece.bytes);
+  if (!wide) return std::string(piece.bytes);
+  if (std::optional<std::string> whole = shift_jis_from_wide(*wide)) return *whole;
+  std::string out;
+  std::wstring_view text = *wide;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::wstring_view ch = text.substr(pos, char_length(text, pos));
+    pos += ch.size();
+    if (std::optional<std::string> bytes = shift_jis_from_wide(ch)) {
+      out += *bytes;
+    } else {
+      append_stand_in(out, code_point(ch));
+    }
+  }
+  return out;
+}
+
 std::wstring console_text(std::span<const Piece> message) {
   std::wstring out;
-  for (const Piece& piece : message) append_piece(out, piece);
+  for (const Piece& piece : message) {
+    if (piece.encoding == Encoding::shift_jis) {
+      append_shift_jis(out, piece.bytes);
+    } else {
+      append_native(out, piece.bytes);
+    }
+  }
   return out;
 }
 

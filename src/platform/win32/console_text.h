@@ -2,9 +2,14 @@
 // characters for WriteConsoleW.
 //
 // Shift_JIS pieces (the message texts, names from list files) are converted
-// from code page 932; native pieces (command line, file system) from the ANSI
-// code page. What does not convert, and any control character, is shown
-// escaped as \xNN. A line feed becomes CR LF, as a console expects.
+// from code page 932; native pieces (command line, file system) are UTF-8 of
+// the system's own UTF-16 names. What does not convert, and any control
+// character, is shown escaped as \xNN; a lone surrogate in a name as \uXXXX.
+// A line feed becomes CR LF, as a console expects.
+//
+// Redirected, the output stays Shift_JIS: a native name is written as its
+// exact Shift_JIS bytes, and a character that has none as a stand-in, \uXXXX
+// (\UXXXXXXXX past U+FFFF) with its code in hexadecimal.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +22,9 @@
 namespace bcd::platform::win32 {
 
 std::wstring console_text(std::span<const Piece> message);
+
+// The bytes a piece is written as when output is redirected.
+std::string redirected_text(const Piece& piece);
 
 // Shows one message on the console `out` at once.
 void show_on_console(HANDLE out, std::span<const Piece> message);

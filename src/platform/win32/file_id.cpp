@@ -1,6 +1,7 @@
 #include "platform/win32/file_id.h"
 
-#include "platform/win32/system_name.h"
+#include "platform/win32/wide_path.h"
+#include "platform/win32/wide_text.h"
 
 namespace bcd::platform {
 
@@ -25,12 +26,14 @@ std::optional<FileId> win32::id_of_path(const std::wstring& path) {
 }
 
 std::optional<FileId> directory_id(std::string_view dir) {
-  std::wstring path = win32::system_name(dir);
+  std::optional<std::wstring> wide = win32::wide_from_utf8(dir);
+  if (!wide) return std::nullopt;
+  std::wstring path = std::move(*wide);
   // A drive letter alone ("C:") would name that drive's current directory.
   if (path.empty() || (path.back() != L'\\' && path.back() != L'/')) path += L'\\';
-  HANDLE handle =
-      ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE handle = ::CreateFileW(win32::system_path(path).c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   Handle owned(reinterpret_cast<std::intptr_t>(handle));
   return win32::id_of_handle(handle);

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include "platform/win32/wide_path.h"
+#include "platform/win32/wide_text.h"
+
 namespace bcd::platform {
 namespace {
 
@@ -14,17 +17,8 @@ EntryKind kind_from_attributes(DWORD attributes) {
   return EntryKind::regular;
 }
 
-std::string join(std::string_view dir, std::string_view name) {
-  std::string path(dir);
-  path += '\\';
-  path += name;
-  return path;
-}
-
-}  // namespace
-
-EntryKind kind_of(std::string_view path) {
-  DWORD attributes = ::GetFileAttributesA(std::string(path).c_str());
+EntryKind kind_at(const std::wstring& path) {
+  DWORD attributes = ::GetFileAttributesW(win32::system_path(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = ::GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? EntryKind::missing
@@ -33,14 +27,33 @@ EntryKind kind_of(std::string_view path) {
   return kind_from_attributes(attributes);
 }
 
+// `name` in `dir` under the name Windows stores it as; none when it can be
+// no file of that directory.
+std::optional<std::wstring> path_in(const OutputDirectory& dir, Piece name) {
+  std::optional<std::wstring> path = win32::wide_from_utf8(dir.fs_name());
+  std::optional<std::wstring> stored = win32::single_component(name);
+  if (!path || !stored) return std::nullopt;
+  return *path + L'\\' + *stored;
+}
+
+}  // namespace
+
+EntryKind kind_of(std::string_view path) {
+  std::optional<std::wstring> wide = win32::wide_from_utf8(path);
+  return wide ? kind_at(*wide) : EntryKind::other;
+}
+
 EntryKind kind_of(const OutputDirectory& dir, Piece name) {
-  return kind_of(join(dir.fs_name(), name.bytes));
+  std::optional<std::wstring> path = path_in(dir, name);
+  return path ? kind_at(*path) : EntryKind::other;
 }
 
 std::optional<std::vector<FolderEntry>> list_folder(std::string_view path) {
-  if (kind_of(path) != EntryKind::directory) return std::nullopt;
-  WIN32_FIND_DATAA found;
-  HANDLE search = ::FindFirstFileA(join(path, "*").c_str(), &found);
+  std::optional<std::wstring> pattern = win32::wide_from_utf8(path);
+  if (!pattern || kind_at(*pattern) != EntryKind::directory) return std::nullopt;
+  *pattern += L"\\*";
+  WIN32_FIND_DATAW found;
+  HANDLE search = ::FindFirstFileW(win32::system_path(*pattern).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
     if (::GetLastError() == ERROR_FILE_NOT_FOUND) return std::vector<FolderEntry>{};
     return std::nullopt;
@@ -49,36 +62,33 @@ std::optional<std::vector<FolderEntry>> list_folder(std::string_view path) {
   std::unique_ptr<void, decltype(find_close)> closer(search, find_close);
   std::vector<FolderEntry> entries;
   do {
-    std::string_view name = found.cFileName;
-    if (name == "." || name == "..") continue;
+    std::wstring_view name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
     std::int64_t size = (static_cast<std::int64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-    entries.push_back({std::string(name), kind_from_attributes(found.dwFileAttributes), size});
-  } while (::FindNextFileA(search, &found));
+    entries.push_back(
+        {win32::utf8_from_wide(name), kind_from_attributes(found.dwFileAttributes), size});
+  } while (::FindNextFileW(search, &found));
   if (::GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
   return entries;
 }
 
 std::optional<std::string> folder_own_name(std::string_view path) {
-  std::string full(MAX_PATH, '\0');
-  for (;;) {
-    DWORD n = ::GetFullPathNameA(std::string(path).c_str(), static_cast<DWORD>(full.size()),
-                                 full.data(), nullptr);
-    if (n == 0) return std::nullopt;
-    if (n < full.size()) {
-      full.resize(n);
-      break;
-    }
-    full.resize(n);
-  }
-  while (!full.empty() && (full.back() == '\\' || full.back() == '/')) full.pop_back();
-  std::size_t cut = full.find_last_of("\\/:");
-  std::string tail = cut == std::string::npos ? full : full.substr(cut + 1);
+  std::optional<std::wstring> wide = win32::wide_from_utf8(path);
+  if (!wide) return std::nullopt;
+  std::optional<std::wstring> absolute = win32::full_path(*wide);
+  if (!absolute) return std::nullopt;
+  std::wstring full = std::move(*absolute);
+  while (!full.empty() && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+  std::size_t cut = full.find_last_of(L"\\/:");
+  std::wstring tail = cut == std::wstring::npos ? full : full.substr(cut + 1);
   if (tail.empty()) return std::nullopt;
-  return tail;
+  return win32::utf8_from_wide(tail);
 }
 
 void remove_empty_folder(const OutputDirectory& dir, Piece name) {
-  ::RemoveDirectoryA(join(dir.fs_name(), name.bytes).c_str());
+  if (std::optional<std::wstring> path = path_in(dir, name)) {
+    ::RemoveDirectoryW(win32::system_path(*path).c_str());
+  }
 }
 
 std::optional<std::int64_t> file_size(const InputFile& file) {

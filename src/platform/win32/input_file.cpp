@@ -3,19 +3,23 @@
 #include <algorithm>
 
 #include "platform/file.h"
+#include "platform/win32/wide_path.h"
+#include "platform/win32/wide_text.h"
 
 namespace bcd::platform {
 
 std::optional<InputFile> InputFile::open(std::string_view dir, Piece name) {
-  std::string path(dir);
-  path += '\\';
-  path += name.bytes;
+  std::optional<std::wstring> wide_dir = win32::wide_from_utf8(dir);
+  std::optional<std::wstring> path = wide_dir ? win32::joined_path(*wide_dir, name) : std::nullopt;
+  if (!path) return std::nullopt;
   // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open at all.
-  HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = ::CreateFileW(win32::system_path(*path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   Handle handle(reinterpret_cast<std::intptr_t>(file));
-  // A name such as NUL or COM1 reaches a device, which is no archive.
+  // Device names are refused before the open; this catches any other way
+  // the name may have reached something that is no file on a disk.
   if (::GetFileType(file) != FILE_TYPE_DISK) return std::nullopt;
   return InputFile(std::move(handle));
 }

@@ -2,62 +2,56 @@
 
 #include <windows.h>
 
+#include "platform/win32/wide_path.h"
+#include "platform/win32/wide_text.h"
+
 namespace bcd::platform {
 namespace {
 
-constexpr UINT kShiftJis = 932;
-
-std::optional<std::wstring> to_wide(UINT code_page, std::string_view bytes) {
-  if (bytes.empty()) return std::wstring();
-  int size = static_cast<int>(bytes.size());
-  int length =
-      ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), length);
-  return wide;
+std::string ascii_upper(std::string_view bytes) {
+  std::string upper(bytes);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
 }
 
-// No best fit and no default character: a character without a Shift_JIS
-// form fails the conversion.
-std::optional<std::string> to_shift_jis(std::wstring_view wide) {
-  if (wide.empty()) return std::string();
+// Letter case folded as the file system folds it: for every letter, not
+// only ASCII ("ä.txt" and "Ä.txt" are one file).
+std::optional<std::wstring> upper_case(const std::wstring& wide) {
+  if (wide.empty()) return wide;
   int size = static_cast<int>(wide.size());
-  BOOL used_default = FALSE;
-  int length = ::WideCharToMultiByte(kShiftJis, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0,
-                                     nullptr, &used_default);
-  if (length <= 0 || used_default) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(kShiftJis, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), length,
-                        nullptr, &used_default);
-  if (used_default) return std::nullopt;
-  return bytes;
+  int length = ::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.data(), size, nullptr, 0);
+  if (length <= 0) return std::nullopt;
+  std::wstring upper(static_cast<std::size_t>(length), L'\0');
+  if (::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.data(), size, upper.data(), length) !=
+      length) {
+    return std::nullopt;
+  }
+  return upper;
 }
 
 }  // namespace
 
 std::optional<std::string> shift_jis_form(std::string_view native_name) {
-  std::optional<std::wstring> wide = to_wide(CP_ACP, native_name);
+  std::optional<std::wstring> wide = win32::wide_from_utf8(native_name);
   if (!wide) return std::nullopt;
-  return to_shift_jis(*wide);
+  return win32::shift_jis_from_wide(*wide);
 }
 
-// Names reach the file system as their bytes, read in the ANSI code page.
+// The name bcdunpack stores the member under; a name it refuses keeps its
+// bytes, which name no file on disk.
 std::string native_form(std::string_view shift_jis_name) {
-  return std::string(shift_jis_name);
+  std::optional<std::wstring> stored = win32::single_component(shift_jis(shift_jis_name));
+  if (!stored) return std::string(shift_jis_name);
+  return win32::utf8_from_wide(*stored);
 }
 
 std::string name_key(std::string_view native_name) {
-  std::string key(native_name);
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(key[i]);
-    if (::IsDBCSLeadByte(c) && i + 1 < key.size()) {
-      ++i;  // a trail byte is no letter
-    } else if (c >= 'a' && c <= 'z') {
-      key[i] = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return key;
+  std::optional<std::wstring> wide = win32::wide_from_utf8(native_name);
+  std::optional<std::wstring> upper = wide ? upper_case(*wide) : std::nullopt;
+  if (!upper) return ascii_upper(native_name);
+  return win32::utf8_from_wide(*upper);
 }
 
 }  // namespace bcd::platform

@@ -7,39 +7,11 @@
 #include "platform/file.h"
 #include "platform/temp_name.h"
 #include "platform/win32/file_id.h"
-#include "platform/win32/system_name.h"
+#include "platform/win32/wide_path.h"
+#include "platform/win32/wide_text.h"
 
 namespace bcd::platform {
 namespace {
-
-wchar_t ascii_upper(wchar_t c) {
-  return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c;
-}
-
-bool is_port_digit(wchar_t c) {
-  return (c >= L'1' && c <= L'9') || c == L'\u00B9' || c == L'\u00B2' || c == L'\u00B3';
-}
-
-// CON, NUL, COM1... name a device in every directory, whatever extension
-// follows, so a file "written" there would reach the device instead.
-bool is_device_name(std::wstring_view name) {
-  std::wstring base(name.substr(0, std::min(name.find(L'.'), name.size())));
-  while (!base.empty() && base.back() == L' ') base.pop_back();
-  std::transform(base.begin(), base.end(), base.begin(), ascii_upper);
-  for (std::wstring_view device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"}) {
-    if (base == device) return true;
-  }
-  return base.size() == 4 && (base.starts_with(L"COM") || base.starts_with(L"LPT")) &&
-         is_port_digit(base[3]);
-}
-
-// A name that would leave its directory, name a stream or a device, or name
-// no file at all.
-bool is_unsafe_component(const std::wstring& name) {
-  if (name.empty() || name == L"." || name == L"..") return true;
-  if (name.find_first_of(L"\\/:") != std::wstring::npos) return true;
-  return is_device_name(name);
-}
 
 // Something other than a plain writable file stands in the way: replacing it
 // would drop a link or a directory, or override a mark the user set on purpose.
@@ -62,9 +34,21 @@ bool is_directory(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Names are kept as their bytes, as the directory's is.
+// The directory's name and the names of its files are held as UTF-8 of the
+// names as stored, and joined in UTF-16.
 std::wstring join(const OutputDirectory& dir, std::string_view name) {
-  return win32::system_name(dir.fs_name()) + L'\\' + win32::system_name(name);
+  std::wstring path = win32::wide_from_utf8(dir.fs_name()).value_or(std::wstring());
+  path += L'\\';
+  path += win32::wide_from_utf8(name).value_or(std::wstring());
+  return win32::system_path(path);
+}
+
+// The name Windows will store `name` under (see single_component), as
+// UTF-8; none when it cannot be a plain file of a directory.
+std::optional<std::string> stored_name(Piece name) {
+  std::optional<std::wstring> stored = win32::single_component(name);
+  if (!stored) return std::nullopt;
+  return win32::utf8_from_wide(*stored);
 }
 
 // Only a new file: an existing one is never opened for writing.
@@ -99,25 +83,30 @@ Temporary create_temporary(const OutputDirectory& dir) {
 }  // namespace
 
 // Files are made by their path inside the directory, so no handle is kept.
+// The name is the one Windows stores (without trailing spaces and dots), so
+// the members' paths name the very directory that was made.
 std::optional<OutputDirectory> OutputDirectory::make(Piece name) {
-  std::wstring fs = win32::system_name(name.bytes);
-  if (is_unsafe_component(fs)) return std::nullopt;
-  if (!::CreateDirectoryW(fs.c_str(), nullptr) &&
-      (::GetLastError() != ERROR_ALREADY_EXISTS || !is_directory(fs))) {
+  std::optional<std::string> stored = stored_name(name);
+  if (!stored) return std::nullopt;
+  std::wstring path = win32::system_path(*win32::wide_from_utf8(*stored));
+  if (!::CreateDirectoryW(path.c_str(), nullptr) &&
+      (::GetLastError() != ERROR_ALREADY_EXISTS || !is_directory(path))) {
     return std::nullopt;
   }
-  return OutputDirectory(Handle(), std::string(name.bytes));
+  return OutputDirectory(Handle(), std::move(*stored));
 }
 
 std::optional<OutputDirectory> OutputDirectory::open(std::string_view path) {
-  if (!is_directory(win32::system_name(path))) return std::nullopt;
+  std::optional<std::wstring> wide = win32::wide_from_utf8(path);
+  if (!wide || !is_directory(win32::system_path(*wide))) return std::nullopt;
   return OutputDirectory(Handle(), std::string(path));
 }
 
 std::optional<OutputDirectory> OutputDirectory::make_inside(const OutputDirectory& parent,
                                                             Piece name) {
-  if (is_unsafe_component(win32::system_name(name.bytes))) return std::nullopt;
-  std::wstring path = join(parent, name.bytes);
+  std::optional<std::string> stored = stored_name(name);
+  if (!stored) return std::nullopt;
+  std::wstring path = join(parent, *stored);
   // A link or junction in the way is not followed.
   DWORD attributes = ::GetFileAttributesW(path.c_str());
   if (!::CreateDirectoryW(path.c_str(), nullptr) &&
@@ -125,32 +114,33 @@ std::optional<OutputDirectory> OutputDirectory::make_inside(const OutputDirector
        (attributes & FILE_ATTRIBUTE_REPARSE_POINT))) {
     return std::nullopt;
   }
-  return OutputDirectory(Handle(), parent.fs_name() + '\\' + std::string(name.bytes));
+  return OutputDirectory(Handle(), parent.fs_name() + '\\' + *stored);
 }
 
 std::optional<OutputFile> OutputFile::create(const OutputDirectory& dir, Piece name,
                                              std::span<const FileId> keep) {
-  if (is_unsafe_component(win32::system_name(name.bytes))) return std::nullopt;
-  std::wstring path = join(dir, name.bytes);
+  std::optional<std::string> stored = stored_name(name);
+  if (!stored) return std::nullopt;
+  std::wstring path = join(dir, *stored);
   HANDLE file = create_new(path);
   if (file != INVALID_HANDLE_VALUE) {
-    return OutputFile(Handle(reinterpret_cast<std::intptr_t>(file)), dir, std::string(name.bytes),
-                      {});
+    return OutputFile(Handle(reinterpret_cast<std::intptr_t>(file)), dir, std::move(*stored), {});
   }
   DWORD error = ::GetLastError();
   if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return std::nullopt;
   if (!may_replace(path, keep)) return std::nullopt;
   Temporary temp = create_temporary(dir);
   if (temp.file == INVALID_HANDLE_VALUE) return std::nullopt;
-  return OutputFile(Handle(reinterpret_cast<std::intptr_t>(temp.file)), dir,
-                    std::string(name.bytes), std::move(temp.name));
+  return OutputFile(Handle(reinterpret_cast<std::intptr_t>(temp.file)), dir, std::move(*stored),
+                    std::move(temp.name));
 }
 
 std::optional<OutputFile> OutputFile::create_replacement(const OutputDirectory& dir, Piece name) {
-  if (is_unsafe_component(win32::system_name(name.bytes))) return std::nullopt;
+  std::optional<std::string> stored = stored_name(name);
+  if (!stored) return std::nullopt;
   Temporary temp = create_temporary(dir);
   if (temp.file == INVALID_HANDLE_VALUE) return std::nullopt;
-  OutputFile file(Handle(reinterpret_cast<std::intptr_t>(temp.file)), dir, std::string(name.bytes),
+  OutputFile file(Handle(reinterpret_cast<std::intptr_t>(temp.file)), dir, std::move(*stored),
                   std::move(temp.name));
   file.durable_ = true;
   return file;

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/win32/wide_text.h"
+
 namespace bcd::platform {
 namespace {
 
@@ -58,20 +60,23 @@ std::string next_argument(std::string_view line, std::size_t& pos) {
 }  // namespace
 
 std::string program_path(const char* argv0) {
-  std::string buffer(MAX_PATH, '\0');
+  std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
-    DWORD n = ::GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    DWORD n = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (n == 0) return argv0 ? argv0 : "";
     if (n < buffer.size()) {
       buffer.resize(n);
-      return buffer;
+      return win32::utf8_from_wide(buffer);
     }
     buffer.resize(buffer.size() * 2);
   }
 }
 
+// The rules look only at blanks, quotes and backslashes, which UTF-8 never
+// uses inside another character, so the line splits the same as UTF-16.
 std::vector<std::string> arguments(int, char**) {
-  std::string_view line = ::GetCommandLineA();
+  std::string text = win32::utf8_from_wide(::GetCommandLineW());
+  std::string_view line = text;
   std::vector<std::string> args;
   std::size_t pos = skip_program_name(line);
   for (;;) {
@@ -82,8 +87,9 @@ std::vector<std::string> arguments(int, char**) {
   return args;
 }
 
+// Names from the system are carried as UTF-8 (see wide_text.h).
 bool native_text_is_shift_jis() {
-  return ::GetACP() == 932;
+  return false;
 }
 
 bool slash_starts_option() {
