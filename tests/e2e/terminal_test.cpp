@@ -117,15 +117,33 @@ std::vector<TerminalCase> cases() {
         // The archive's path joins the native directory and a list-file name.
         "ファイルを開けませんでした [",
         native("../src/ゲーム"), "\\無い.bcd]\n", kDone, "2] : 作成ファイル数 [1]\n"}},
-      {"ListNamesNotValidInShiftJisAreShownEscaped",
-       {file("l.bcl", kHeader + "d.bcd\n[\x85\x40z]\n0\n1\n[a\x83]\n1\n1\n"),
-        file("d.bcd", "0123")},
-       {"../src"},
-       {kBanner, "\nパス名 [", native("../src"),
-        "]\n\nディレクトリを作成しました [d]\n ファイル名 [",
-        // An unassigned double-byte character, then a lead byte at the end.
-        invalid("\x85\x40z", "\\x85\\x40z"), "]\tサイズ [1]\n ファイル名 [",
-        invalid("a\x83", "a\\x83"), "]\tサイズ [1]\n", kDone, "1] : 作成ファイル数 [2]\n"}},
+      // An unassigned double-byte character, then a lead byte at the end.
+      // Linux writes such names as their raw bytes; Windows refuses them.
+      runs_windows_build()
+          ? TerminalCase{"ListNamesNotValidInShiftJisAreShownEscaped",
+                         {file("l.bcl", kHeader + "d.bcd\n[\x85\x40"
+                                                  "a\x83]\n0\n1\n"),
+                          file("d.bcd", "0123")},
+                         {"../src"},
+                         {kBanner, "\nパス名 [", native("../src"),
+                          "]\n\nディレクトリを作成しました [d]\n ファイル名 [",
+                          invalid("\x85\x40"
+                                  "a\x83",
+                                  "\\x85\\x40a\\x83"),
+                          "]\tサイズ [1]\nファイルを開けませんでした [d\\",
+                          invalid("\x85\x40"
+                                  "a\x83",
+                                  "\\x85\\x40a\\x83"),
+                          "]\n", kDone, "1] : 作成ファイル数 [0]\n"}}
+          : TerminalCase{"ListNamesNotValidInShiftJisAreShownEscaped",
+                         {file("l.bcl", kHeader + "d.bcd\n[\x85\x40z]\n0\n1\n[a\x83]\n1\n1\n"),
+                          file("d.bcd", "0123")},
+                         {"../src"},
+                         {kBanner, "\nパス名 [", native("../src"),
+                          "]\n\nディレクトリを作成しました [d]\n ファイル名 [",
+                          invalid("\x85\x40z", "\\x85\\x40z"), "]\tサイズ [1]\n ファイル名 [",
+                          invalid("a\x83", "a\\x83"), "]\tサイズ [1]\n", kDone,
+                          "1] : 作成ファイル数 [2]\n"}},
       {"Usage",
        {},
        {},
