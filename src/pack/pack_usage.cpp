@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/print.h"
 #include "path/path_split.h"
+#include "platform/process.h"
 
 #ifndef BCD_VERSION
 #error "BCD_VERSION: the project's version, set by the build"
@@ -13,7 +14,7 @@
 namespace bcd {
 
 void print_pack_usage(std::string_view program_path) {
-  std::string title = path_title(program_path);
+  std::string title = path_title(program_path, platform::native_text_is_shift_jis());
   print(msg::kPackUsage1, {native(title)});
   print(msg::kPackUsage2, {native(title)});
   for (std::string_view line :

@@ -19,10 +19,10 @@ struct TailScan {
   std::optional<std::size_t> last_dot;
 };
 
-TailScan scan(std::string_view path) {
+TailScan scan(std::string_view path, bool text_is_shift_jis = true) {
   TailScan result;
   for (std::size_t pos = 0; pos < path.size();) {
-    std::size_t len = sjis::char_length(path, pos);
+    std::size_t len = text_is_shift_jis ? sjis::char_length(path, pos) : 1;
     if (len == 1 && is_separator(path[pos])) {
       result = TailScan{pos + 1, std::nullopt, std::nullopt};
     } else if (len == 1 && path[pos] == '.') {
@@ -48,8 +48,8 @@ bool is_single_component(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && scan(name).tail_start == 0;
 }
 
-std::string path_title(std::string_view path) {
-  TailScan s = scan(path);
+std::string path_title(std::string_view path, bool text_is_shift_jis) {
+  TailScan s = scan(path, text_is_shift_jis);
   if (!s.first_dot || *s.first_dot == s.tail_start) return std::string(path.substr(s.tail_start));
   return std::string(path.substr(s.tail_start, *s.first_dot - s.tail_start));
 }

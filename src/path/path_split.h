@@ -16,8 +16,11 @@ std::string path_dir(std::string_view path);
 
 // The tail before its extension-introducing dot: the first dot of the tail,
 // where a dot at the very first byte of the whole path does not count and a
-// tail that begins with a dot after a separator is kept whole.
-std::string path_title(std::string_view path);
+// tail that begins with a dot after a separator is kept whole. Native text
+// that is not Shift_JIS (UTF-8 on Windows) is scanned byte by byte: there no
+// byte of a longer character is ASCII, and stepping over pairs could take a
+// backslash for the second byte of one.
+std::string path_title(std::string_view path, bool text_is_shift_jis = true);
 
 // From the last dot of the tail to the end; empty when the tail has no dot.
 std::string path_ext(std::string_view path);

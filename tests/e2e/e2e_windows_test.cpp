@@ -415,6 +415,13 @@ TEST_F(WindowsBuild, ProgramNamedByItsFileTitleWhereverItLies) {
     EXPECT_EQ(scan.status, 0);
     EXPECT_TRUE(printed(scan, summary(1, 1))) << scan.out;
   }
+  // In UTF-8 "あ" ends in 0x82, a Shift_JIS lead byte: the backslash after
+  // it still separates.
+  fs::path japanese = box.root() / "あ" / "Unpack.Tool.exe";
+  fs::create_directories(japanese.parent_path());
+  fs::copy_file(tool_path(), japanese);
+  RunResult usage = run_program(japanese.string(), {}, box.work());
+  EXPECT_TRUE(printed(usage, "\n使用法:\tUnpack <SourceDIR>\n")) << usage.out;
 }
 
 }  // namespace

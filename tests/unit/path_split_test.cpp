@@ -57,6 +57,15 @@ TEST(PathTail, IsEverythingAfterTheLastSeparator) {
   EXPECT_EQ(path_tail("\x95\x5C\x8E\x86.bmp"), "\x95\x5C\x8E\x86.bmp");
 }
 
+// In UTF-8 "あ" is E3 81 82: read as Shift_JIS pairs, 0x82 would take the
+// backslash after it as its second byte.
+TEST(PathTitle, OfUtf8TextTakesEveryByteAlone) {
+  const std::string program = "C:\\\xE3\x81\x82\\tool.v1.exe";
+  EXPECT_EQ(path_title(program, false), "tool");
+  EXPECT_NE(path_title(program, true), "tool");
+  EXPECT_EQ(path_title("\xE3\x82\xBD.exe", false), "\xE3\x82\xBD");
+}
+
 TEST(SingleComponent, RefusesNamesThatLeaveOrNameNoFile) {
   for (const char* bad : {"", ".", "..", "a/b", "a\\b", "c:x", "\\"}) {
     EXPECT_FALSE(is_single_component(bad)) << bad;
