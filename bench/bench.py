@@ -28,6 +28,8 @@ def parse_args():
     ap.add_argument("--only", choices=gen.WORKLOADS, action="append", help="run only this workload (repeatable)")
     ap.add_argument("--quick", action="store_true", help="1/16 sizes, results to results-quick.*")
     ap.add_argument("--keep", action="store_true", help="keep the scratch folder")
+    ap.add_argument("--baseline", metavar="BIN",
+                    help="another bcdunpack binary (an earlier build) timed in the same rounds")
     a = ap.parse_args()
     if a.reps < 1:
         ap.error("--reps must be at least 1")
@@ -77,10 +79,11 @@ def bench_workload(w, tools, reps, work):
     # Warm-up: page cache, peak memory, and one output tree per tool kept for checking.
     warm = {t: fresh(work / f"warm-{t}") for t in tools}
     rss = {t: peak_rss(argv, warm[t]) for t, argv in tools.items()}
-    for t in ("bcdunpack", "extract.py"):
-        if not same_tree(warm[t], warm["tar"]):
+    for t in ("bcdunpack", "extract.py", "baseline"):
+        if t in warm and not same_tree(warm[t], warm["tar"]):
             sys.exit(f"FAILED: {t} output differs from tar's on workload {w['name']}")
-    print(f"  output of bcdunpack and extract.py matches tar's", flush=True)
+    print(f"  output of {', '.join(t for t in tools if t not in ('tar', 'cp', 'floor'))} matches tar's",
+          flush=True)
     for d in warm.values():
         shutil.rmtree(d)
     times = {t: [] for t in tools}
@@ -158,6 +161,9 @@ def main():
     try:
         floor, binary = work / "floor", work / "bcdunpack"
         shutil.copy2(a.bin, binary)  # a rebuild during the run must not swap the binary under test
+        baseline = work / "baseline"
+        if a.baseline:
+            shutil.copy2(a.baseline, baseline)
         subprocess.run(["cc", "-O2", "-o", str(floor), str(HERE / "floor.c")], check=True)
         sections, ratios = [], {}
         for name in a.only or gen.WORKLOADS:
@@ -168,6 +174,8 @@ def main():
                      "cp": ["cp", *w["archives"], "."],
                      "extract.py": [sys.executable, str(HERE / "extract.py"), w["game"]],
                      "floor": [str(floor), w["manifest"]]}
+            if a.baseline:
+                tools["baseline"] = [str(baseline), w["game"]]
             times, rss = bench_workload(w, tools, a.reps, work)
             shutil.rmtree(work / name)  # keeps /dev/shm use to one workload at a time
             sections.append(table(w, times, rss))

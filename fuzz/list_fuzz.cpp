@@ -1,6 +1,7 @@
 // A list file from the fuzzer, three ways:
-//  - LineReader against a plain model of the text rules, at the buffer size and
-//    read lengths the first input bytes pick (so reads cut lines anywhere);
+//  - LineReader against a plain model of the text rules, at the buffer size,
+//    read lengths and line bound the first input bytes pick (so reads and the
+//    bound cut lines anywhere);
 //  - parse_count on every line against a model that counts digits instead of
 //    multiplying;
 //  - the real convert_list_file on the text, written as l.bcl into a scratch
@@ -45,25 +46,29 @@ void require(bool holds, const char* what) {
 }
 
 // The text rules, byte by byte: CR dropped, 0x1A ends the text, LF ends a line
-// and stays on it, a zero byte cuts the rest of its line off.
-std::vector<std::string> model_lines(std::string_view text) {
+// and stays on it, a zero byte cuts the rest of its line off, and so does the
+// bound: a line keeps `max_line` bytes, and no LF when it had more.
+std::vector<std::string> model_lines(std::string_view text, std::size_t max_line) {
   std::vector<std::string> lines;
   std::string line;
   bool any = false;
   bool cut = false;
+  bool too_long = false;
   for (char c : text) {
     if (c == 0x1A) break;
     if (c == '\r') continue;
     any = true;
     if (c == '\n') {
-      if (!cut) line.push_back(c);
+      if (!cut && !too_long) line.push_back(c);
       lines.push_back(line);
       line.clear();
-      any = cut = false;
+      any = cut = too_long = false;
     } else if (c == '\0') {
       cut = true;
-    } else if (!cut) {
+    } else if (!cut && line.size() < max_line) {
       line.push_back(c);
+    } else if (!cut) {
+      too_long = true;
     }
   }
   if (any) lines.push_back(line);
@@ -71,8 +76,9 @@ std::vector<std::string> model_lines(std::string_view text) {
 }
 
 std::vector<std::string> read_lines(std::string_view text, std::size_t buffer_size,
-                                    std::size_t read_length) {
-  bcd::LineReader reader(test_support::string_source(text, read_length), buffer_size);
+                                    std::size_t read_length,
+                                    std::size_t max_line = bcd::LineReader::kMaxLine) {
+  bcd::LineReader reader(test_support::string_source(text, read_length), buffer_size, max_line);
   std::vector<std::string> lines;
   std::string line;
   while (reader.next(line)) lines.push_back(line);
@@ -210,10 +216,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t read_length = 1 + data[1] % 48;
   std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
 
-  std::vector<std::string> expected = model_lines(text);
+  std::vector<std::string> expected = model_lines(text, bcd::LineReader::kMaxLine);
   require(read_lines(text, buffer_size, read_length) == expected, "lines differ from the model");
   require(read_lines(text, 64 * 1024, text.size() + 1) == expected,
           "lines differ with the default buffer");
+  std::size_t max_line = data[1] % 40;
+  require(read_lines(text, buffer_size, read_length, max_line) == model_lines(text, max_line),
+          "lines differ from the model at a small bound");
   for (const std::string& line : expected) {
     require(bcd::parse_count(line) == model_count(line), "count differs from the model");
   }
