@@ -10,7 +10,9 @@
 #include "extract/member_extract.h"
 #include "extract/output_directory.h"
 #include "path/path_climb.h"
+#include "platform/console.h"
 #include "platform/file.h"
+#include "platform/interruption.h"
 
 namespace bcd {
 namespace {
@@ -71,9 +73,7 @@ InputsInUse inputs_in_use(std::string_view source_dir, const platform::InputFile
   return inputs;
 }
 
-}  // namespace
-
-int convert_list_file(std::string_view source_dir, std::string_view list_name) {
+int convert(std::string_view source_dir, std::string_view list_name) {
   std::optional<platform::InputFile> list_file =
       platform::InputFile::open(source_dir, native(list_name));
   MessageArg list_path = {native(source_dir), native("\\"), native(list_name)};
@@ -97,6 +97,23 @@ int convert_list_file(std::string_view source_dir, std::string_view list_name) {
   print(msg::kDirectoryLine, {shift_jis(out_dir.name())});
   ArchiveReader archive_reader(*archive);
   return extract_records(list, list_path, out_dir, archive_reader) ? 0 : 1;
+}
+
+}  // namespace
+
+// Ctrl+C, a hang-up or a request to terminate waits for the member being
+// written: the run then ends as asked, with no member left half written.
+int convert_list_file(std::string_view source_dir, std::string_view list_name) {
+  int result;
+  {
+    platform::InterruptionGuard guard;
+    result = convert(source_dir, list_name);
+  }
+  if (platform::interrupted()) {
+    platform::console_flush();
+    platform::end_as_interrupted();
+  }
+  return result;
 }
 
 }  // namespace bcd

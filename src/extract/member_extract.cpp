@@ -4,6 +4,7 @@
 #include "common/messages.h"
 #include "common/print.h"
 #include "path/path_split.h"
+#include "platform/interruption.h"
 
 namespace bcd {
 
@@ -20,6 +21,9 @@ bool extract_member(LazyOutputDirectory& out_dir, std::string_view file_name, st
     return false;
   }
   platform::CopyResult copy = archive.copy(offset, size, *file);
+  // The run is ending: the member goes with it (discarded as it goes out of
+  // scope), and an earlier file of its name stays.
+  if (platform::interrupted()) return false;
   if (copy.failed || !file->commit()) {
     print(msg::kWriteFailed, {output_path});
     return false;

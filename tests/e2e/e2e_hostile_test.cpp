@@ -74,8 +74,12 @@ std::string too_long(const std::string& path) {
   return say("行が長すぎます ", path);
 }
 
+// The banner and the directory scanned: what a run prints before any list.
+std::string started(const std::string& source) {
+  return sjis("ノクタリア系 (Win)\n Dravonel Version 1.00\n\n\nパス名 [") + source + "]\n";
+}
 std::string scan(const std::string& source, const std::string& body, int lists, int files) {
-  return sjis("ノクタリア系 (Win)\n Dravonel Version 1.00\n\n\nパス名 [") + source + "]\n" + body +
+  return started(source) + body +
          sjis("\n変換を完了しました\n 元ファイル数 [" + std::to_string(lists) +
               "] : 作成ファイル数 [" + std::to_string(files) + "]\n");
 }
@@ -150,6 +154,12 @@ enum class Where {
   parent,  // "src" from the sandbox's root: an output "src" would be the source itself
 };
 
+#ifdef BCD_TOOL_SANITIZED
+constexpr bool kToolSanitized = true;
+#else
+constexpr bool kToolSanitized = false;
+#endif
+
 struct Case {
   std::string name;
   std::vector<Node> source;
@@ -163,6 +173,8 @@ struct Case {
   Where run_from = Where::work;
   int good_reads = 0;       // ...but the first ones
   long max_memory_kib = 0;  // the largest resident set the Linux build may have; 0: unmeasured
+  bool interrupt = false;   // the unreadable files' reads interrupt their reader instead
+  int status = 0;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -334,6 +346,18 @@ std::vector<Case> file_system_faults() {
        {},
        {},
        {"src/a.bcl"}},
+      // Ctrl+C while the archive is read for a member: the run ends as
+      // interrupted after that member, which is not left half written.
+      {.name = "InterruptionLeavesNoMemberHalfWritten",
+       .source = two_games(rec("m", "0", "5") + rec("big", "0", "20") + rec("never", "0", "1")),
+       .out = started("../src") + dir_line("a") + member("m", "5") + member("big", "20"),
+       .tree = {{"a", "<dir>"}, {"a/m", "01234"}, {"a/big", "earlier"}},
+       .linux_only = true,
+       .work = {file("a/big", "earlier")},
+       .unreadable = {"src/a.bcd"},
+       .good_reads = 1,
+       .interrupt = true,
+       .status = -1},
       // `bcdunpack src` beside src/, whose archive is src.bcd: the output
       // directory would be the game directory itself.
       {.name = "SourceDirectoryIsNeverTheOutputDirectory",
@@ -441,11 +465,12 @@ TEST_P(Hostile, StaysInItsOutputDirectoryAndReportsEachFailure) {
   for (const std::string& path : c.unreadable) unreadable.push_back(box.root() / path);
   for (const std::string& path : c.never_opened) watched.push_back(box.root() / path);
   std::unique_ptr<FileFaults> faults;
-  if (needs_faults) faults = std::make_unique<FileFaults>(unreadable, watched, c.good_reads);
+  if (needs_faults)
+    faults = std::make_unique<FileFaults>(unreadable, watched, c.good_reads, c.interrupt);
   RunOptions options = c.options;
   options.timeout_seconds = 120;
 
-  options.measure_memory = c.max_memory_kib > 0 && !runs_windows_build();
+  options.measure_memory = c.max_memory_kib > 0 && !runs_windows_build() && !kToolSanitized;
   RunResult result = c.run_from == Where::source   ? run_tool({"."}, box.source(), options)
                      : c.run_from == Where::parent ? run_tool({"src"}, box.root(), options)
                                                    : run_tool({"../src"}, box.work(), options);
@@ -455,7 +480,7 @@ TEST_P(Hostile, StaysInItsOutputDirectoryAndReportsEachFailure) {
   }
 
   ASSERT_FALSE(result.timed_out) << "the tool hung";
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, c.status);
   // Compared whole, shown near the first difference: some outputs are megabytes.
   const std::string expected = crlf(expand(c.out, outside));
   std::size_t at =

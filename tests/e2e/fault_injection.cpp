@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/fanotify.h>
 #include <unistd.h>
 
@@ -33,8 +34,9 @@ bool FileFaults::available() {
 }
 
 FileFaults::FileFaults(const std::vector<std::filesystem::path>& unreadable,
-                       const std::vector<std::filesystem::path>& watched, int good_reads)
-    : good_reads_(good_reads) {
+                       const std::vector<std::filesystem::path>& watched, int good_reads,
+                       bool interrupt_reader)
+    : good_reads_(good_reads), interrupt_reader_(interrupt_reader) {
   for (const auto& path : watched) {
     watches_.push_back({path, open_watch_group()});
     if (watches_.back().group < 0) throw std::runtime_error("fanotify is not available");
@@ -69,7 +71,8 @@ std::vector<std::filesystem::path> FileFaults::opened() const {
   return paths;
 }
 
-// Refuses every read but the first good ones until told to stop. A reader waits for the answer, so
+// Answers every read until told to stop: the first good ones pass, the rest
+// fail or interrupt their reader. A reader waits for the answer, so
 // this must keep up for the whole run.
 void FileFaults::answer_reads() {
   alignas(fanotify_event_metadata) char buffer[4096];
@@ -82,9 +85,14 @@ void FileFaults::answer_reads() {
     if (n < 0) return;
     auto* event = reinterpret_cast<fanotify_event_metadata*>(buffer);
     for (; FAN_EVENT_OK(event, n); event = FAN_EVENT_NEXT(event, n)) {
-      fanotify_response response{event->fd,
-                                 static_cast<__u32>(good_reads_ > 0 ? FAN_ALLOW : FAN_DENY)};
-      if (good_reads_ > 0) --good_reads_;
+      bool good = good_reads_ > 0;
+      if (good) --good_reads_;
+      // The reader waits for this answer, so the signal is there when it goes
+      // on. Once: the read it interrupts is tried again, and must then pass.
+      if (!good && interrupt_reader_ && !interrupted_) ::kill(event->pid, SIGINT);
+      interrupted_ = interrupted_ || (!good && interrupt_reader_);
+      bool allow = good || interrupt_reader_;
+      fanotify_response response{event->fd, static_cast<__u32>(allow ? FAN_ALLOW : FAN_DENY)};
       (void)!::write(reads_, &response, sizeof response);
       if (event->fd >= 0) ::close(event->fd);
     }

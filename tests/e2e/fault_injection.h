@@ -17,8 +17,11 @@ class FileFaults {
   // From now until destruction, every read of a file in `unreadable` after
   // the first `good_reads` of them fails (EPERM), while opening it still
   // works; every open of a file in `watched` is noted. The paths must exist.
+  // With `interrupt_reader`, those reads are let through instead, the first
+  // of them only after its reader got SIGINT, as from Ctrl+C.
   FileFaults(const std::vector<std::filesystem::path>& unreadable,
-             const std::vector<std::filesystem::path>& watched, int good_reads = 0);
+             const std::vector<std::filesystem::path>& watched, int good_reads = 0,
+             bool interrupt_reader = false);
   ~FileFaults();
   FileFaults(const FileFaults&) = delete;
   FileFaults& operator=(const FileFaults&) = delete;
@@ -33,9 +36,11 @@ class FileFaults {
   };
   void answer_reads();
 
-  int reads_ = -1;          // the group that answers for the unreadable files
-  int good_reads_ = 0;      // reads still to let through
-  int stop_[2] = {-1, -1};  // written to end the answering thread
+  int reads_ = -1;      // the group that answers for the unreadable files
+  int good_reads_ = 0;  // reads still to let through
+  bool interrupt_reader_ = false;
+  bool interrupted_ = false;  // the reader got its SIGINT
+  int stop_[2] = {-1, -1};    // written to end the answering thread
   std::vector<Watch> watches_;
   std::thread thread_;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/buffered_copy.h"
 #include "platform/file.h"
+#include "platform/interruption.h"
 
 namespace bcd::platform {
 namespace {
@@ -23,7 +24,7 @@ bool kernel_cannot_copy(int error) {
 
 // The in-kernel copy; false when these files need the copy through a buffer.
 bool copy_in_kernel(int in, off_t& offset, int out, std::int64_t size, CopyResult& result) {
-  while (result.copied < size) {
+  while (result.copied < size && !interrupted()) {
     ssize_t n = ::copy_file_range(in, &offset, out, nullptr,
                                   static_cast<std::size_t>(size - result.copied), 0);
     if (n > 0) {
