@@ -285,13 +285,20 @@ std::vector<NameCase> name_cases() {
         console_text(summary(1, 0))},
        {}},
       // A best fit made "ä.bcl" "a.bcl": one list read twice, the other never.
+      // A name with no fit at all came back as "?.bcl" and failed.
       {"ListFileNamesThatOnlyLookAlike",
        {file("ä.bcl", kHeader + "one.bcd\n[u]\n0\n1\n"), file("one.bcd", "1"),
-        file("a.bcl", kHeader + "two.bcd\n[v]\n0\n1\n"), file("two.bcd", "2")},
+        file("a.bcl", kHeader + "two.bcd\n[v]\n0\n1\n"), file("two.bcd", "2"),
+        file("한.bcl", kHeader + "three.bcd\n[w]\n0\n1\n"), file("three.bcd", "3")},
        {},
        "../src",
-       {console_text(summary(2, 2))},
-       {{"one", "<dir>"}, {"one/u", "1"}, {"two", "<dir>"}, {"two/v", "2"}}},
+       {console_text(summary(3, 3))},
+       {{"one", "<dir>"},
+        {"one/u", "1"},
+        {"two", "<dir>"},
+        {"two/v", "2"},
+        {"three", "<dir>"},
+        {"three/w", "3"}}},
       // A best fit made the argument "../ga", another directory.
       {"ArgumentScannedAsWritten",
        {},
