@@ -17,7 +17,7 @@ class PackWriter {
   PackWriter(const PackOptions& options, PackPlan& plan, std::int64_t archive_size)
       : options_(options), plan_(plan), archive_size_(archive_size) {}
   ~PackWriter() {
-    if (made_folder_) platform::remove_empty_folder(*out_, shift_jis(folder_name_));
+    if (made_folder_) platform::remove_empty_folder(*out_, native(folder_target_));
   }
 
   bool write();
@@ -41,8 +41,11 @@ class PackWriter {
   std::int64_t archive_size_;
   std::optional<platform::OutputDirectory> out_;
   std::optional<platform::OutputDirectory> archive_dir_;
-  std::string folder_name_;  // Shift_JIS: the archive's folder inside DIR, if any
-  std::string file_name_;    // Shift_JIS: the archive's own name
+  // Native, as spelled in DIR: the list, the archive's folder (if any) and
+  // the archive.
+  std::string list_target_;
+  std::string folder_target_;
+  std::string file_target_;
   bool made_folder_ = false;
 };
 
@@ -57,35 +60,39 @@ bool PackWriter::target_is_free(const platform::OutputDirectory& dir, Piece name
   return false;
 }
 
+// The targets keep the spelling they have in DIR, so that packing over a
+// game directory replaces DATA.BCD rather than adding a data.bcd beside it.
 bool PackWriter::open_targets() {
   out_ = platform::OutputDirectory::open(options_.out_dir);
   if (!out_) {
     print(msg::kNoDirectory, {native(options_.out_dir)});
     return false;
   }
-  file_name_ = path_tail(plan_.archive_name);
-  folder_name_ = path_dir(plan_.archive_name);
-  if (!folder_name_.empty()) folder_name_.pop_back();
-  if (folder_name_.empty() && platform::name_key(platform::native_form(file_name_)) ==
-                                  platform::name_key(plan_.list_name)) {
-    print(msg::kBadArchiveName, {shift_jis(plan_.archive_name)});
-    return false;
-  }
-  if (!target_is_free(*out_, native(plan_.list_name), list_path())) return false;
-  if (folder_name_.empty()) {
+  std::string file_name = path_tail(plan_.archive_name);
+  std::string folder_name = path_dir(plan_.archive_name);
+  list_target_ = platform::existing_spelling(*out_, native(plan_.list_name));
+  if (!target_is_free(*out_, native(list_target_), list_path())) return false;
+  if (folder_name.empty()) {
     archive_dir_ = platform::OutputDirectory::open(options_.out_dir);
   } else {
-    made_folder_ =
-        platform::kind_of(*out_, shift_jis(folder_name_)) == platform::EntryKind::missing;
-    archive_dir_ = platform::OutputDirectory::make_inside(*out_, shift_jis(folder_name_));
+    folder_name.pop_back();
+    folder_target_ = platform::existing_spelling(*out_, shift_jis(folder_name));
+    made_folder_ = platform::kind_of(*out_, native(folder_target_)) == platform::EntryKind::missing;
+    archive_dir_ = platform::OutputDirectory::make_inside(*out_, native(folder_target_));
     if (!archive_dir_) made_folder_ = false;
   }
   if (!archive_dir_) {
     print(msg::kCannotCreateDirectory,
-          {{native(options_.out_dir), native("\\"), shift_jis(folder_name_)}});
+          {{native(options_.out_dir), native("\\"), shift_jis(folder_name)}});
     return false;
   }
-  return target_is_free(*archive_dir_, shift_jis(file_name_), archive_path());
+  file_target_ = platform::existing_spelling(*archive_dir_, shift_jis(file_name));
+  if (folder_target_.empty() &&
+      platform::name_key(file_target_) == platform::name_key(list_target_)) {
+    print(msg::kBadArchiveName, {shift_jis(plan_.archive_name)});
+    return false;
+  }
+  return target_is_free(*archive_dir_, native(file_target_), archive_path());
 }
 
 bool PackWriter::report(CopyOutcome outcome, const MessageArg& source, const MessageArg& target) {
@@ -138,14 +145,14 @@ bool PackWriter::write() {
   // Neither file shows under its name before commit(); one not committed is
   // removed when it goes.
   std::optional<platform::OutputFile> archive =
-      platform::OutputFile::create_replacement(*archive_dir_, shift_jis(file_name_));
+      platform::OutputFile::create_replacement(*archive_dir_, native(file_target_));
   if (!archive) {
     print(msg::kOpenFailed, {archive_path()});
     return false;
   }
   if (!write_archive(*archive)) return false;
   std::optional<platform::OutputFile> list =
-      platform::OutputFile::create_replacement(*out_, native(plan_.list_name));
+      platform::OutputFile::create_replacement(*out_, native(list_target_));
   if (!list) {
     print(msg::kOpenFailed, {list_path()});
     return false;

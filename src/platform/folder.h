@@ -20,8 +20,11 @@ struct FolderEntry {
   std::int64_t size;  // for a regular file
 };
 
-// What stands at `path`, a symbolic link not followed.
-EntryKind kind_of(std::string_view path);
+// The native name of what stands at `name` in `dir`, found as Windows finds
+// names: where the file system tells letter case apart and `name` does not
+// exist as written, a name that differs only in ASCII letter case (DATA.BCD
+// for data.bcd). `name` in its native form when there is none.
+std::string existing_spelling(const OutputDirectory& dir, Piece name);
 
 // What stands at `name` in `dir`, a symbolic link not followed.
 EntryKind kind_of(const OutputDirectory& dir, Piece name);

@@ -327,6 +327,14 @@ std::vector<PackCase> packs() {
        {{"data.bcl", kHeader + "data.bcd\r\n" + rec("x\\a", "0", "4") + rec("y\\a", "4", "3") +
                          rec("c", "7", "2")},
         {"data.bcd", "AAAABBBcc"}}},
+      {"ForceKeepsTheSpellingOfTheTargetsInDir",
+       plus(game(records, archive), {file("work/out/DATA.BCL", "old"),
+                                     file("work/out/DATA.BCD", "old"), file("work/ed/c", "cc")}),
+       with_template({"-f", "ed"}),
+       0,
+       {},
+       {{"DATA.BCL", kHeader + "data.bcd\r\n" + records}, {"DATA.BCD", "AAAABBBcc"}},
+       "Wine decides the spelling of a name it renames over"},
       {"ForceReplacesExistingTargets",
        plus(game(records, archive), {file("work/out/data.bcl", "old"),
                                      file("work/out/data.bcd", "old"), file("work/ed/c", "cc")}),
@@ -341,6 +349,7 @@ class PackRun : public ::testing::TestWithParam<PackCase> {};
 
 TEST_P(PackRun, WritesTheListAndArchive) {
   const PackCase& c = GetParam();
+  if (runs_windows_build() && !c.not_under_wine.empty()) GTEST_SKIP() << c.not_under_wine;
   Sandbox box;
   box.lay_out(box.root(), c.nodes);
   std::string source_before = fingerprint(box.source());

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "platform/posix/case_lookup.h"
 #include "platform/posix/fs_name.h"
 
 namespace bcd::platform {
@@ -29,8 +30,13 @@ EntryKind kind_at(int dirfd, const char* name) {
 
 }  // namespace
 
-EntryKind kind_of(std::string_view path) {
-  return kind_at(AT_FDCWD, std::string(path).c_str());
+std::string existing_spelling(const OutputDirectory& dir, Piece name) {
+  std::string fs = posix::fs_name(name);
+  if (posix::is_unsafe_component(fs) ||
+      kind_at(static_cast<int>(dir.handle().get()), fs.c_str()) != EntryKind::missing) {
+    return fs;
+  }
+  return posix::find_ignoring_case(dir.fs_name(), fs).value_or(fs);
 }
 
 EntryKind kind_of(const OutputDirectory& dir, Piece name) {

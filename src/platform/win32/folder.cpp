@@ -38,9 +38,10 @@ std::optional<std::wstring> path_in(const OutputDirectory& dir, Piece name) {
 
 }  // namespace
 
-EntryKind kind_of(std::string_view path) {
-  std::optional<std::wstring> wide = win32::wide_from_utf8(path);
-  return wide ? kind_at(*wide) : EntryKind::other;
+// The file system itself ignores letter case: only the native form is due.
+std::string existing_spelling(const OutputDirectory&, Piece name) {
+  std::optional<std::wstring> wide = win32::wide_from_piece(name);
+  return wide ? win32::utf8_from_wide(*wide) : std::string(name.bytes);
 }
 
 EntryKind kind_of(const OutputDirectory& dir, Piece name) {
