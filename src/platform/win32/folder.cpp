@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/name_forms.h"
 #include "platform/win32/wide_path.h"
 #include "platform/win32/wide_text.h"
 
@@ -40,8 +41,8 @@ std::optional<std::wstring> path_in(const OutputDirectory& dir, Piece name) {
 
 // The file system itself ignores letter case: only the native form is due.
 std::string existing_spelling(const OutputDirectory&, Piece name) {
-  std::optional<std::wstring> wide = win32::wide_from_piece(name);
-  return wide ? win32::utf8_from_wide(*wide) : std::string(name.bytes);
+  if (name.encoding == Encoding::native) return std::string(name.bytes);
+  return native_form(name.bytes);
 }
 
 EntryKind kind_of(const OutputDirectory& dir, Piece name) {
