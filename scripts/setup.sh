@@ -3,7 +3,7 @@
 # Usage: scripts/setup.sh [package...]   (extra packages on top of the base set)
 set -euo pipefail
 
-base=(cmake make g++ libgtest-dev)
+base=(cmake make g++ libgtest-dev strace)
 missing=()
 for pkg in "${base[@]}" "$@"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")

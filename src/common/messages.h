@@ -205,6 +205,10 @@ inline constexpr std::string_view kPackSummary =
 // "\n何も作成しませんでした\n"
 inline constexpr std::string_view kNothingWritten =
     "\n\x89\xBD\x82\xE0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\n";
+// "\n終了するには Enter キーを押してください\n"
+inline constexpr std::string_view kPressEnter =
+    "\n\x8FI\x97\xB9\x82\xB7\x82\xE9\x82\xC9\x82\xCD Enter "
+    "\x83L\x81[\x82\xF0\x89\x9F\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\n";
 
 // "出力先が入力フォルダです [%s]\n"
 inline constexpr std::string_view kOutputIsFolder =

@@ -3,8 +3,9 @@
 // Redirected to a file or a pipe, the messages are the exact bytes that scripts
 // rely on: every piece as it is, every line feed as CR LF, buffered and written
 // out when the buffer fills and at console_flush(). On an interactive terminal
-// or console each message is shown at once, converted so that it reads right
-// there, with the line ends that terminal expects.
+// or console each line is shown as soon as its line feed is written, in one
+// write (a line may be made of several messages), converted so that it reads
+// right there, with the line ends that terminal expects.
 #pragma once
 
 #include <span>

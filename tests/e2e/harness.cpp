@@ -319,9 +319,11 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
   return result;
 }
 
-RunResult run_tool_on_terminal(const std::vector<std::string>& args, const fs::path& cwd) {
+RunResult run_tool_on_terminal(const std::vector<std::string>& args, const fs::path& cwd,
+                               const std::vector<std::string>& wrapper) {
   std::vector<std::string> argv =
       runs_windows_build() ? us_console_command(args) : tool_command(args);
+  argv.insert(argv.begin(), wrapper.begin(), wrapper.end());
   std::vector<char*> c_argv = c_strings(argv);
 
   termios settings{};

@@ -87,7 +87,10 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
 // exactly what the tool wrote to it. The Windows build runs on a console
 // whose code page is 437, so that it reads right only through the console's
 // wide-character output.
-RunResult run_tool_on_terminal(const std::vector<std::string>& args, const fs::path& cwd);
+// `wrapper` is a command line that the Linux tool runs under (e.g. strace),
+// with the tool's own command line added at its end.
+RunResult run_tool_on_terminal(const std::vector<std::string>& args, const fs::path& cwd,
+                               const std::vector<std::string>& wrapper = {});
 
 // Whether the tool runs under a Windows runner (Wine).
 bool runs_windows_build();

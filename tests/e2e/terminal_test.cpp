@@ -10,6 +10,8 @@
 // stream through, so there what is compared is the text on that screen.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,40 @@ TEST_P(OnTerminal, ShowsUtf8WhileRedirectedGetsTheExactBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OnTerminal, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return info.param.name; });
+
+// The writes to standard output that strace logged with -xx: each one's data
+// as hex escapes.
+std::vector<std::string> logged_writes(const fs::path& log) {
+  std::vector<std::string> writes;
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    const std::string start = "write(1, \"";
+    std::size_t end = line.rfind('"');
+    if (line.starts_with(start) && end > start.size()) {
+      writes.push_back(line.substr(start.size(), end - start.size()));
+    }
+  }
+  return writes;
+}
+
+// A terminal gets each line in one write, as soon as it is complete: a
+// member's name and size are two messages but one line.
+TEST(OnTerminalWrites, OneWritePerLine) {
+  if (runs_windows_build()) GTEST_SKIP() << "strace sees the Linux build only";
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is missing";
+  Sandbox box;
+  box.lay_out(box.source(), {file("a.bcl", kHeader + "a.bcd\n[x]\n0\n1\n[y]\n1\n1\n[z]\n2\n1\n"),
+                             file("a.bcd", "xyz")});
+  fs::path log = box.root() / "writes.log";
+  RunResult shown = run_tool_on_terminal({"../src"}, box.work(),
+                                         {"strace", "-qq", "-e", "trace=write", "-e", "signal=none",
+                                          "-xx", "-s", "100000", "-o", log.string()});
+  ASSERT_EQ(shown.status, 0);
+  std::vector<std::string> writes = logged_writes(log);
+  for (const std::string& data : writes) EXPECT_TRUE(data.ends_with("\\x0a")) << data;
+  // Banner, path, directory, three members, summary: shown line by line.
+  EXPECT_GE(writes.size(), 9u);
+}
 
 }  // namespace
 }  // namespace e2e

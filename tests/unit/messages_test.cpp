@@ -67,6 +67,7 @@ TEST(Messages, ReadAsTheirJapaneseText) {
       {msg::kPackSummary, " ファイル数 [%d] : バイト数 [%d]\n"},
       {msg::kNothingWritten, "\n何も作成しませんでした\n"},
       {msg::kOutputIsFolder, "出力先が入力フォルダです [%s]\n"},
+      {msg::kPressEnter, "\n終了するには Enter キーを押してください\n"},
   };
   for (const Text& text : texts)
     EXPECT_EQ(test_support::convert("UTF-8", "CP932", text.bytes), text.readable);

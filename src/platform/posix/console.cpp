@@ -83,8 +83,9 @@ void append_with_crlf(std::string& out, std::string_view bytes) {
 void console_write(std::span<const Piece> message) {
   ConsoleState& console = state();
   if (console.interactive) {
-    std::string shown = posix::terminal_text(message);
-    write_out(shown);
+    // A line reaches the terminal in one write, once its line feed has come.
+    console.pending += posix::terminal_text(message);
+    if (console.pending.ends_with('\n')) write_out(console.pending);
     return;
   }
   for (const Piece& piece : message) append_with_crlf(console.pending, piece.bytes);

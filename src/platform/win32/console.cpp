@@ -21,6 +21,7 @@ struct ConsoleState {
   HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
   bool interactive = is_console(out);
   std::string pending;
+  std::wstring shown;  // the start of a line on the console
 };
 
 ConsoleState& state() {
@@ -54,7 +55,9 @@ void append_with_crlf(std::string& out, std::string_view bytes) {
 void console_write(std::span<const Piece> message) {
   ConsoleState& console = state();
   if (console.interactive) {
-    win32::show_on_console(console.out, message);
+    // A line reaches the console in one write, once its line feed has come.
+    console.shown += win32::console_text(message);
+    if (console.shown.ends_with(L'\n')) win32::show_on_console(console.out, console.shown);
     return;
   }
   for (const Piece& piece : message) {
@@ -69,6 +72,7 @@ void console_write(std::span<const Piece> message) {
 
 void console_flush() {
   ConsoleState& console = state();
+  win32::show_on_console(console.out, console.shown);
   write_out(console.out, console.pending);
 }
 

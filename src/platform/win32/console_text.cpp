@@ -124,8 +124,7 @@ std::wstring console_text(std::span<const Piece> message) {
   return out;
 }
 
-void show_on_console(HANDLE out, std::span<const Piece> message) {
-  std::wstring text = console_text(message);
+void show_on_console(HANDLE out, std::wstring& text) {
   const wchar_t* data = text.data();
   std::size_t left = text.size();
   while (left > 0) {
@@ -136,6 +135,7 @@ void show_on_console(HANDLE out, std::span<const Piece> message) {
     data += written;
     left -= written;
   }
+  text.clear();
 }
 
 }  // namespace bcd::platform::win32

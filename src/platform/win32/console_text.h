@@ -26,7 +26,8 @@ std::wstring console_text(std::span<const Piece> message);
 // The bytes a piece is written as when output is redirected.
 std::string redirected_text(const Piece& piece);
 
-// Shows one message on the console `out` at once.
-void show_on_console(HANDLE out, std::span<const Piece> message);
+// Shows `text` (from console_text) on the console `out` at once, then
+// empties it.
+void show_on_console(HANDLE out, std::wstring& text);
 
 }  // namespace bcd::platform::win32
