@@ -3,7 +3,7 @@
 #   Windows: cpack -G ZIP  -> bcdunpack-<version>-win32.zip (win64 for x86_64)
 # scripts/package.sh builds both into dist/.
 
-set(BCD_PROGRAMS bcdunpack)
+set(BCD_PROGRAMS bcdunpack bcdpack)
 
 if(WIN32)
   # The zip is one flat folder: the programs beside a README and the licence

@@ -5,14 +5,15 @@
 #   - the .deb: its file list, dependencies computed from the programs,
 #     manual pages compressed as Debian wants, and the programs unpacked from
 #     it (dpkg-deb -x into a scratch root) extracting the bundled sample to
-#     the same tree, with the same messages, as the build's own;
+#     the same tree, with the same messages, as the build's own, and packing
+#     it back to the sample's own list file and archive;
 #   - the zip: its file list, each exe a 32-bit console program with only
 #     system imports, README.txt and LICENSE.txt with CR LF line ends.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 linux_build=${BCD_LINUX_BUILD:-$repo/build}
 package_build=$repo/build-package
-programs=(bcdunpack)
+programs=(bcdunpack bcdpack)
 
 say() { printf 'test-package: %s\n' "$*"; }
 fail() {
@@ -63,6 +64,19 @@ extract_sample() {
   (cd "$2" && "$1" "$repo/sample/game" >"$2.out") || fail "$1 on the sample"
 }
 
+# Runs the bcdpack at $1 in $2, where the sample was extracted: the unchanged
+# members, packed with the sample's list file as the template, give back the
+# sample's own pair, byte for byte. Its messages go to $2.pack.out.
+pack_sample() {
+  local packed=$2/packed name
+  mkdir "$packed"
+  (cd "$2" && "$1" -o packed --list "$repo/sample/game/sample.bcl" sample >"$2.pack.out") ||
+    fail "$1 on the extracted sample"
+  for name in sample.bcl sample.bcd; do
+    cmp "$packed/$name" "$repo/sample/game/$name" || fail "$1 packs another $name than the sample's"
+  done
+}
+
 check_deb() {
   local deb=$1 root=$scratch/root field page
   local expected="./usr/
@@ -97,9 +111,9 @@ check_deb() {
     cmp -s <(gzip -dc "$page") "$package_build/man/$program.1" || fail "$page is not the linted page"
   done
 
-  [ -x "$linux_build/bcdunpack" ] || {
+  [ -x "$linux_build/bcdunpack" ] && [ -x "$linux_build/bcdpack" ] || {
     cmake -S "$repo" -B "$linux_build" >/dev/null
-    cmake --build "$linux_build" -j2 --target bcdunpack
+    cmake --build "$linux_build" -j2 --target "${programs[@]}"
   }
   extract_sample "$linux_build/bcdunpack" "$scratch/from-build"
   extract_sample "$root/usr/bin/bcdunpack" "$scratch/from-package"
@@ -108,7 +122,11 @@ check_deb() {
     fail "the packaged bcdunpack extracts another tree than the build's"
   cmp "$scratch/from-build.out" "$scratch/from-package.out" ||
     fail "the packaged bcdunpack prints other messages than the build's"
-  say "$(basename "$deb"): files, Depends: $field; extracts the sample as the build does"
+  pack_sample "$linux_build/bcdpack" "$scratch/from-build"
+  pack_sample "$root/usr/bin/bcdpack" "$scratch/from-package"
+  cmp "$scratch/from-build.pack.out" "$scratch/from-package.pack.out" ||
+    fail "the packaged bcdpack prints other messages than the build's"
+  say "$(basename "$deb"): files, Depends: $field; extracts the sample and packs it back as the build does"
 }
 
 check_zip() {
