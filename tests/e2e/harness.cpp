@@ -284,13 +284,20 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
 
   int out_pipe[2];
   if (::pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
+  // The terminal's side that nobody types in stays open until the run is over.
+  int typing_side = -1;
+  int idle_terminal = -1;
+  if (options.input_from_idle_terminal &&
+      ::openpty(&typing_side, &idle_terminal, nullptr, nullptr, nullptr) != 0) {
+    throw std::runtime_error("openpty failed");
+  }
   pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(out_pipe[1], STDOUT_FILENO);
     ::close(out_pipe[0]);
     ::close(out_pipe[1]);
-    int null_in = ::open("/dev/null", O_RDONLY);
-    ::dup2(null_in, STDIN_FILENO);
+    int input = idle_terminal >= 0 ? idle_terminal : ::open("/dev/null", O_RDONLY);
+    ::dup2(input, STDIN_FILENO);
     if (options.file_size_limit > 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       rlimit limit{static_cast<rlim_t>(options.file_size_limit),
@@ -315,6 +322,10 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
   if (options.measure_memory) {
     result.peak_memory_kib = std::stol("0" + slurp(peak_file));
     fs::remove(peak_file);
+  }
+  if (idle_terminal >= 0) {
+    ::close(idle_terminal);
+    ::close(typing_side);
   }
   return result;
 }
@@ -341,6 +352,50 @@ RunResult run_tool_on_terminal(const std::vector<std::string>& args, const fs::p
   ::close(terminal);
   result.status = exit_status(status ? *status : wait_for(pid));
   return result;
+}
+
+PromptRun run_tool_alone_on_terminal(const std::vector<std::string>& args, const fs::path& cwd,
+                                     std::string_view prompt, Tool tool) {
+  std::vector<std::string> argv = tool_command(args, tool);
+  std::vector<char*> c_argv = c_strings(argv);
+  termios settings{};
+  ::cfmakeraw(&settings);
+  winsize size{};
+  size.ws_row = 50;
+  size.ws_col = 250;
+  int terminal = -1;
+  pid_t pid = ::forkpty(&terminal, nullptr, &settings, &size);
+  if (pid < 0) throw std::runtime_error("forkpty failed");
+  if (pid == 0) exec_in(cwd, c_argv);
+
+  using Clock = std::chrono::steady_clock;
+  const auto give_up = Clock::now() + std::chrono::seconds(60);
+  PromptRun run;
+  std::optional<int> status;
+  std::optional<Clock::time_point> enter_at;
+  while (!status && Clock::now() < give_up) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (::poll(&ready, 1, 50) > 0) {
+      char buffer[4096];
+      ssize_t got = ::read(terminal, buffer, sizeof buffer);
+      if (got > 0) run.result.out.append(buffer, static_cast<std::size_t>(got));
+    }
+    int wait_status = 0;
+    if (::waitpid(pid, &wait_status, WNOHANG) == pid) status = wait_status;
+    if (!run.prompt_shown && run.result.out.find(prompt) != std::string::npos) {
+      run.prompt_shown = true;
+      enter_at = Clock::now() + std::chrono::seconds(1);
+    }
+    if (enter_at && !status && Clock::now() >= *enter_at) {
+      run.waited_at_prompt = true;
+      enter_at.reset();
+      if (::write(terminal, "\r", 1) != 1) break;
+    }
+  }
+  if (!status) ::kill(pid, SIGKILL);
+  ::close(terminal);
+  run.result.status = exit_status(status ? *status : wait_for(pid));
+  return run;
 }
 
 std::map<std::string, std::string> read_tree(const fs::path& dir) {

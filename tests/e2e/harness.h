@@ -67,6 +67,9 @@ struct RunOptions {
   std::size_t close_output_after = 0;
   // Measure the tool's largest resident set (the Linux build only).
   bool measure_memory = false;
+  // Standard input a pseudo-terminal that stays open and that nobody types
+  // in (under Wine: a console), instead of /dev/null.
+  bool input_from_idle_terminal = false;
 };
 
 struct RunResult {
@@ -94,6 +97,19 @@ RunResult run_tool_on_terminal(const std::vector<std::string>& args, const fs::p
 
 // Whether the tool runs under a Windows runner (Wine).
 bool runs_windows_build();
+
+struct PromptRun {
+  RunResult result;
+  bool prompt_shown = false;      // `prompt` came up on the terminal
+  bool waited_at_prompt = false;  // and the tool was still running a second later
+};
+
+// Runs the tool directly on a fresh pseudo-terminal, its standard input and
+// output, as the system runs a program in a console window of its own (under
+// Wine the terminal becomes a console that no other process shares). Once
+// `prompt` (UTF-8) shows, waits a second, then types Enter.
+PromptRun run_tool_alone_on_terminal(const std::vector<std::string>& args, const fs::path& cwd,
+                                     std::string_view prompt, Tool tool = Tool::unpack);
 
 // Everything below `dir`: relative path -> file content, "<dir>" for a
 // directory, "-> target" for a symbolic link, "<special>" for anything else.
