@@ -82,6 +82,11 @@ struct RangeCase {
   std::string ranges;
 };
 
+// A failing case is shown by its name, not as a dump of its bytes.
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LineRanges : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(LineRanges, TileTheFileWhateverTheBufferSize) {
@@ -130,6 +135,11 @@ struct BoundCase {
   std::string text;
   std::vector<LineFacts> lines;  // read with max_line 4
 };
+
+// A failing case is shown by its name, not as a dump of its bytes.
+void PrintTo(const BoundCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BoundedLines : public ::testing::TestWithParam<BoundCase> {};
 

@@ -35,6 +35,11 @@ struct ListCase {
   std::vector<std::string> read;
 };
 
+// A failing case is shown by its name, not as a dump of its bytes.
+void PrintTo(const ListCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ListReading : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(ListReading, FindsTheRecords) {

@@ -16,6 +16,11 @@ struct NameCase {
   bool packable;
 };
 
+// A failing case is shown by its name, not as a dump of its bytes.
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PackableName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(PackableName, OnlyWhenBcdunpackGivesItBack) {
@@ -46,6 +51,11 @@ struct ArchiveCase {
   std::string archive;
   bool stays;
 };
+
+// A failing case is shown by its name, not as a dump of its bytes.
+void PrintTo(const ArchiveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ArchiveName : public ::testing::TestWithParam<ArchiveCase> {};
 

@@ -37,6 +37,11 @@ struct ArgsCase {
   std::string reading;
 };
 
+// A failing case is shown by its name, not as a dump of its bytes.
+void PrintTo(const ArgsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PackArguments : public ::testing::TestWithParam<ArgsCase> {};
 
 TEST_P(PackArguments, ReadAsMeant) {

@@ -19,6 +19,11 @@ struct ShiftJisCase {
   std::optional<std::wstring> wide;  // none: the conversion must fail
 };
 
+// A failing case is shown by its name, not as a dump of its bytes.
+void PrintTo(const ShiftJisCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class WideFromShiftJis : public ::testing::TestWithParam<ShiftJisCase> {};
 
 TEST_P(WideFromShiftJis, ConvertsOnlyWholeCharacters) {
@@ -50,6 +55,11 @@ struct WideCase {
   std::wstring wide;
   std::optional<std::string> bytes;  // none: no exact Shift_JIS form
 };
+
+// A failing case is shown by its name, not as a dump of its bytes.
+void PrintTo(const WideCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ShiftJisFromWide : public ::testing::TestWithParam<WideCase> {};
 
