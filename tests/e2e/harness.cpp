@@ -372,7 +372,8 @@ PromptRun run_tool_alone_on_terminal(const std::vector<std::string>& args, const
   const auto give_up = Clock::now() + std::chrono::seconds(60);
   PromptRun run;
   std::optional<int> status;
-  std::optional<Clock::time_point> enter_at;
+  bool enter_due = false;
+  Clock::time_point enter_at = Clock::now();
   while (!status && Clock::now() < give_up) {
     pollfd ready{terminal, POLLIN, 0};
     if (::poll(&ready, 1, 50) > 0) {
@@ -384,11 +385,12 @@ PromptRun run_tool_alone_on_terminal(const std::vector<std::string>& args, const
     if (::waitpid(pid, &wait_status, WNOHANG) == pid) status = wait_status;
     if (!run.prompt_shown && run.result.out.find(prompt) != std::string::npos) {
       run.prompt_shown = true;
+      enter_due = true;
       enter_at = Clock::now() + std::chrono::seconds(1);
     }
-    if (enter_at && !status && Clock::now() >= *enter_at) {
+    if (enter_due && !status && Clock::now() >= enter_at) {
       run.waited_at_prompt = true;
-      enter_at.reset();
+      enter_due = false;
       if (::write(terminal, "\r", 1) != 1) break;
     }
   }
