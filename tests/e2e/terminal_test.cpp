@@ -201,6 +201,10 @@ std::vector<std::string> logged_writes(const fs::path& log) {
   return writes;
 }
 
+// LeakSanitizer refuses to run under ptrace, so a sanitized build traced by
+// strace checks no leaks (its untraced runs do).
+constexpr const char* kNoLeakCheckUnderPtrace = "ASAN_OPTIONS=detect_leaks=0";
+
 // A terminal gets each line in one write, as soon as it is complete: a
 // member's name and size are two messages but one line.
 TEST(OnTerminalWrites, OneWritePerLine) {
@@ -210,9 +214,10 @@ TEST(OnTerminalWrites, OneWritePerLine) {
   box.lay_out(box.source(), {file("a.bcl", kHeader + "a.bcd\n[x]\n0\n1\n[y]\n1\n1\n[z]\n2\n1\n"),
                              file("a.bcd", "xyz")});
   fs::path log = box.root() / "writes.log";
-  RunResult shown = run_tool_on_terminal({"../src"}, box.work(),
-                                         {"strace", "-qq", "-e", "trace=write", "-e", "signal=none",
-                                          "-xx", "-s", "100000", "-o", log.string()});
+  RunResult shown =
+      run_tool_on_terminal({"../src"}, box.work(),
+                           {"strace", "-qq", "-e", "trace=write", "-e", "signal=none", "-E",
+                            kNoLeakCheckUnderPtrace, "-xx", "-s", "100000", "-o", log.string()});
   ASSERT_EQ(shown.status, 0);
   std::vector<std::string> writes = logged_writes(log);
   for (const std::string& data : writes) EXPECT_TRUE(data.ends_with("\\x0a")) << data;
