@@ -20,6 +20,10 @@ struct SizeCase {
   CopyOutcome outcome;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ListedSize : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(ListedSize, MustStillHold) {

@@ -13,6 +13,10 @@ struct ClimbCase {
   bool climbs;
 };
 
+void PrintTo(const ClimbCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class PathClimb : public ::testing::TestWithParam<ClimbCase> {};
 
 TEST_P(PathClimb, TellsWhetherDotDotLeadsAboveTheStart) {
