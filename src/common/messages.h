@@ -214,4 +214,64 @@ inline constexpr std::string_view kPressEnter =
 inline constexpr std::string_view kOutputIsFolder =
     "\x8Fo\x97\xCD\x90\xE6\x82\xAA\x93\xFC\x97\xCD\x83t\x83H\x83\x8B\x83_\x82\xC5\x82\xB7 [%s]\n";
 
+// bcdtool's texts.
+// "コマンドラインが正しくありません: %s (%s --help で使用法を表示します)\n"
+inline constexpr std::string_view kToolBadCommandLine =
+    "\x83R\x83}\x83\x93\x83h\x83\x89\x83"
+    "C\x83\x93\x82\xAA\x90\xB3\x82\xB5\x82\xAD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1: %s (%s "
+    "--help \x82\xC5\x8Eg\x97p\x96@\x82\xF0\x95\\\x8E\xA6\x82\xB5\x82\xDC\x82\xB7)\n";
+// "リスト [%s] アーカイブ [%s]\n"
+inline constexpr std::string_view kToolListHeading =
+    "\x83\x8A\x83X\x83g [%s] \x83"
+    "A\x81[\x83J\x83"
+    "C\x83u [%s]\n";
+// "%s %s %s\n"
+inline constexpr std::string_view kToolListRecord = "%s %s %s\n";
+// "%s\n"
+inline constexpr std::string_view kToolExtracted = "%s\n";
+// "リストファイルがありません [%s]\n"
+inline constexpr std::string_view kToolNoListFile =
+    "\x83\x8A\x83X\x83g\x83t\x83@\x83"
+    "C\x83\x8B\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 [%s]\n";
+// "不正なエントリです [%s] [%s]\n"
+inline constexpr std::string_view kToolBadRecord =
+    "\x95s\x90\xB3\x82\xC8\x83G\x83\x93\x83g\x83\x8A\x82\xC5\x82\xB7 [%s] [%s]\n";
+// "アーカイブが途中で終わっています [%s] [%s]\n"
+inline constexpr std::string_view kToolOutsideArchive =
+    "\x83"
+    "A\x81[\x83J\x83"
+    "C\x83u\x82\xAA\x93r\x92\x86\x82\xC5\x8FI\x82\xED\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s] "
+    "[%s]\n";
+// "使用できないファイル名です [%s] [%s]\n"
+inline constexpr std::string_view kToolUnsafeName =
+    "\x8Eg\x97p\x82\xC5\x82\xAB\x82\xC8\x82\xA2\x83t\x83@\x83"
+    "C\x83\x8B\x96\xBC\x82\xC5\x82\xB7 [%s] [%s]\n";
+// "同じファイル名のエントリです [%s] [%s]\n"
+inline constexpr std::string_view kToolSamePath =
+    "\x93\xAF\x82\xB6\x83t\x83@\x83"
+    "C\x83\x8B\x96\xBC\x82\xCC\x83G\x83\x93\x83g\x83\x8A\x82\xC5\x82\xB7 [%s] [%s]\n";
+// "一致するエントリがありません [%s]\n"
+inline constexpr std::string_view kToolNoMatch =
+    "\x88\xEA\x92v\x82\xB7\x82\xE9\x83G\x83\x93\x83g\x83\x8A\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82"
+    "\xB9\x82\xF1 [%s]\n";
+// "リスト数 [%s] : エントリ数 [%s] : バイト数 [%s] : 失敗 [%s]\n"
+inline constexpr std::string_view kToolSummary =
+    "\x83\x8A\x83X\x83g\x90\x94 [%s] : \x83G\x83\x93\x83g\x83\x8A\x90\x94 [%s] : \x83o\x83"
+    "C\x83g\x90\x94 [%s] : \x8E\xB8\x94s [%s]\n";
+// "既存のファイル [%s]\n"
+inline constexpr std::string_view kToolKeptExisting =
+    "\x8A\xF9\x91\xB6\x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B [%s]\n";
+// "%s / %s ファイル  %s / %s バイト"
+inline constexpr std::string_view kToolProgress =
+    "%s / %s \x83t\x83@\x83"
+    "C\x83\x8B  %s / %s \x83o\x83"
+    "C\x83g";
+// "bcdtool %s\n"
+inline constexpr std::string_view kToolVersion = "bcdtool %s\n";
+// "標準出力に書き込めませんでした\n"
+inline constexpr std::string_view kToolOutputFailed =
+    "\x95W\x8F\x80\x8Fo\x97\xCD\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82"
+    "\xC5\x82\xB5\x82\xBD\n";
+
 }  // namespace bcd::msg

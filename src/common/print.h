@@ -1,8 +1,10 @@
 // Formats one message and hands it to the console.
 //
-// The format is one of the Shift_JIS texts of messages.h. Each %s takes the
-// next argument's pieces (a path may join a native directory and a Shift_JIS
-// name), each %d the next argument's number.
+// print() writes what a run was asked for; print_diagnostic() a failure, a
+// warning or the closing summary, which bcdtool sends to standard error and
+// the classic programs write with the rest (see platform/console.h). The format is one of the
+// Shift_JIS texts of messages.h. Each %s takes the next argument's pieces (a path may join a native
+// directory and a Shift_JIS name), each %d the next argument's number.
 #pragma once
 
 #include <array>
@@ -36,5 +38,6 @@ class MessageArg {
 };
 
 void print(std::string_view format, std::initializer_list<MessageArg> args = {});
+void print_diagnostic(std::string_view format, std::initializer_list<MessageArg> args = {});
 
 }  // namespace bcd

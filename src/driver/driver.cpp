@@ -5,26 +5,15 @@
 #include "common/print.h"
 #include "driver/argument.h"
 #include "extract/list_convert.h"
-#include "platform/directory_search.h"
+#include "extract/list_scan.h"
 #include "platform/process.h"
 
 namespace bcd {
 namespace {
 
-// The search takes read-only files and directories along with plain files:
-// a hidden or system file is passed over unless it is a directory.
-bool search_yields(std::uint32_t attributes) {
-  namespace attr = platform::attr;
-  return (attributes & attr::directory) || !(attributes & (attr::hidden | attr::system));
-}
-
 void scan_for_list_files(const std::string& source_path) {
-  for (const platform::DirEntry& entry : platform::find_list_files(source_path)) {
-    if (!search_yields(entry.attributes)) continue;
-    // A plain directory is passed over in silence; one with any further
-    // attribute is handed on and fails to open as a list file.
-    if (entry.attributes == platform::attr::directory) continue;
-    convert_list_file(source_path, entry.name);
+  for (const std::string& list_name : list_files_in(source_path)) {
+    convert_list_file(source_path, list_name);
     count_one(counters().processed_lists);
   }
 }

@@ -2,12 +2,30 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "common/text.h"
 #include "extract/archive_reader.h"
 #include "extract/output_directory.h"
+#include "platform/file.h"
 
 namespace bcd {
+
+enum class MemberWrite {
+  written,      // the whole member
+  cut_short,    // written, but the archive ended first
+  open_failed,  // the file could not be created
+  write_failed,
+  interrupted,  // the run is ending: nothing was left under the name
+};
+
+// Copies `size` bytes at `offset` of `archive` to the file `name` (one path
+// component) in `dir`. An existing regular file of that name is replaced by
+// rename, unless it is one of `keep`. Reports nothing.
+MemberWrite write_member(const platform::OutputDirectory& dir, Piece name,
+                         std::span<const platform::FileId> keep, std::int32_t offset,
+                         std::int32_t size, ArchiveReader& archive);
 
 // Copies `size` bytes at `offset` of `archive` to the file `file_name`
 // (Shift_JIS, one path component) in `out_dir`, and counts it. False when the

@@ -9,14 +9,14 @@ namespace bcd {
 std::optional<std::vector<FolderFile>> read_folder(std::string_view folder) {
   std::optional<std::vector<platform::FolderEntry>> entries = platform::list_folder(folder);
   if (!entries) {
-    print(msg::kNoDirectory, {native(folder)});
+    print_diagnostic(msg::kNoDirectory, {native(folder)});
     return std::nullopt;
   }
   std::vector<FolderFile> files;
   bool refused = false;
   for (const platform::FolderEntry& entry : *entries) {
     if (entry.kind != platform::EntryKind::regular) {
-      print(msg::kNotRegularFile, {{native(folder), native("\\"), native(entry.name)}});
+      print_diagnostic(msg::kNotRegularFile, {{native(folder), native("\\"), native(entry.name)}});
       refused = true;
       continue;
     }

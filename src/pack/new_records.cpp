@@ -18,7 +18,8 @@ std::optional<std::vector<PackMember>> new_members(std::string_view folder,
   for (const FolderFile& file : files) {
     std::optional<std::string> name = platform::shift_jis_form(file.native_name);
     if (!name || !is_packable_name(*name, file.native_name)) {
-      print(msg::kUnusableName, {{native(folder), native("\\"), native(file.native_name)}});
+      print_diagnostic(msg::kUnusableName,
+                       {{native(folder), native("\\"), native(file.native_name)}});
       refused = true;
       continue;
     }

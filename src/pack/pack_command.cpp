@@ -17,14 +17,14 @@ namespace {
 constexpr std::int64_t kLargestArchive = std::numeric_limits<std::int32_t>::max();
 
 bool pack(const PackOptions& options) {
-  print(msg::kPathName, {native(options.folder)});
+  print_diagnostic(msg::kPathName, {native(options.folder)});
   std::optional<std::vector<FolderFile>> files = read_folder(options.folder);
   if (!files) return false;
   // The new pair would land among the files it is made of, and be packed
   // into the next one.
   std::optional<platform::FileId> folder = platform::directory_id(options.folder);
   if (folder && folder == platform::directory_id(options.out_dir)) {
-    print(msg::kOutputIsFolder, {native(options.out_dir)});
+    print_diagnostic(msg::kOutputIsFolder, {native(options.out_dir)});
     return false;
   }
   std::optional<PackPlan> plan =
@@ -32,7 +32,7 @@ bool pack(const PackOptions& options) {
   if (!plan) return false;
   std::int64_t archive_size = lay_out(plan->members);
   if (archive_size > kLargestArchive) {
-    print(msg::kArchiveTooLarge, {shift_jis(plan->archive_name)});
+    print_diagnostic(msg::kArchiveTooLarge, {shift_jis(plan->archive_name)});
     return false;
   }
   return write_pack(options, *plan, archive_size);
@@ -55,8 +55,12 @@ int run_pack(std::string_view program_path, const std::vector<std::string>& args
     case PackCommand::pack:
       break;
   }
-  if (pack(parsed.options)) return 0;
-  print(msg::kNothingWritten);
+  return pack_and_report(parsed.options);
+}
+
+int pack_and_report(const PackOptions& options) {
+  if (pack(options)) return 0;
+  print_diagnostic(msg::kNothingWritten);
   return 2;
 }
 

@@ -29,13 +29,13 @@ std::string directory_of(std::string_view path) {
 bool refuse_unread(const ListReader& list, const std::string& path) {
   switch (list.stop()) {
     case ListReader::Stop::read_failed:
-      print(msg::kReadFailed, {native(path)});
+      print_diagnostic(msg::kReadFailed, {native(path)});
       break;
     case ListReader::Stop::line_too_long:
-      print(msg::kLineTooLong, {native(path)});
+      print_diagnostic(msg::kLineTooLong, {native(path)});
       break;
     case ListReader::Stop::none:
-      print(msg::kUnknownFormat, {native(path_tail(path))});
+      print_diagnostic(msg::kUnknownFormat, {native(path_tail(path))});
       break;
   }
   return false;
@@ -83,7 +83,7 @@ bool TemplatePlanner::read_template() {
   list_name_ = path_tail(path);
   plan_.template_file = platform::InputFile::open(dir_, native(list_name_));
   if (!plan_.template_file || list_name_.empty()) {
-    print(msg::kOpenFailed, {native(path)});
+    print_diagnostic(msg::kOpenFailed, {native(path)});
     return false;
   }
   platform::InputFile& file = *plan_.template_file;
@@ -91,7 +91,7 @@ bool TemplatePlanner::read_template() {
   if (!list.read_head()) return refuse_unread(list, path);
   plan_.archive_name = std::string(list.archive_name());
   if (!archive_stays_beside_list(plan_.archive_name)) {
-    print(msg::kBadArchiveName, {shift_jis(plan_.archive_name)});
+    print_diagnostic(msg::kBadArchiveName, {shift_jis(plan_.archive_name)});
     return false;
   }
   plan_.list_name = list_name_;
@@ -105,13 +105,13 @@ bool TemplatePlanner::read_template() {
   }
   if (list.stop() != ListReader::Stop::none) return refuse_unread(list, path);
   if (list.ended_in_cut_record() && options_.add) {
-    print(msg::kCutRecord, {native(list_name_)});
+    print_diagnostic(msg::kCutRecord, {native(list_name_)});
     return false;
   }
   plan_.template_text_end = list.text_end();
   char last = '\n';
   if (plan_.template_text_end > 0 && file.read_at(plan_.template_text_end - 1, {&last, 1}) != 1) {
-    print(msg::kReadFailed, {native(path)});
+    print_diagnostic(msg::kReadFailed, {native(path)});
     return false;
   }
   plan_.text_needs_line_end = last != '\n';
@@ -129,7 +129,7 @@ bool TemplatePlanner::check_records() {
     std::optional<std::int32_t> offset = record.offset();
     std::optional<std::int32_t> size = record.size();
     if (!offset || !size || !is_single_component(member.name)) {
-      print(msg::kInvalidEntry, {shift_jis(record.entry_name())});
+      print_diagnostic(msg::kInvalidEntry, {shift_jis(record.entry_name())});
       ok = false;
       continue;
     }
@@ -141,11 +141,12 @@ bool TemplatePlanner::check_records() {
 
 bool TemplatePlanner::check_original(const PackMember& member) {
   if (!plan_.original) {
-    print(msg::kOpenFailed, {{native(dir_), native("\\"), shift_jis(plan_.archive_name)}});
+    print_diagnostic(msg::kOpenFailed,
+                     {{native(dir_), native("\\"), shift_jis(plan_.archive_name)}});
     return false;
   }
   if (!original_size_ || member.source_offset + member.size > *original_size_) {
-    print(msg::kArchiveEndsEarly, {shift_jis(entry_name_of(member))});
+    print_diagnostic(msg::kArchiveEndsEarly, {shift_jis(entry_name_of(member))});
     return false;
   }
   return true;
@@ -153,7 +154,7 @@ bool TemplatePlanner::check_original(const PackMember& member) {
 
 platform::InputFile* TemplatePlanner::open_folder_file(const std::string& native_name) {
   compared_ = platform::InputFile::open(options_.folder, native(native_name));
-  if (!compared_) print(msg::kOpenFailed, {folder_path(native_name)});
+  if (!compared_) print_diagnostic(msg::kOpenFailed, {folder_path(native_name)});
   return compared_ ? &*compared_ : nullptr;
 }
 
@@ -177,7 +178,7 @@ bool TemplatePlanner::settle_shared_names(const std::vector<std::size_t>& same_n
   PackMember& last = plan_.members[same_name.back()];
   if (last.source == MemberSource::folder && !unchanged(last)) {
     for (std::size_t i : same_name) {
-      print(msg::kSameFileName, {shift_jis(entry_name_of(plan_.members[i]))});
+      print_diagnostic(msg::kSameFileName, {shift_jis(entry_name_of(plan_.members[i]))});
     }
     return false;
   }
@@ -238,7 +239,8 @@ bool TemplatePlanner::add_unnamed_files() {
   }
   if (unnamed.empty()) return true;
   if (!options_.add) {
-    for (const FolderFile& file : unnamed) print(msg::kNotInList, {folder_path(file.native_name)});
+    for (const FolderFile& file : unnamed)
+      print_diagnostic(msg::kNotInList, {folder_path(file.native_name)});
     return false;
   }
   std::optional<std::vector<PackMember>> added = new_members(options_.folder, unnamed);

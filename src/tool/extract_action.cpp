@@ -1,0 +1,137 @@
+#include "tool/extract_action.h"
+
+#include "common/messages.h"
+#include "extract/list_open.h"
+#include "extract/member_extract.h"
+#include "path/member_path.h"
+#include "path/path_split.h"
+#include "platform/folder.h"
+#include "platform/name_forms.h"
+#include "platform/process.h"
+#include "tool/test_action.h"
+
+namespace bcd::tool {
+namespace {
+
+std::string joined_shown(const std::vector<std::string>& parts) {
+  std::string shown;
+  for (const std::string& part : parts) {
+    if (!shown.empty()) shown += platform::shown_separator();
+    shown += part;
+  }
+  return shown;
+}
+
+// Two paths with one key are one file here (letter case on Windows).
+std::string key_of(const std::vector<std::string>& parts) {
+  std::string key;
+  for (const std::string& part : parts) {
+    key += platform::name_key(platform::native_form(part));
+    key += '/';
+  }
+  return key;
+}
+
+}  // namespace
+
+void Extraction::begin_list(const ListContext& list) {
+  if (shown_prefix_.empty() && options_.out_dir != ".") {
+    shown_prefix_ = options_.out_dir;
+    if (!platform::is_native_separator(shown_prefix_.back())) {
+      shown_prefix_ += platform::shown_separator();
+    }
+  }
+  title_ = output_directory_name(list.archive_name);
+  archive_.emplace(*list.archive);
+  inputs_ = inputs_in_use(list.source_dir, *list.list_file, *list.archive);
+}
+
+// The archive's folder, then the name's parts: all of them, or its last.
+std::optional<std::vector<std::string>> Extraction::target_parts(const ListContext& list,
+                                                                 const ListRecord& record) {
+  std::vector<std::string> parts = {title_};
+  if (options_.flat) {
+    parts.push_back(record.file_name());
+  } else {
+    if (!name_stays_inside(list, record, status_)) return std::nullopt;
+    MemberPath path = member_path(record.entry_name());
+    parts.insert(parts.end(), path.parts.begin(), path.parts.end());
+  }
+  return parts;
+}
+
+bool Extraction::is_first_for_its_path(const std::vector<std::string>& parts,
+                                       const std::string& name) {
+  auto [first, inserted] = written_.try_emplace(key_of(parts), name);
+  if (inserted) return true;
+  print_diagnostic(msg::kToolSamePath, {shift_jis(first->second), shift_jis(name)});
+  status_.fail();
+  return false;
+}
+
+bool Extraction::may_write(const platform::OutputDirectory& dir, const std::string& file,
+                           const MessageArg& shown) {
+  if (options_.existing == Existing::overwrite ||
+      platform::kind_of(dir, shift_jis(file)) == platform::EntryKind::missing) {
+    return true;
+  }
+  ++status_.existing;
+  if (options_.existing == Existing::refuse) {
+    print_diagnostic(msg::kAlreadyExists, {shown});
+    status_.fail();
+  }
+  return false;
+}
+
+void Extraction::write(const platform::OutputDirectory& dir, const std::string& file,
+                       const ListRecord& record, const MessageArg& shown) {
+  std::int32_t size = *record.size();
+  MemberWrite outcome =
+      write_member(dir, shift_jis(file), inputs_.files, *record.offset(), size, *archive_);
+  switch (outcome) {
+    case MemberWrite::open_failed:
+      print_diagnostic(msg::kOpenFailed, {shown});
+      status_.fail();
+      return;
+    case MemberWrite::write_failed:
+      print_diagnostic(msg::kWriteFailed, {shown});
+      status_.fail();
+      return;
+    case MemberWrite::interrupted:
+      return;
+    case MemberWrite::cut_short:
+      print_diagnostic(msg::kArchiveEndsEarly, {shown});
+      status_.fail();
+      break;
+    case MemberWrite::written:
+      break;
+  }
+  ++status_.records;
+  status_.bytes += size;
+  if (!options_.quiet) print(msg::kToolExtracted, {shown});
+}
+
+void Extraction::record(const ListContext& list, const ListRecord& record) {
+  std::string name = shown_name(record);
+  if (!matcher_.wants(name)) return;
+  if (!record_is_readable(list, record, status_)) return;
+  std::optional<std::vector<std::string>> parts = target_parts(list, record);
+  if (!parts) return;
+  std::string shown_path = joined_shown(*parts);
+  MessageArg shown = {native(shown_prefix_), shift_jis(shown_path)};
+  if (!is_first_for_its_path(*parts, name)) return;
+  std::string file = std::move(parts->back());
+  parts->pop_back();
+  const platform::OutputDirectory* dir = tree_.folder(*parts, inputs_.source_dir);
+  if (!dir) {
+    if (!tree_.root_failed()) {
+      std::string folder = joined_shown(*parts);
+      print_diagnostic(msg::kCannotCreateDirectory, {native(shown_prefix_), shift_jis(folder)});
+    }
+    status_.fail();
+    return;
+  }
+  if (may_write(*dir, file, shown)) write(*dir, file, record, shown);
+}
+
+}  // namespace bcd::tool

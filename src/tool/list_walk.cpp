@@ -1,0 +1,136 @@
+#include "tool/list_walk.h"
+
+#include "common/messages.h"
+#include "extract/list_open.h"
+#include "extract/list_scan.h"
+#include "path/member_path.h"
+#include "path/path_split.h"
+#include "platform/console.h"
+#include "platform/interruption.h"
+#include "platform/process.h"
+
+namespace bcd::tool {
+namespace {
+
+// `dir` and `name` as a path the user can type back.
+std::string joined(std::string_view dir, std::string_view name) {
+  std::string path(dir);
+  if (!path.empty() && !platform::is_native_separator(path.back())) {
+    path += platform::shown_separator();
+  }
+  path += name;
+  return path;
+}
+
+struct SplitPath {
+  std::string dir;
+  std::string name;
+};
+
+SplitPath split_native(std::string_view path) {
+  std::size_t end = path.size();
+  while (end > 0 && !platform::is_native_separator(path[end - 1])) --end;
+  if (end == 0) return {".", std::string(path)};
+  return {std::string(path.substr(0, end)), std::string(path.substr(end))};
+}
+
+void walk_records(ListReader& reader, ListContext& list, WalkAction& action, RunStatus& status) {
+  action.begin_list(list);
+  ListRecord record;
+  while (reader.next(record)) {
+    action.record(list, record);
+    if (platform::interrupted()) return;
+  }
+  if (!ended_cleanly(reader, list.list_arg())) {
+    status.fail();
+  } else if (reader.ended_in_cut_record()) {
+    print_diagnostic(msg::kCutRecord, {list.list_arg()});
+    status.fail();
+  }
+  action.end_list(list);
+}
+
+void walk_list(std::string_view source_dir, std::string_view list_name, std::string shown_list,
+               WalkAction& action, RunStatus& status) {
+  ++status.lists;
+  ListContext list;
+  list.source_dir = source_dir;
+  list.shown_list = std::move(shown_list);
+  std::optional<platform::InputFile> list_file =
+      platform::InputFile::open(source_dir, native(list_name));
+  if (!list_file) {
+    print_diagnostic(msg::kOpenFailed, {list.list_arg()});
+    status.fail();
+    return;
+  }
+  list.list_file = &*list_file;
+  ListReader reader([&list_file](std::span<char> buffer) { return list_file->read(buffer); });
+  if (!reader.read_head()) {
+    if (ended_cleanly(reader, list.list_arg())) {
+      print_diagnostic(msg::kUnknownFormat, {list.list_arg()});
+    }
+    status.fail();
+    return;
+  }
+  list.archive_name = reader.archive_name();
+  list.shown_archive = joined(
+      source_dir, platform::unicode_text(std::array{
+                      shift_jis(with_separator(list.archive_name, platform::shown_separator()))}));
+  std::optional<platform::InputFile> archive;
+  if (action.needs_archive()) {
+    archive = open_archive(source_dir, list.archive_name);
+    if (!archive) {
+      print_diagnostic(msg::kOpenFailed, {native(list.shown_archive)});
+      status.fail();
+      return;
+    }
+    list.archive = &*archive;
+  }
+  walk_records(reader, list, action, status);
+}
+
+void walk_path(const std::string& path, WalkAction& action, RunStatus& status) {
+  if (platform::directory_id(path)) {
+    std::vector<std::string> names = list_files_in(path);
+    if (names.empty()) {
+      print_diagnostic(msg::kToolNoListFile, {native(path)});
+      status.fail();
+    }
+    for (const std::string& name : names) {
+      walk_list(path, name, joined(path, name), action, status);
+      if (platform::interrupted()) return;
+    }
+    return;
+  }
+  SplitPath split = split_native(path);
+  walk_list(split.dir, split.name, path, action, status);
+}
+
+}  // namespace
+
+std::string shown_name(const ListRecord& record) {
+  return with_separator(record.entry_name(), platform::shown_separator());
+}
+
+bool record_is_readable(const ListContext& list, const ListRecord& record, RunStatus& status) {
+  if (record.offset() && record.size() && is_single_component(record.file_name())) return true;
+  print_diagnostic(msg::kToolBadRecord, {list.list_arg(), shift_jis(record.entry_name())});
+  status.fail();
+  return false;
+}
+
+void walk(const std::vector<std::string>& paths, WalkAction& action, RunStatus& status) {
+  {
+    platform::InterruptionGuard guard;
+    for (const std::string& path : paths) {
+      walk_path(path, action, status);
+      if (platform::interrupted()) break;
+    }
+  }
+  if (platform::interrupted()) {
+    platform::console_flush();
+    platform::end_as_interrupted();
+  }
+}
+
+}  // namespace bcd::tool
