@@ -119,14 +119,14 @@ void Extraction::record(const ListContext& list, const ListRecord& record) {
   if (!parts) return;
   std::string shown_path = joined_shown(*parts);
   MessageArg shown = {native(shown_prefix_), shift_jis(shown_path)};
-  if (!is_first_for_its_path(*parts, name)) return;
+  if (!is_first_for_its_path(*parts, std::string(record.entry_name()))) return;
   std::string file = std::move(parts->back());
   parts->pop_back();
   const platform::OutputDirectory* dir = tree_.folder(*parts, inputs_.source_dir);
   if (!dir) {
     if (!tree_.root_failed()) {
       std::string folder = joined_shown(*parts);
-      print_diagnostic(msg::kCannotCreateDirectory, {native(shown_prefix_), shift_jis(folder)});
+      print_diagnostic(msg::kCannotCreateDirectory, {{native(shown_prefix_), shift_jis(folder)}});
     }
     status_.fail();
     return;

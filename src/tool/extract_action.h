@@ -49,7 +49,7 @@ class Extraction final : public WalkAction {
   std::string title_;         // Shift_JIS: the list's archive folder
   std::optional<ArchiveReader> archive_;
   InputsInUse inputs_;
-  // Each path written so far, by its key, with the name of its first record.
+  // Each path written so far, by its key, with its first record's name.
   std::unordered_map<std::string, std::string> written_;
 };
 
