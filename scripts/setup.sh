@@ -3,7 +3,8 @@
 # Usage: scripts/setup.sh [package...]   (extra packages on top of the base set)
 set -euo pipefail
 
-base=(cmake make g++ libgtest-dev strace)
+# libcli11-dev, nlohmann-json3-dev: header-only, for the Windows build too.
+base=(cmake make g++ libgtest-dev strace libcli11-dev nlohmann-json3-dev)
 missing=()
 for pkg in "${base[@]}" "$@"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
