@@ -70,4 +70,10 @@ void print_diagnostic(std::string_view format, std::initializer_list<MessageArg>
   }
 }
 
+std::string unicode_message(std::string_view format, std::initializer_list<MessageArg> args) {
+  Formatted formatted;
+  format_into(formatted, format, args);
+  return platform::unicode_text(formatted.message());
+}
+
 }  // namespace bcd

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "common/text.h"
@@ -39,5 +40,8 @@ class MessageArg {
 
 void print(std::string_view format, std::initializer_list<MessageArg> args = {});
 void print_diagnostic(std::string_view format, std::initializer_list<MessageArg> args = {});
+
+// The message as bcdtool writes it (UTF-8), for a line drawn in place.
+std::string unicode_message(std::string_view format, std::initializer_list<MessageArg> args = {});
 
 }  // namespace bcd

@@ -109,6 +109,7 @@ void Extraction::write(const platform::OutputDirectory& dir, const std::string& 
   ++status_.records;
   status_.bytes += size;
   if (!options_.quiet) print(msg::kToolExtracted, {shown});
+  if (progress_) progress_->advance(status_.records, status_.bytes);
 }
 
 void Extraction::record(const ListContext& list, const ListRecord& record) {

@@ -12,6 +12,7 @@
 #include "tool/list_walk.h"
 #include "tool/output_tree.h"
 #include "tool/pattern_matcher.h"
+#include "tool/progress_line.h"
 
 namespace bcd::tool {
 
@@ -26,8 +27,14 @@ struct ExtractOptions {
 
 class Extraction final : public WalkAction {
  public:
-  Extraction(const ExtractOptions& options, PatternMatcher& matcher, RunStatus& status)
-      : options_(options), matcher_(matcher), status_(status), tree_(options.out_dir) {}
+  // `progress`: the line to advance after each member, if any.
+  Extraction(const ExtractOptions& options, PatternMatcher& matcher, RunStatus& status,
+             ProgressLine* progress)
+      : options_(options),
+        matcher_(matcher),
+        status_(status),
+        progress_(progress),
+        tree_(options.out_dir) {}
   bool needs_archive() const override { return true; }
   void begin_list(const ListContext& list) override;
   void record(const ListContext& list, const ListRecord& record) override;
@@ -44,6 +51,7 @@ class Extraction final : public WalkAction {
   const ExtractOptions& options_;
   PatternMatcher& matcher_;
   RunStatus& status_;
+  ProgressLine* progress_;
   OutputTree tree_;
   std::string shown_prefix_;  // native: DIR and a separator, unless DIR is "."
   std::string title_;         // Shift_JIS: the list's archive folder

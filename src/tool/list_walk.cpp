@@ -50,14 +50,14 @@ void walk_records(ListReader& reader, ListContext& list, WalkAction& action, Run
   action.end_list(list);
 }
 
-void walk_list(std::string_view source_dir, std::string_view list_name, std::string shown_list,
-               WalkAction& action, RunStatus& status) {
+void walk_list(const ListFile& entry, WalkAction& action, RunStatus& status) {
   ++status.lists;
   ListContext list;
-  list.source_dir = source_dir;
-  list.shown_list = std::move(shown_list);
+  list.source_dir = entry.source_dir;
+  list.shown_list = entry.shown;
+  std::string_view source_dir = entry.source_dir;
   std::optional<platform::InputFile> list_file =
-      platform::InputFile::open(source_dir, native(list_name));
+      platform::InputFile::open(source_dir, native(entry.name));
   if (!list_file) {
     print_diagnostic(msg::kOpenFailed, {list.list_arg()});
     status.fail();
@@ -90,23 +90,31 @@ void walk_list(std::string_view source_dir, std::string_view list_name, std::str
 }
 
 void walk_path(const std::string& path, WalkAction& action, RunStatus& status) {
-  if (platform::directory_id(path)) {
-    std::vector<std::string> names = list_files_in(path);
-    if (names.empty()) {
-      print_diagnostic(msg::kToolNoListFile, {native(path)});
-      status.fail();
-    }
-    for (const std::string& name : names) {
-      walk_list(path, name, joined(path, name), action, status);
-      if (platform::interrupted()) return;
-    }
-    return;
+  std::vector<ListFile> lists = list_files_of(path);
+  if (lists.empty()) {
+    print_diagnostic(msg::kToolNoListFile, {native(path)});
+    status.fail();
   }
-  SplitPath split = split_native(path);
-  walk_list(split.dir, split.name, path, action, status);
+  for (const ListFile& list : lists) {
+    walk_list(list, action, status);
+    if (platform::interrupted()) return;
+  }
 }
 
 }  // namespace
+
+std::vector<ListFile> list_files_of(const std::string& path) {
+  if (!platform::directory_id(path)) {
+    SplitPath split = split_native(path);
+    return {{std::move(split.dir), std::move(split.name), path}};
+  }
+  std::vector<ListFile> lists;
+  for (std::string& name : list_files_in(path)) {
+    std::string shown = joined(path, name);
+    lists.push_back({path, std::move(name), std::move(shown)});
+  }
+  return lists;
+}
 
 std::string shown_name(const ListRecord& record) {
   return with_separator(record.entry_name(), platform::shown_separator());

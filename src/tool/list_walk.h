@@ -38,6 +38,17 @@ class WalkAction {
   virtual void end_list(const ListContext&) {}
 };
 
+// One list file a PATH stands for.
+struct ListFile {
+  std::string source_dir;  // native
+  std::string name;        // native, in source_dir
+  std::string shown;       // native: as the user can type it back
+};
+
+// The list files of PATH: every one of a game directory, in the order
+// bcdunpack reads them (none when it has none), or PATH itself.
+std::vector<ListFile> list_files_of(const std::string& path);
+
 // Walks every PATH (a game directory or one list file) with `action`.
 // Ctrl+C and its kin end the run between members, as bcdunpack's do.
 void walk(const std::vector<std::string>& paths, WalkAction& action, RunStatus& status);

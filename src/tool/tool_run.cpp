@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "tool/command_line.h"
 #include "tool/extract_action.h"
+#include "tool/extract_tally.h"
 #include "tool/json_listing.h"
 #include "tool/list_action.h"
 #include "tool/test_action.h"
@@ -40,8 +41,14 @@ int run_walk(const ToolCommand& line) {
       patterns.push_back(platform::shift_jis_form(pattern));
     }
     PatternMatcher matcher(std::move(patterns));
-    Extraction extraction(line.extract, matcher, status);
+    std::optional<ProgressLine> progress;
+    if (!line.quiet && ProgressLine::wanted()) {
+      Totals totals = tally(line.paths, matcher);
+      progress.emplace(totals.members, totals.bytes);
+    }
+    Extraction extraction(line.extract, matcher, status, progress ? &*progress : nullptr);
     walk(line.paths, extraction, status);
+    progress.reset();
     report_unmatched(line, matcher, status);
   } else if (line.command == Command::test) {
     ArchiveTest test(status);

@@ -542,6 +542,28 @@ TEST(ToolExtract, ClosedOutputPipeEndsOnlyTheLines) {
   EXPECT_EQ(read_tree(box.work() / "data" / "f").size(), 4000u);
 }
 
+// On a terminal, a run of more than a second shows its progress on one line
+// redrawn in place, gone before the summary.
+TEST(ToolExtract, ProgressLineOnATerminalOnly) {
+  if (runs_windows_build()) GTEST_SKIP() << "the terminal cases run the Linux build";
+  Sandbox box;
+  std::string records;
+  for (int i = 0; i < 80000; ++i) records += rec("f\\" + std::to_string(i), "0", "1");
+  box.lay_out(box.root(), game(records, "A"));
+  RunResult r = run_tool_on_terminal({"extract", "-q", "-o", "one", "../src", "f/1"}, box.work(),
+                                     {}, Tool::tool);
+  EXPECT_EQ(r.out.find(" / "), std::string::npos) << "no progress with -q";
+  r = run_tool_on_terminal({"extract", "-o", "all", "../src"}, box.work(), {}, Tool::tool);
+  EXPECT_EQ(r.status, 0) << r.out;
+  std::size_t line = r.out.find("\r");
+  ASSERT_NE(line, std::string::npos) << "no progress line";
+  EXPECT_NE(r.out.find(" / 80000 ファイル  ", line), std::string::npos);
+  EXPECT_NE(r.out.find(" / 80000 バイト", line), std::string::npos);
+  std::size_t summary_at = r.out.find(summary(1, 80000, 80000, 0));
+  ASSERT_NE(summary_at, std::string::npos);
+  EXPECT_EQ(r.out.find(" / 80000", summary_at), std::string::npos) << "drawn after the end";
+}
+
 // The JSON listing read back with a JSON parser gives the list file's records.
 TEST(ToolList, JsonGivesEveryRecordLosslessly) {
   struct Record {

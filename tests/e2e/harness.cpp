@@ -354,9 +354,9 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
 }
 
 RunResult run_tool_on_terminal(const std::vector<std::string>& args, const fs::path& cwd,
-                               const std::vector<std::string>& wrapper) {
+                               const std::vector<std::string>& wrapper, Tool tool) {
   std::vector<std::string> argv =
-      runs_windows_build() ? us_console_command(args) : tool_command(args);
+      runs_windows_build() ? us_console_command(args) : tool_command(args, tool);
   argv.insert(argv.begin(), wrapper.begin(), wrapper.end());
   std::vector<char*> c_argv = c_strings(argv);
 

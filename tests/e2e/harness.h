@@ -94,7 +94,8 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
 // `wrapper` is a command line that the Linux tool runs under (e.g. strace),
 // with the tool's own command line added at its end.
 RunResult run_tool_on_terminal(const std::vector<std::string>& args, const fs::path& cwd,
-                               const std::vector<std::string>& wrapper = {});
+                               const std::vector<std::string>& wrapper = {},
+                               Tool tool = Tool::unpack);
 
 // Whether the tool runs under a Windows runner (Wine).
 bool runs_windows_build();

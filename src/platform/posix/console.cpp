@@ -44,6 +44,7 @@ struct ConsoleState {
   TextMode mode = TextMode::classic;
   Stream out{STDOUT_FILENO};
   Stream err{STDERR_FILENO};
+  std::size_t raw_width = 0;  // the line terminal_write_raw left on standard error's terminal
 };
 
 ConsoleState& state() {
@@ -88,8 +89,20 @@ void append_with_crlf(std::string& out, std::string_view bytes) {
   out.append(bytes);
 }
 
+// Blanks out a progress line before other text takes its place.
+void clear_raw_line(Stream& stream) {
+  ConsoleState& console = state();
+  if (console.raw_width == 0 || !stream.interactive) return;
+  std::string blank = "\r" + std::string(console.raw_width, ' ') + "\r";
+  console.raw_width = 0;
+  std::swap(console.err.pending, blank);
+  write_out(console.err);
+  console.err.pending = std::move(blank);
+}
+
 // A line reaches a terminal in one write, once its line feed has come.
 void write_converted(Stream& stream, std::span<const Piece> message, bool line_at_once) {
+  clear_raw_line(stream);
   stream.pending += posix::terminal_text(message);
   bool line_done = stream.pending.ends_with('\n');
   if ((line_at_once && line_done) || stream.pending.size() >= kBufferLimit) write_out(stream);
@@ -129,10 +142,18 @@ bool error_is_terminal() {
 }
 
 void terminal_write_raw(std::string_view utf8) {
-  Stream& err = state().err;
+  ConsoleState& console = state();
+  Stream& err = console.err;
   if (!err.interactive) return;
+  if (utf8.empty()) {
+    clear_raw_line(err);
+    return;
+  }
+  // Drawn over the line before, blanks covering what it had more.
   write_out(err);
   err.pending = utf8;
+  if (console.raw_width > utf8.size()) err.pending.append(console.raw_width - utf8.size(), ' ');
+  console.raw_width = err.pending.size();
   write_out(err);
 }
 
@@ -142,6 +163,7 @@ bool output_write_failed() {
 
 void console_flush() {
   write_out(state().out);
+  clear_raw_line(state().err);
   write_out(state().err);
 }
 

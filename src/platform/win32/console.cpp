@@ -32,6 +32,7 @@ struct ConsoleState {
   TextMode mode = TextMode::classic;
   Stream out{STD_OUTPUT_HANDLE};
   Stream err{STD_ERROR_HANDLE};
+  std::size_t raw_width = 0;  // the line terminal_write_raw left on standard error's console
 };
 
 ConsoleState& state() {
@@ -64,8 +65,18 @@ void append_with_crlf(std::string& out, std::string_view bytes) {
   }
 }
 
+// Blanks out a progress line before other text takes its place.
+void clear_raw_line() {
+  ConsoleState& console = state();
+  if (console.raw_width == 0) return;
+  std::wstring blank = L"\r" + std::wstring(console.raw_width, L' ') + L"\r";
+  console.raw_width = 0;
+  win32::show_on_console(console.err.handle, blank);
+}
+
 // A line reaches the console in one write, once its line feed has come.
 void show(Stream& stream, std::span<const Piece> message) {
+  clear_raw_line();
   stream.shown += win32::console_text(message);
   if (stream.shown.ends_with(L'\n')) win32::show_on_console(stream.handle, stream.shown);
 }
@@ -125,10 +136,18 @@ bool error_is_terminal() {
 }
 
 void terminal_write_raw(std::string_view utf8) {
-  Stream& err = state().err;
+  ConsoleState& console = state();
+  Stream& err = console.err;
   if (!err.interactive) return;
+  if (utf8.empty()) {
+    clear_raw_line();
+    return;
+  }
+  // Drawn over the line before, blanks covering what it had more.
   win32::show_on_console(err.handle, err.shown);
   std::wstring text = win32::wide_from_utf8(utf8).value_or(std::wstring());
+  if (console.raw_width > text.size()) text.append(console.raw_width - text.size(), L' ');
+  console.raw_width = text.size();
   win32::show_on_console(err.handle, text);
 }
 
@@ -138,6 +157,7 @@ bool output_write_failed() {
 
 void console_flush() {
   ConsoleState& console = state();
+  clear_raw_line();
   for (Stream* stream : {&console.out, &console.err}) {
     win32::show_on_console(stream->handle, stream->shown);
     write_out(*stream);
