@@ -6,7 +6,6 @@
 #include "path/member_path.h"
 #include "path/path_split.h"
 #include "platform/folder.h"
-#include "platform/name_forms.h"
 #include "platform/process.h"
 #include "tool/test_action.h"
 
@@ -22,25 +21,24 @@ std::string joined_shown(const std::vector<std::string>& parts) {
   return shown;
 }
 
-// Two paths with one key are one file here (letter case on Windows).
-std::string key_of(const std::vector<std::string>& parts) {
-  std::string key;
-  for (const std::string& part : parts) {
-    key += platform::name_key(platform::native_form(part));
-    key += '/';
-  }
-  return key;
-}
-
 }  // namespace
 
-void Extraction::begin_list(const ListContext& list) {
-  if (shown_prefix_.empty() && options_.out_dir != ".") {
+Extraction::Extraction(const ExtractOptions& options, PatternMatcher& matcher, RunStatus& status,
+                       ProgressLine* progress)
+    : options_(options),
+      matcher_(matcher),
+      status_(status),
+      progress_(progress),
+      tree_(options.out_dir) {
+  if (options_.out_dir != ".") {
     shown_prefix_ = options_.out_dir;
     if (!platform::is_native_separator(shown_prefix_.back())) {
       shown_prefix_ += platform::shown_separator();
     }
   }
+}
+
+void Extraction::begin_list(const ListContext& list) {
   title_ = output_directory_name(list.archive_name);
   archive_.emplace(*list.archive);
   inputs_ = inputs_in_use(list.source_dir, *list.list_file, *list.archive);
@@ -62,7 +60,7 @@ std::optional<std::vector<std::string>> Extraction::target_parts(const ListConte
 
 bool Extraction::is_first_for_its_path(const std::vector<std::string>& parts,
                                        const std::string& name) {
-  auto [first, inserted] = written_.try_emplace(key_of(parts), name);
+  auto [first, inserted] = written_.try_emplace(path_key(parts), name);
   if (inserted) return true;
   print_diagnostic(msg::kToolSamePath, {shift_jis(first->second), shift_jis(name)});
   status_.fail();

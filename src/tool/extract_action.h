@@ -29,12 +29,7 @@ class Extraction final : public WalkAction {
  public:
   // `progress`: the line to advance after each member, if any.
   Extraction(const ExtractOptions& options, PatternMatcher& matcher, RunStatus& status,
-             ProgressLine* progress)
-      : options_(options),
-        matcher_(matcher),
-        status_(status),
-        progress_(progress),
-        tree_(options.out_dir) {}
+             ProgressLine* progress);
   bool needs_archive() const override { return true; }
   void begin_list(const ListContext& list) override;
   void record(const ListContext& list, const ListRecord& record) override;

@@ -1,5 +1,7 @@
 #include "tool/list_walk.h"
 
+#include <array>
+
 #include "common/messages.h"
 #include "extract/list_open.h"
 #include "extract/list_scan.h"
@@ -20,6 +22,13 @@ std::string joined(std::string_view dir, std::string_view name) {
   }
   path += name;
   return path;
+}
+
+// The archive beside its list, for messages and the listing: the list's
+// name for it converted, so that it joins the native folder.
+std::string shown_archive_path(std::string_view source_dir, std::string_view archive_name) {
+  std::string name = with_separator(archive_name, platform::shown_separator());
+  return joined(source_dir, platform::unicode_text(std::array{shift_jis(name)}));
 }
 
 struct SplitPath {
@@ -47,7 +56,6 @@ void walk_records(ListReader& reader, ListContext& list, WalkAction& action, Run
     print_diagnostic(msg::kCutRecord, {list.list_arg()});
     status.fail();
   }
-  action.end_list(list);
 }
 
 void walk_list(const ListFile& entry, WalkAction& action, RunStatus& status) {
@@ -73,9 +81,7 @@ void walk_list(const ListFile& entry, WalkAction& action, RunStatus& status) {
     return;
   }
   list.archive_name = reader.archive_name();
-  list.shown_archive = joined(
-      source_dir, platform::unicode_text(std::array{
-                      shift_jis(with_separator(list.archive_name, platform::shown_separator()))}));
+  list.shown_archive = shown_archive_path(source_dir, list.archive_name);
   std::optional<platform::InputFile> archive;
   if (action.needs_archive()) {
     archive = open_archive(source_dir, list.archive_name);

@@ -35,7 +35,6 @@ class WalkAction {
   virtual bool needs_archive() const = 0;
   virtual void begin_list(const ListContext& list) = 0;
   virtual void record(const ListContext& list, const ListRecord& record) = 0;
-  virtual void end_list(const ListContext&) {}
 };
 
 // One list file a PATH stands for.

@@ -12,7 +12,19 @@ namespace {
 // process out of them.
 constexpr std::size_t kMaxOpenFolders = 64;
 
+// One part of a key.
+void add_to_key(std::string& key, const std::string& part) {
+  key += platform::name_key(platform::native_form(part));
+  key += '/';
+}
+
 }  // namespace
+
+std::string path_key(const std::vector<std::string>& parts) {
+  std::string key;
+  for (const std::string& part : parts) add_to_key(key, part);
+  return key;
+}
 
 const platform::OutputDirectory* OutputTree::root() {
   if (root_) return &*root_;
@@ -33,8 +45,7 @@ const platform::OutputDirectory* OutputTree::folder(
   std::string key;
   for (const std::string& part : parts) {
     if (!parent) return nullptr;
-    key += platform::name_key(platform::native_form(part));
-    key += '/';
+    add_to_key(key, part);
     auto found = open_.find(key);
     if (found != open_.end()) {
       parent = &found->second;

@@ -13,6 +13,10 @@
 
 namespace bcd::tool {
 
+// A key equal for two paths (Shift_JIS parts) that name one file here:
+// letter case makes no difference on Windows.
+std::string path_key(const std::vector<std::string>& parts);
+
 class OutputTree {
  public:
   explicit OutputTree(std::string root) : root_path_(std::move(root)) {}
