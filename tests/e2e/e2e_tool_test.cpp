@@ -302,8 +302,9 @@ INSTANTIATE_TEST_SUITE_P(
                  game(),
                  {"extract", "../src", "-o", "out/deep"},
                  0,
-                 shown("out/deep/data/bg/title.bmp\n") + shown("out/deep/data/ev/a.txt\n") +
-                     shown("out/deep/data/テスト.txt\n"),
+                 // DIR as typed, then the tool's own separators.
+                 "out/deep" + shown("/data/bg/title.bmp\n") + "out/deep" +
+                     shown("/data/ev/a.txt\n") + "out/deep" + shown("/data/テスト.txt\n"),
                  {},
                  true,
                  {},
