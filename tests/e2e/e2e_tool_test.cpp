@@ -543,6 +543,22 @@ TEST(ToolExtract, ClosedOutputPipeEndsOnlyTheLines) {
   EXPECT_EQ(read_tree(box.work() / "data" / "f").size(), 4000u);
 }
 
+// A full disk fails the member it cut short, leaves no half of it behind and
+// lets the run go on.
+TEST(ToolExtract, FullDiskLeavesNoHalfWrittenMember) {
+  Sandbox box;
+  // The limit stops the large member, not the messages on standard error.
+  box.lay_out(box.root(), game(rec("bg\\big.bin", "0", "5000") + rec("small.txt", "5000", "3"),
+                               std::string(5000, 'A') + "BBB"));
+  RunResult r = bcdtool({"extract", "../src"}, box.work(), {.file_size_limit = 1000});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(shown("ファイルに書き込めませんでした [data/bg/big.bin]\n")),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out, shown("data/small.txt\n"));
+  EXPECT_EQ(read_tree(box.work() / "data"), (Tree{{"bg", "<dir>"}, {"small.txt", "BBB"}}));
+}
+
 // On a terminal, a run of more than a second shows its progress on one line
 // redrawn in place, gone before the summary.
 TEST(ToolExtract, ProgressLineOnATerminalOnly) {
