@@ -9,10 +9,13 @@
 namespace bcd {
 
 MemberWrite write_member(const platform::OutputDirectory& dir, Piece name,
-                         std::span<const platform::FileId> keep, std::int32_t offset,
-                         std::int32_t size, ArchiveReader& archive) {
-  std::optional<platform::OutputFile> file = platform::OutputFile::create(dir, name, keep);
-  if (!file) return MemberWrite::open_failed;
+                         std::span<const platform::FileId> keep, WhenExisting existing,
+                         std::int32_t offset, std::int32_t size, ArchiveReader& archive) {
+  bool exists = false;
+  std::optional<platform::OutputFile> file =
+      existing == WhenExisting::replace ? platform::OutputFile::create(dir, name, keep)
+                                        : platform::OutputFile::create_new(dir, name, exists);
+  if (!file) return exists ? MemberWrite::exists : MemberWrite::open_failed;
   platform::CopyResult copy = archive.copy(offset, size, *file);
   // The run is ending: the member goes with it (discarded as it goes out of
   // scope), and an earlier file of its name stays.
@@ -26,11 +29,12 @@ bool extract_member(LazyOutputDirectory& out_dir, std::string_view file_name, st
   const platform::OutputDirectory* dir = out_dir.get();
   if (!dir) return false;
   MessageArg output_path = {shift_jis(out_dir.name()), shift_jis("\\"), shift_jis(file_name)};
-  MemberWrite outcome =
-      is_single_component(file_name)
-          ? write_member(*dir, shift_jis(file_name), out_dir.files_in_use(), offset, size, archive)
-          : MemberWrite::open_failed;
+  MemberWrite outcome = is_single_component(file_name)
+                            ? write_member(*dir, shift_jis(file_name), out_dir.files_in_use(),
+                                           WhenExisting::replace, offset, size, archive)
+                            : MemberWrite::open_failed;
   switch (outcome) {
+    case MemberWrite::exists:
     case MemberWrite::open_failed:
       print_diagnostic(msg::kOpenFailed, {output_path});
       return false;

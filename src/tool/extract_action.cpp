@@ -5,7 +5,6 @@
 #include "extract/member_extract.h"
 #include "path/member_path.h"
 #include "path/path_split.h"
-#include "platform/folder.h"
 #include "platform/process.h"
 #include "tool/test_action.h"
 
@@ -59,34 +58,35 @@ std::optional<std::vector<std::string>> Extraction::target_parts(const ListConte
 }
 
 bool Extraction::is_first_for_its_path(const std::vector<std::string>& parts,
-                                       const std::string& name) {
-  auto [first, inserted] = written_.try_emplace(path_key(parts), name);
-  if (inserted) return true;
-  print_diagnostic(msg::kToolSamePath, {shift_jis(first->second), shift_jis(name)});
-  status_.fail();
-  return false;
-}
-
-bool Extraction::may_write(const platform::OutputDirectory& dir, const std::string& file,
-                           const MessageArg& shown) {
-  if (options_.existing == Existing::overwrite ||
-      platform::kind_of(dir, shift_jis(file)) == platform::EntryKind::missing) {
+                                       std::string_view name) {
+  std::uint64_t key = std::hash<std::string>{}(path_key(parts));
+  auto [first, inserted] = taken_.try_emplace(key, NameAt{names_.size(), name.size()});
+  if (inserted) {
+    names_ += name;
     return true;
   }
-  ++status_.existing;
-  if (options_.existing == Existing::refuse) {
-    print_diagnostic(msg::kAlreadyExists, {shown});
-    status_.fail();
-  }
+  std::string_view first_name =
+      std::string_view(names_).substr(first->second.offset, first->second.length);
+  print_diagnostic(msg::kToolSamePath, {shift_jis(first_name), shift_jis(name)});
+  status_.fail();
   return false;
 }
 
 void Extraction::write(const platform::OutputDirectory& dir, const std::string& file,
                        const ListRecord& record, const MessageArg& shown) {
   std::int32_t size = *record.size();
-  MemberWrite outcome =
-      write_member(dir, shift_jis(file), inputs_.files, *record.offset(), size, *archive_);
+  WhenExisting existing =
+      options_.existing == Existing::overwrite ? WhenExisting::replace : WhenExisting::keep;
+  MemberWrite outcome = write_member(dir, shift_jis(file), inputs_.files, existing,
+                                     *record.offset(), size, *archive_);
   switch (outcome) {
+    case MemberWrite::exists:
+      ++status_.existing;
+      if (options_.existing == Existing::refuse) {
+        print_diagnostic(msg::kAlreadyExists, {shown});
+        status_.fail();
+      }
+      return;
     case MemberWrite::open_failed:
       print_diagnostic(msg::kOpenFailed, {shown});
       status_.fail();
@@ -111,14 +111,13 @@ void Extraction::write(const platform::OutputDirectory& dir, const std::string& 
 }
 
 void Extraction::record(const ListContext& list, const ListRecord& record) {
-  std::string name = shown_name(record);
-  if (!matcher_.wants(name)) return;
+  if (!matcher_.wants_all() && !matcher_.wants(shown_name(record))) return;
   if (!record_is_readable(list, record, status_)) return;
   std::optional<std::vector<std::string>> parts = target_parts(list, record);
   if (!parts) return;
   std::string shown_path = joined_shown(*parts);
   MessageArg shown = {native(shown_prefix_), shift_jis(shown_path)};
-  if (!is_first_for_its_path(*parts, std::string(record.entry_name()))) return;
+  if (!is_first_for_its_path(*parts, record.entry_name())) return;
   std::string file = std::move(parts->back());
   parts->pop_back();
   const platform::OutputDirectory* dir = tree_.folder(*parts, inputs_.source_dir);
@@ -130,7 +129,7 @@ void Extraction::record(const ListContext& list, const ListRecord& record) {
     status_.fail();
     return;
   }
-  if (may_write(*dir, file, shown)) write(*dir, file, record, shown);
+  write(*dir, file, record, shown);
 }
 
 }  // namespace bcd::tool

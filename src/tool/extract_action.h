@@ -37,9 +37,7 @@ class Extraction final : public WalkAction {
  private:
   std::optional<std::vector<std::string>> target_parts(const ListContext& list,
                                                        const ListRecord& record);
-  bool is_first_for_its_path(const std::vector<std::string>& parts, const std::string& name);
-  bool may_write(const platform::OutputDirectory& dir, const std::string& file,
-                 const MessageArg& shown);
+  bool is_first_for_its_path(const std::vector<std::string>& parts, std::string_view name);
   void write(const platform::OutputDirectory& dir, const std::string& file,
              const ListRecord& record, const MessageArg& shown);
 
@@ -52,8 +50,15 @@ class Extraction final : public WalkAction {
   std::string title_;         // Shift_JIS: the list's archive folder
   std::optional<ArchiveReader> archive_;
   InputsInUse inputs_;
-  // Each path written so far, by its key, with its first record's name.
-  std::unordered_map<std::string, std::string> written_;
+  // Each path taken so far, by a 64-bit hash of its key (no two of a game's
+  // paths meet by chance), with where its first record's name lies in
+  // names_: one node and no string per member keeps a large list fast.
+  struct NameAt {
+    std::size_t offset;
+    std::size_t length;
+  };
+  std::unordered_map<std::uint64_t, NameAt> taken_;
+  std::string names_;
 };
 
 }  // namespace bcd::tool

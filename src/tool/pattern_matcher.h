@@ -28,6 +28,9 @@ class PatternMatcher {
   // them, when any matches, counting a hit for each that does.
   bool wants(std::string_view name);
 
+  // Whether every name is wanted: there are no patterns.
+  bool wants_all() const { return patterns_.empty(); }
+
   // The indexes of the patterns that matched no name so far.
   std::vector<std::size_t> unmatched() const;
 
