@@ -6,7 +6,6 @@
 #include "path/member_path.h"
 #include "path/path_split.h"
 #include "platform/process.h"
-#include "tool/test_action.h"
 
 namespace bcd::tool {
 namespace {
@@ -50,9 +49,10 @@ std::optional<std::vector<std::string>> Extraction::target_parts(const ListConte
   if (options_.flat) {
     parts.push_back(record.file_name());
   } else {
-    if (!name_stays_inside(list, record, status_)) return std::nullopt;
-    MemberPath path = member_path(record.entry_name());
-    parts.insert(parts.end(), path.parts.begin(), path.parts.end());
+    std::optional<MemberPath> path = path_inside_folder(list, record, status_);
+    if (!path) return std::nullopt;
+    parts.insert(parts.end(), std::make_move_iterator(path->parts.begin()),
+                 std::make_move_iterator(path->parts.end()));
   }
   return parts;
 }
@@ -60,13 +60,15 @@ std::optional<std::vector<std::string>> Extraction::target_parts(const ListConte
 bool Extraction::is_first_for_its_path(const std::vector<std::string>& parts,
                                        std::string_view name) {
   std::uint64_t key = std::hash<std::string>{}(path_key(parts));
-  auto [first, inserted] = taken_.try_emplace(key, NameAt{names_.size(), name.size()});
-  if (inserted) {
+  auto index = static_cast<std::uint32_t>(name_at_.size());
+  std::optional<std::uint32_t> first = taken_.take(key, index);
+  if (!first) {
+    name_at_.push_back({names_.size(), name.size()});
     names_ += name;
     return true;
   }
-  std::string_view first_name =
-      std::string_view(names_).substr(first->second.offset, first->second.length);
+  NameAt at = name_at_[*first];
+  std::string_view first_name = std::string_view(names_).substr(at.offset, at.length);
   print_diagnostic(msg::kToolSamePath, {shift_jis(first_name), shift_jis(name)});
   status_.fail();
   return false;

@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "extract/archive_reader.h"
 #include "extract/output_directory.h"
@@ -13,6 +12,7 @@
 #include "tool/output_tree.h"
 #include "tool/pattern_matcher.h"
 #include "tool/progress_line.h"
+#include "tool/taken_paths.h"
 
 namespace bcd::tool {
 
@@ -50,14 +50,14 @@ class Extraction final : public WalkAction {
   std::string title_;         // Shift_JIS: the list's archive folder
   std::optional<ArchiveReader> archive_;
   InputsInUse inputs_;
-  // Each path taken so far, by a 64-bit hash of its key (no two of a game's
-  // paths meet by chance), with where its first record's name lies in
-  // names_: one node and no string per member keeps a large list fast.
+  // Each path written to, with where the name of the record that took it
+  // lies in names_ (one string for all, not one per member).
   struct NameAt {
     std::size_t offset;
     std::size_t length;
   };
-  std::unordered_map<std::uint64_t, NameAt> taken_;
+  TakenPaths taken_;
+  std::vector<NameAt> name_at_;
   std::string names_;
 };
 

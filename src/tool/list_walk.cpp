@@ -133,6 +133,15 @@ bool record_is_readable(const ListContext& list, const ListRecord& record, RunSt
   return false;
 }
 
+std::optional<MemberPath> path_inside_folder(const ListContext& list, const ListRecord& record,
+                                             RunStatus& status) {
+  MemberPath path = member_path(record.entry_name());
+  if (path.fault == MemberPathFault::none) return path;
+  print_diagnostic(msg::kToolUnsafeName, {list.list_arg(), shift_jis(record.entry_name())});
+  status.fail();
+  return std::nullopt;
+}
+
 void walk(const std::vector<std::string>& paths, WalkAction& action, RunStatus& status) {
   {
     platform::InterruptionGuard guard;

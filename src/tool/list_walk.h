@@ -10,6 +10,7 @@
 
 #include "common/print.h"
 #include "extract/list_reader.h"
+#include "path/member_path.h"
 #include "platform/file.h"
 #include "tool/run_status.h"
 
@@ -59,5 +60,10 @@ std::string shown_name(const ListRecord& record);
 // Reports a record with an invalid number or a name that gives no file, as
 // bcdunpack would refuse it; false then.
 bool record_is_readable(const ListContext& list, const ListRecord& record, RunStatus& status);
+
+// The parts of the record's name below its archive's folder; nothing, and
+// the name reported, when they lead out of it or hold an empty or device part.
+std::optional<MemberPath> path_inside_folder(const ListContext& list, const ListRecord& record,
+                                             RunStatus& status);
 
 }  // namespace bcd::tool

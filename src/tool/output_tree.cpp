@@ -40,6 +40,8 @@ const platform::OutputDirectory* OutputTree::root() {
 
 const platform::OutputDirectory* OutputTree::folder(
     const std::vector<std::string>& parts, const std::optional<platform::FileId>& source_dir) {
+  if (last_ && parts == last_parts_) return last_;
+  last_ = nullptr;
   if (open_.size() >= kMaxOpenFolders) open_.clear();
   const platform::OutputDirectory* parent = root();
   std::string key;
@@ -56,6 +58,8 @@ const platform::OutputDirectory* OutputTree::folder(
     if (!made || (source_dir && made->id() == source_dir)) return nullptr;
     parent = &open_.emplace(key, std::move(*made)).first->second;
   }
+  last_parts_ = parts;
+  last_ = parent;
   return parent;
 }
 

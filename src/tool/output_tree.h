@@ -37,6 +37,8 @@ class OutputTree {
   bool root_failed_ = false;
   // Open folders by their key; a member's folder is mostly the one before.
   std::map<std::string, platform::OutputDirectory> open_;
+  std::vector<std::string> last_parts_;
+  const platform::OutputDirectory* last_ = nullptr;
 };
 
 }  // namespace bcd::tool

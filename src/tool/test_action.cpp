@@ -1,17 +1,9 @@
 #include "tool/test_action.h"
 
 #include "common/messages.h"
-#include "path/member_path.h"
 #include "platform/folder.h"
 
 namespace bcd::tool {
-
-bool name_stays_inside(const ListContext& list, const ListRecord& record, RunStatus& status) {
-  if (member_path(record.entry_name()).fault == MemberPathFault::none) return true;
-  print_diagnostic(msg::kToolUnsafeName, {list.list_arg(), shift_jis(record.entry_name())});
-  status.fail();
-  return false;
-}
 
 void ArchiveTest::begin_list(const ListContext& list) {
   archive_size_ = platform::file_size(*list.archive).value_or(0);
@@ -26,7 +18,7 @@ void ArchiveTest::record(const ListContext& list, const ListRecord& record) {
     status_.fail();
     return;
   }
-  if (!name_stays_inside(list, record, status_)) return;
+  if (!path_inside_folder(list, record, status_)) return;
   status_.bytes += *record.size();
 }
 

@@ -21,8 +21,4 @@ class ArchiveTest final : public WalkAction {
   std::int64_t archive_size_ = 0;
 };
 
-// Reports a name whose folder part leads out of the archive's folder or holds
-// an empty or device part; false then.
-bool name_stays_inside(const ListContext& list, const ListRecord& record, RunStatus& status);
-
 }  // namespace bcd::tool
