@@ -5,7 +5,6 @@
 #include "pack/archive_writer.h"
 #include "pack/list_writer.h"
 #include "path/path_split.h"
-#include "platform/console.h"
 #include "platform/folder.h"
 #include "platform/interruption.h"
 #include "platform/name_forms.h"
@@ -247,20 +246,11 @@ bool PackWriter::write() {
 
 }  // namespace
 
-bool write_pack(const PackOptions& options, PackPlan& plan, std::int64_t archive_size) {
-  bool written = false;
-  bool interrupted = false;
-  {
-    platform::InterruptionGuard guard;
-    PackWriter writer(options, plan, archive_size);
-    written = writer.write();
-    interrupted = platform::interrupted() && !writer.past_commit_point();
-  }
-  // The temporary files are gone by now.
-  if (interrupted) {
-    platform::console_flush();
-    platform::end_as_interrupted();
-  }
+bool write_pack(const PackOptions& options, PackPlan& plan, std::int64_t archive_size,
+                bool& past_commit_point) {
+  PackWriter writer(options, plan, archive_size);
+  bool written = writer.write();
+  past_commit_point = writer.past_commit_point();
   return written;
 }
 

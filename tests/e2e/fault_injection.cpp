@@ -1,9 +1,11 @@
 #include "fault_injection.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/fanotify.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -97,6 +99,25 @@ void FileFaults::answer_reads() {
       if (event->fd >= 0) ::close(event->fd);
     }
   }
+}
+
+ImmutableFile::ImmutableFile(const std::filesystem::path& path) : path_(path) {
+  set_ = change(true);
+}
+
+ImmutableFile::~ImmutableFile() {
+  if (set_) change(false);
+}
+
+bool ImmutableFile::change(bool immutable) {
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
 }
 
 }  // namespace e2e

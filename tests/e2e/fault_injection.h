@@ -45,4 +45,23 @@ class FileFaults {
   std::thread thread_;
 };
 
+// A file that the file system refuses to rename, replace or remove (the
+// immutable mark, which needs root), as a bind-mounted or locked file is,
+// until destruction. available() tells whether the file system takes the mark.
+class ImmutableFile {
+ public:
+  explicit ImmutableFile(const std::filesystem::path& path);
+  ~ImmutableFile();
+  ImmutableFile(const ImmutableFile&) = delete;
+  ImmutableFile& operator=(const ImmutableFile&) = delete;
+
+  bool available() const { return set_; }
+
+ private:
+  bool change(bool immutable);
+
+  std::filesystem::path path_;
+  bool set_ = false;
+};
+
 }  // namespace e2e
