@@ -449,8 +449,8 @@ TEST(Pack, FailureMidwayOverTheGameLeavesTheOldPair) {
 // immutable or bind-mounted on Linux), found only once the new archive is in
 // place: the old pair comes back exactly, with or without --backup, and
 // nothing is left beside it.
+// Under Wine the mark makes Windows' own move fail the same way.
 TEST(Pack, ListThatCannotBeReplacedLeavesTheOldPair) {
-  if (runs_windows_build()) GTEST_SKIP() << "the immutable mark is a Linux file system's";
   for (bool backup : {false, true}) {
     SCOPED_TRACE(backup ? "--backup" : "no backup");
     Sandbox box;
