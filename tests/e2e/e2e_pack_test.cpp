@@ -471,6 +471,26 @@ TEST(Pack, ListThatCannotBeReplacedLeavesTheOldPair) {
   }
 }
 
+// On Windows (here Wine): the running game holds its list file open without
+// delete sharing. The old pair stays, and the new archive that was already
+// in place goes again.
+TEST(Pack, ListHeldOpenByTheGameLeavesTheOldPair) {
+  if (!runs_windows_build()) GTEST_SKIP() << "sharing modes are Windows'";
+  Sandbox box;
+  box.lay_out(box.root(), plus(game(rec("a", "0", "4") + rec("b", "4", "3"), "AAAABBB"),
+                               {file("work/ed/a", "new!")}));
+  std::string before = fingerprint(box.source());
+  HeldByWindowsProgram game_running(box.source() / "data.bcl");
+  if (!game_running.available()) GTEST_SKIP() << "no program to hold the file (BCD_HOLD_OPEN)";
+  RunResult run =
+      pack({"-f", "--backup", "-o", "../src", "-l", "../src/data.bcl", "ed"}, box.work());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find(console_text("ファイルに書き込めませんでした [../src\\data.bcl]\n")),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(fingerprint(box.source()), before);
+}
+
 // Ctrl+C at each read of the template, the last ones just before the commit
 // point: the run either ends as interrupted with the old pair, or finishes
 // with the new one. Its output is redirected and arrives all the same.

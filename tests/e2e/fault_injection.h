@@ -64,4 +64,24 @@ class ImmutableFile {
   bool set_ = false;
 };
 
+// A file held open by a Windows program under the Windows runner (Wine), as
+// a running game holds its list file: without delete sharing, so that it can
+// be neither renamed nor replaced, until destruction. Needs BCD_HOLD_OPEN
+// (the holding program) and BCDUNPACK_RUNNER; available() says whether the
+// file is held.
+class HeldByWindowsProgram {
+ public:
+  explicit HeldByWindowsProgram(const std::filesystem::path& path);
+  ~HeldByWindowsProgram();
+  HeldByWindowsProgram(const HeldByWindowsProgram&) = delete;
+  HeldByWindowsProgram& operator=(const HeldByWindowsProgram&) = delete;
+
+  bool available() const { return held_; }
+
+ private:
+  int pid_ = -1;
+  int input_ = -1;  // the program's standard input: closing it lets the file go
+  bool held_ = false;
+};
+
 }  // namespace e2e
