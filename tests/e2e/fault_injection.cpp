@@ -170,7 +170,8 @@ HeldByWindowsProgram::HeldByWindowsProgram(const std::filesystem::path& path) {
   ::close(to_child[0]);
   ::close(from_child[1]);
   input_ = to_child[1];
-  held_ = pid_ > 0 && first_line(from_child[0]) == "held\n";
+  // "held", then the line end of the program's C runtime (CR LF).
+  held_ = pid_ > 0 && first_line(from_child[0]).rfind("held", 0) == 0;
   ::close(from_child[0]);
 }
 
