@@ -491,6 +491,23 @@ TEST(Pack, ListHeldOpenByTheGameLeavesTheOldPair) {
   EXPECT_EQ(fingerprint(box.source()), before);
 }
 
+// Windows replaces no read-only file: a read-only list in the game directory
+// is refused as before, and the archive already in place goes again.
+TEST(Pack, ReadOnlyListStaysOnWindows) {
+  if (!runs_windows_build()) GTEST_SKIP() << "Linux renames over a read-only file";
+  Sandbox box;
+  box.lay_out(box.root(),
+              {file("src/data.bcl", kHeader + "data.bcd\r\n" + rec("a", "0", "4"), 0444),
+               file("src/data.bcd", "AAAA"), file("work/ed/a", "new!")});
+  std::string before = fingerprint(box.source());
+  RunResult run = pack({"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"}, box.work());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find(console_text("ファイルに書き込めませんでした [../src\\data.bcl]\n")),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(fingerprint(box.source()), before);
+}
+
 // Ctrl+C at each read of the template, the last ones just before the commit
 // point: the run either ends as interrupted with the old pair, or finishes
 // with the new one. Its output is redirected and arrives all the same.

@@ -7,9 +7,15 @@
 namespace bcd::platform {
 
 // A file held open without delete sharing (a running game's list file)
-// cannot be moved: the move fails and the caller puts back what it did.
+// cannot be moved: the move fails and the caller puts back what it did. A
+// read-only file is not moved either: Windows would not replace it, and
+// could not remove it once it was moved aside.
 MoveResult move_file(const OutputDirectory& dir, const std::string& from, const std::string& to,
                      bool replace) {
+  DWORD attributes = ::GetFileAttributesW(win32::output_path(dir, from).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY)) {
+    return MoveResult::failed;
+  }
   DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
   if (::MoveFileExW(win32::output_path(dir, from).c_str(), win32::output_path(dir, to).c_str(),
                     flags)) {
