@@ -6,14 +6,19 @@
 #include "driver/argument.h"
 #include "extract/list_convert.h"
 #include "extract/list_scan.h"
+#include "extract/scan_inputs.h"
 #include "platform/process.h"
 
 namespace bcd {
 namespace {
 
+// Every input of the scan is known before the first member is written, so
+// that no list's members land on what a later list reads.
 void scan_for_list_files(const std::string& source_path) {
-  for (const std::string& list_name : list_files_in(source_path)) {
-    convert_list_file(source_path, list_name);
+  std::vector<std::string> names = list_files_in(source_path);
+  std::vector<platform::FileId> inputs = scan_inputs(source_path, names);
+  for (const std::string& name : names) {
+    convert_list_file(source_path, name, inputs);
     count_one(counters().processed_lists);
   }
 }

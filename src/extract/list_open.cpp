@@ -1,19 +1,13 @@
 #include "extract/list_open.h"
 
 #include "common/messages.h"
-#include "path/path_climb.h"
 
 namespace bcd {
 
-std::optional<platform::InputFile> open_archive(std::string_view source_dir,
-                                                std::string_view archive_name) {
-  if (climbs_above_start(archive_name)) return std::nullopt;
-  return platform::InputFile::open(source_dir, shift_jis(archive_name));
-}
-
 InputsInUse inputs_in_use(std::string_view source_dir, const platform::InputFile& list,
-                          const platform::InputFile& archive) {
-  InputsInUse inputs{platform::directory_id(source_dir), {}};
+                          const platform::InputFile& archive,
+                          std::span<const platform::FileId> scan_inputs) {
+  InputsInUse inputs{platform::directory_id(source_dir), {scan_inputs.begin(), scan_inputs.end()}};
   for (const platform::InputFile* file : {&list, &archive}) {
     if (std::optional<platform::FileId> id = file->id()) inputs.files.push_back(*id);
   }

@@ -17,6 +17,8 @@ void add_pack_options(CLI::App& app, PackOptions& options) {
       ->multi_option_policy(last);
   app.add_flag("--add", options.add, "With --list: files no record names become new records")
       ->multi_option_policy(last);
+  app.add_flag("--backup", options.backup, "Keep a replaced file as NAME.orig")
+      ->multi_option_policy(last);
   app.add_option("FOLDER", options.folder, "The folder of files to pack");
 }
 

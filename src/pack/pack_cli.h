@@ -10,7 +10,7 @@ class App;
 
 namespace bcd {
 
-// Adds -f, -o DIR, -l/--list LIST.bcl, --add and the operand FOLDER to `app`;
+// Adds -f, -o DIR, -l/--list LIST.bcl, --add, --backup and the operand FOLDER to `app`;
 // parsing fills `options`.
 void add_pack_options(CLI::App& app, PackOptions& options);
 

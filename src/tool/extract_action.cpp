@@ -22,12 +22,13 @@ std::string joined_shown(const std::vector<std::string>& parts) {
 }  // namespace
 
 Extraction::Extraction(const ExtractOptions& options, PatternMatcher& matcher, RunStatus& status,
-                       ProgressLine* progress)
+                       std::vector<platform::FileId> scan_inputs, ProgressLine* progress)
     : options_(options),
       matcher_(matcher),
       status_(status),
       progress_(progress),
-      tree_(options.out_dir) {
+      tree_(options.out_dir),
+      scan_inputs_(std::move(scan_inputs)) {
   if (options_.out_dir != ".") {
     shown_prefix_ = options_.out_dir;
     if (!platform::is_native_separator(shown_prefix_.back())) {
@@ -39,7 +40,7 @@ Extraction::Extraction(const ExtractOptions& options, PatternMatcher& matcher, R
 void Extraction::begin_list(const ListContext& list) {
   title_ = output_directory_name(list.archive_name);
   archive_.emplace(*list.archive);
-  inputs_ = inputs_in_use(list.source_dir, *list.list_file, *list.archive);
+  inputs_ = inputs_in_use(list.source_dir, *list.list_file, *list.archive, scan_inputs_);
 }
 
 // The archive's folder, then the name's parts: all of them, or its last.

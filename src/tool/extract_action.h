@@ -27,9 +27,10 @@ struct ExtractOptions {
 
 class Extraction final : public WalkAction {
  public:
-  // `progress`: the line to advance after each member, if any.
+  // `scan_inputs`: every list file and archive of the run, which no member
+  // may replace. `progress`: the line to advance after each member, if any.
   Extraction(const ExtractOptions& options, PatternMatcher& matcher, RunStatus& status,
-             ProgressLine* progress);
+             std::vector<platform::FileId> scan_inputs, ProgressLine* progress);
   bool needs_archive() const override { return true; }
   void begin_list(const ListContext& list) override;
   void record(const ListContext& list, const ListRecord& record) override;
@@ -49,6 +50,7 @@ class Extraction final : public WalkAction {
   std::string shown_prefix_;  // native: DIR and a separator, unless DIR is "."
   std::string title_;         // Shift_JIS: the list's archive folder
   std::optional<ArchiveReader> archive_;
+  std::vector<platform::FileId> scan_inputs_;
   InputsInUse inputs_;
   // Each path written to, with where the name of the record that took it
   // lies in names_ (one string for all, not one per member).

@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "extract/list_open.h"
 #include "extract/list_scan.h"
+#include "extract/scan_inputs.h"
 #include "path/member_path.h"
 #include "path/path_split.h"
 #include "platform/console.h"
@@ -120,6 +121,17 @@ std::vector<ListFile> list_files_of(const std::string& path) {
     lists.push_back({path, std::move(name), std::move(shown)});
   }
   return lists;
+}
+
+std::vector<platform::FileId> inputs_of(const std::vector<std::string>& paths) {
+  std::vector<platform::FileId> inputs;
+  for (const std::string& path : paths) {
+    for (const ListFile& list : list_files_of(path)) {
+      std::vector<platform::FileId> ids = scan_inputs(list.source_dir, {list.name});
+      inputs.insert(inputs.end(), ids.begin(), ids.end());
+    }
+  }
+  return inputs;
 }
 
 std::string shown_name(const ListRecord& record) {

@@ -49,6 +49,10 @@ struct ListFile {
 // bcdunpack reads them (none when it has none), or PATH itself.
 std::vector<ListFile> list_files_of(const std::string& path);
 
+// The list files of every PATH and the archives they name: what a run
+// reads, and so never writes to.
+std::vector<platform::FileId> inputs_of(const std::vector<std::string>& paths);
+
 // Walks every PATH (a game directory or one list file) with `action`.
 // Ctrl+C and its kin end the run between members, as bcdunpack's do.
 void walk(const std::vector<std::string>& paths, WalkAction& action, RunStatus& status);

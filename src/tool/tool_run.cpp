@@ -46,7 +46,8 @@ int run_walk(const ToolCommand& line) {
       Totals totals = tally(line.paths, matcher);
       progress.emplace(totals.members, totals.bytes);
     }
-    Extraction extraction(line.extract, matcher, status, progress ? &*progress : nullptr);
+    Extraction extraction(line.extract, matcher, status, inputs_of(line.paths),
+                          progress ? &*progress : nullptr);
     walk(line.paths, extraction, status);
     progress.reset();
     report_unmatched(line, matcher, status);
