@@ -471,6 +471,115 @@ TEST(Pack, ListThatCannotBeReplacedLeavesTheOldPair) {
   }
 }
 
+// The replacement's renames fail one by one (a shim preloaded into the run
+// fails the Nth rename or link with EIO). Each move counts: 1 the old archive
+// aside, 2 the new one in, 3 the old list aside, 4 the new list in; after a
+// failure, the old list back, then the old archive back. The game is left
+// with its old pair, or, where putting an old file back failed too, without
+// that file: it is under the name the message gives, and its new partner is
+// gone, so that no reader mixes a new file with an old one.
+struct InstallFault {
+  std::string name;
+  std::string failing_moves;
+  bool backup = false;
+  std::string failed_file;  // as the write failure names it
+  Tree left;                // src/ afterwards; "<aside>" stands for a hidden name
+};
+
+void PrintTo(const InstallFault& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<InstallFault> install_faults() {
+  const std::string list = kHeader + "data.bcd\r\n" + rec("a", "0", "4") + rec("b", "4", "3");
+  const Tree old_pair = {{"data.bcl", list}, {"data.bcd", "AAAABBB"}};
+  return {
+      {"ArchiveCannotGoIn", "2", false, "../src\\data.bcd", old_pair},
+      {"ListCannotBeMovedAside", "3", false, "../src\\data.bcl", old_pair},
+      {"ListCannotGoIn", "4", false, "../src\\data.bcl", old_pair},
+      {"ListCannotGoInWithBackup", "4", true, "../src\\data.bcl", old_pair},
+      {"OldArchiveCannotGoBack",
+       "4,6",
+       false,
+       "../src\\data.bcl",
+       {{"data.bcl", list}, {"<aside>", "AAAABBB"}}},
+      {"OldListCannotGoBack",
+       "4,5",
+       false,
+       "../src\\data.bcl",
+       {{"<aside>", list}, {"data.bcd", "AAAABBB"}}},
+      {"OldArchiveCannotGoBackFromItsBackup",
+       "4,6",
+       true,
+       "../src\\data.bcl",
+       {{"data.bcl", list}, {"data.bcd.orig", "AAAABBB"}}},
+  };
+}
+
+class PackInstallFault : public ::testing::TestWithParam<InstallFault> {};
+
+TEST_P(PackInstallFault, LeavesNoMixedPair) {
+  if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
+  const InstallFault& c = GetParam();
+  Sandbox box;
+  box.lay_out(box.root(), plus(game(rec("a", "0", "4") + rec("b", "4", "3"), "AAAABBB"),
+                               {file("work/ed/a", "new!")}));
+  std::vector<std::string> args = {"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"};
+  if (c.backup) args.insert(args.begin(), "--backup");
+  RunResult run = pack(args, box.work(),
+                       {.environment = {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
+                                        "BCD_FAIL_MOVES=" + c.failing_moves}});
+  EXPECT_EQ(run.status, 2) << run.out;
+  EXPECT_NE(run.out.find(console_text("ファイルに書き込めませんでした [" + c.failed_file + "]\n")),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(console_text(kNothing)), std::string::npos) << run.out;
+  Tree left;
+  for (const auto& [name, content] : read_tree(box.source())) {
+    bool hidden = name.rfind(".bcdtmp-", 0) == 0;
+    left[hidden ? "<aside>" : name] = content;
+    // The message says where the old file is now.
+    std::string kept = hidden || name.ends_with(".orig") ? name : "";
+    if (!kept.empty()) {
+      EXPECT_NE(run.out.find(console_text(
+                    "元のファイルを戻せませんでした。元のファイルの場所 [../src\\" + kept + "]\n")),
+                std::string::npos)
+          << run.out;
+    }
+  }
+  EXPECT_EQ(left, c.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackInstallFault, ::testing::ValuesIn(install_faults()),
+                         [](const auto& info) { return info.param.name; });
+
+// Ctrl+C while the new files are flushed to the disk (the shim sends SIGINT
+// at the Nth fsync): the archive's and the list's flushes come before the
+// commit point and leave the old pair, interrupted; the directory's, after
+// it, let the run finish with the new pair.
+TEST(Pack, InterruptionDuringTheFlush) {
+  if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
+  const std::string records = rec("a", "0", "4") + rec("b", "4", "3");
+  const Tree old_pair = {{"data.bcl", kHeader + "data.bcd\r\n" + records}, {"data.bcd", "AAAABBB"}};
+  const Tree new_pair = {{"data.bcl", kHeader + "data.bcd\r\n" + records}, {"data.bcd", "new!BBB"}};
+  const struct {
+    std::string fsync;
+    bool finishes;
+  } steps[] = {{"1", false}, {"2", false}, {"3", true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE("SIGINT at fsync " + step.fsync);
+    Sandbox box;
+    box.lay_out(box.root(), plus(game(records, "AAAABBB"), {file("work/ed/a", "new!")}));
+    RunResult run = pack({"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"}, box.work(),
+                         {.environment = {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
+                                          "BCD_INTERRUPT_FSYNC=" + step.fsync}});
+    EXPECT_EQ(run.status, step.finishes ? 0 : -1) << run.out;
+    EXPECT_EQ(read_tree(box.source()), step.finishes ? new_pair : old_pair);
+    EXPECT_EQ(run.out.find(console_text("作成を完了しました")) != std::string::npos, step.finishes)
+        << run.out;
+  }
+}
+
 // On Windows (here Wine): the running game holds its list file open without
 // delete sharing. The old pair stays, and the new archive that was already
 // in place goes again.
