@@ -147,6 +147,18 @@ std::vector<PackCase> refusals() {
        with_template({"ed"}),
        2,
        {"ファイルを開けませんでした [../src\\data.bcd]\n"}},
+      // Names longer than a folder holds: the messages still give them whole.
+      {"NameTooLongForAFolderPastTheArchive",
+       plus(plus(game(rec("d\\" + std::string(600, 'n'), "7", "9"), archive), kOut),
+            {dir("work/ed")}),
+       with_template({"ed"}),
+       2,
+       {"アーカイブが途中で終わっています [d\\" + std::string(600, 'n') + "]\n"}},
+      {"NameTooLongForAFolderWithABadNumber",
+       plus(plus(game(rec(std::string(600, 'n'), "-1", "1"), archive), kOut), {dir("work/ed")}),
+       with_template({"ed"}),
+       2,
+       {"不正なエントリです [" + std::string(600, 'n') + "]\n"}},
       {"ChangedFileThatSeveralRecordsWrite",
        plus(plus(game(rec("x\\a", "0", "4") + rec("y\\a", "4", "3"), archive), kOut),
             {file("work/ed/a", "new")}),
@@ -344,6 +356,16 @@ std::vector<PackCase> packs() {
        {},
        {{"DATA.BCL", kHeader + "data.bcd\r\n" + records}, {"DATA.BCD", "AAAABBBcc"}},
        "Wine decides the spelling of a name it renames over"},
+      // A name no folder can hold keeps its bytes, and shows whole.
+      {"NameTooLongForAFolderKeepsItsBytes",
+       plus(plus(game(rec(std::string(600, 'n'), "0", "4") + rec("b", "4", "3"), "AAAABBB"), kOut),
+            {file("work/ed/b", "new")}),
+       with_template({"ed"}),
+       0,
+       {" ファイル名 [" + std::string(600, 'n') + "]\tサイズ [4]\n"},
+       {{"data.bcl",
+         kHeader + "data.bcd\r\n" + rec(std::string(600, 'n'), "0", "4") + rec("b", "4", "3")},
+        {"data.bcd", "AAAAnew"}}},
       // An empty record needs no bytes, wherever it says they lie.
       {"EmptyRecordPastTheEndOfTheOriginal",
        plus(plus(game(rec("a.txt", "0", "4") + rec("e", "100", "0"), archive), kOut),
@@ -659,27 +681,43 @@ TEST(Pack, InterruptionLeavesEitherPairWhole) {
 }
 
 // A template's records are kept as numbers and positions, not as their lines:
-// number lines padded with blanks cost no memory.
+// number lines padded with blanks, names longer than any folder holds and
+// names behind a long folder part cost no memory.
 TEST(Pack, TemplateOfLongLinesTakesLittleMemory) {
 #ifdef BCD_TOOL_SANITIZED
   GTEST_SKIP() << "a sanitized tool's peak says nothing about the program's own";
 #endif
   if (runs_windows_build()) GTEST_SKIP() << "the resident set is measured on Linux";
-  const std::string blanks(60000, ' ');
-  std::string records, expected;
-  for (int i = 0; i < 400; ++i) {
-    std::string name = "r" + std::to_string(i);
-    records += "[" + name + "]\r\n0" + blanks + "\r\n1" + blanks + "\r\n";
-    expected += rec(name, "0", "1");
+  const std::string padding(60000, ' ');
+  const struct {
+    const char* lines;
+    std::string (*name)(int, const std::string&);
+    std::string number_padding;
+  } kinds[] = {
+      {"number lines", [](int i, const std::string&) { return "r" + std::to_string(i); }, padding},
+      {"name lines", [](int i, const std::string& pad) { return "r" + std::to_string(i) + pad; },
+       ""},
+      {"folder parts",
+       [](int i, const std::string& pad) { return pad + "\\r" + std::to_string(i); }, ""},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.lines);
+    std::string records, expected;
+    for (int i = 0; i < 400; ++i) {
+      std::string name = kind.name(i, padding);
+      records +=
+          "[" + name + "]\r\n0" + kind.number_padding + "\r\n1" + kind.number_padding + "\r\n";
+      expected += rec(name, "0", "1");
+    }
+    Sandbox box;
+    box.lay_out(box.root(), plus(plus(game(records, "A"), kOut), {dir("work/ed")}));
+    RunResult run = pack(with_template({"ed"}), box.work(), {.measure_memory = true});
+    EXPECT_EQ(run.status, 0) << run.out.substr(0, 300);
+    EXPECT_GT(run.peak_memory_kib, 0);
+    EXPECT_LE(run.peak_memory_kib, 16 * 1024);
+    EXPECT_EQ(read_tree(box.work() / "out"),
+              (Tree{{"data.bcl", kHeader + "data.bcd\r\n" + expected}, {"data.bcd", "A"}}));
   }
-  Sandbox box;
-  box.lay_out(box.root(), plus(plus(game(records, "A"), kOut), {dir("work/ed")}));
-  RunResult run = pack(with_template({"ed"}), box.work(), {.measure_memory = true});
-  EXPECT_EQ(run.status, 0) << run.out.substr(0, 300);
-  EXPECT_GT(run.peak_memory_kib, 0);
-  EXPECT_LE(run.peak_memory_kib, 16 * 1024);
-  EXPECT_EQ(read_tree(box.work() / "out"),
-            (Tree{{"data.bcl", kHeader + "data.bcd\r\n" + expected}, {"data.bcd", "A"}}));
 }
 
 // A file the user may not read: refused by name, nothing left behind.
