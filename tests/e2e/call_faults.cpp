@@ -4,7 +4,10 @@
 //   BCD_FAIL_MOVES=4,6   the 4th and 6th call that renames or links a file
 //                        (rename, renameat, renameat2, link, linkat) fail, EIO;
 //   BCD_INTERRUPT_FSYNC=2  the 2nd fsync sends the process SIGINT first, as
-//                        Ctrl+C while the disk is busy.
+//                        Ctrl+C while the disk is busy;
+//   BCD_RENAME_FLAGS=no  renameat2 takes no flags (EINVAL), as on a network
+//                        file system; with BCD_LINKS=no, link and linkat fail
+//                        (EPERM) too, as on a Windows share.
 // Counts start at 1 and cover the whole run.
 #include <dlfcn.h>
 #include <errno.h>
@@ -40,6 +43,13 @@ bool move_fails() {
   return true;
 }
 
+bool refused(const char* variable, int error) {
+  const char* value = std::getenv(variable);
+  if (!value || std::strcmp(value, "no") != 0) return false;
+  errno = error;
+  return true;
+}
+
 template <typename Function>
 Function next(const char* name) {
   return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
@@ -60,18 +70,18 @@ int renameat(int from_dir, const char* from, int to_dir, const char* to) {
 }
 
 int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
-  if (move_fails()) return -1;
+  if (move_fails() || (flags != 0 && refused("BCD_RENAME_FLAGS", EINVAL))) return -1;
   return next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(
       from_dir, from, to_dir, to, flags);
 }
 
 int link(const char* from, const char* to) {
-  if (move_fails()) return -1;
+  if (move_fails() || refused("BCD_LINKS", EPERM)) return -1;
   return next<int (*)(const char*, const char*)>("link")(from, to);
 }
 
 int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
-  if (move_fails()) return -1;
+  if (move_fails() || refused("BCD_LINKS", EPERM)) return -1;
   return next<int (*)(int, const char*, int, const char*, int)>("linkat")(from_dir, from, to_dir,
                                                                           to, flags);
 }

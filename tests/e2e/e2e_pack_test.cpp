@@ -575,6 +575,36 @@ TEST_P(PackInstallFault, LeavesNoMixedPair) {
 INSTANTIATE_TEST_SUITE_P(Cases, PackInstallFault, ::testing::ValuesIn(install_faults()),
                          [](const auto& info) { return info.param.name; });
 
+// File systems that cannot rename without replacing (a network file system)
+// or keep no hard links either (a Windows share): the pair is replaced all
+// the same, and --backup keeps the old one.
+TEST(Pack, FileSystemsWithoutSafeRenamesReplaceThePair) {
+  if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
+  const std::string records = rec("a", "0", "4") + rec("b", "4", "3");
+  const std::string list = kHeader + "data.bcd\r\n" + records;
+  const std::vector<std::string> kinds[] = {{"BCD_RENAME_FLAGS=no"},
+                                            {"BCD_RENAME_FLAGS=no", "BCD_LINKS=no"}};
+  for (const auto& kind : kinds) {
+    for (bool backup : {false, true}) {
+      SCOPED_TRACE(kind.back() + (backup ? " --backup" : ""));
+      Sandbox box;
+      box.lay_out(box.root(), plus(game(records, "AAAABBB"), {file("work/ed/a", "new!")}));
+      std::vector<std::string> args = {"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"};
+      if (backup) args.insert(args.begin(), "--backup");
+      RunOptions options{.environment = kind};
+      options.environment.push_back(std::string("LD_PRELOAD=") + CALL_FAULTS_PATH);
+      RunResult run = pack(args, box.work(), options);
+      EXPECT_EQ(run.status, 0) << run.out;
+      Tree expected = {{"data.bcl", list}, {"data.bcd", "new!BBB"}};
+      if (backup) {
+        expected["data.bcl.orig"] = list;
+        expected["data.bcd.orig"] = "AAAABBB";
+      }
+      EXPECT_EQ(read_tree(box.source()), expected);
+    }
+  }
+}
+
 // Ctrl+C while the new files are flushed to the disk (the shim sends SIGINT
 // at the Nth fsync): the archive's and the list's flushes come before the
 // commit point and leave the old pair, interrupted; the directory's, after
