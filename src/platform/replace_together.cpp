@@ -26,7 +26,8 @@ struct ReplaceTogether {
         swap.is_backup = true;
         return true;
       }
-      if (moved == MoveResult::failed) return false;
+      // Whatever stands at NAME.orig stays, also where the move fails
+      // rather than saying the name is taken; a hidden name does instead.
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string hidden = next_temp_name();
