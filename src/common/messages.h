@@ -285,8 +285,6 @@ inline constexpr std::string_view kToolProgress =
     "%s / %s \x83t\x83@\x83"
     "C\x83\x8B  %s / %s \x83o\x83"
     "C\x83g";
-// "bcdtool %s\n"
-inline constexpr std::string_view kToolVersion = "bcdtool %s\n";
 // "標準出力に書き込めませんでした\n"
 inline constexpr std::string_view kToolOutputFailed =
     "\x95W\x8F\x80\x8Fo\x97\xCD\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82"
