@@ -366,15 +366,54 @@ TEST_P(PackRun, WritesTheListAndArchive) {
 INSTANTIATE_TEST_SUITE_P(Cases, PackRun, ::testing::ValuesIn(packs()),
                          [](const auto& info) { return info.param.name; });
 
-TEST(Pack, HelpAndVersion) {
+// Help, version and usage texts are for people: their lines end as the
+// platform's do, redirected too, while the run's messages keep CR LF.
+std::string native_text(std::string_view utf8) {
+  return runs_windows_build() ? console_text(utf8) : sjis(utf8);
+}
+
+const std::string kPackUsage =
+    "\n使用法:\tbcdpack [-f] [-o DIR] [-l LIST.bcl | --list LIST.bcl] [--add] FOLDER\n"
+    "\tbcdpack -h | --help | --version\n\n"
+    " FOLDER のファイルから *.bcl と *.bcd を作成します\n\n"
+    "  -l, --list LIST.bcl  元のリストファイルに合わせて作成します\n"
+    "  --add                リストにないファイルを追加します\n"
+    "  -o DIR               作成先のディレクトリ (既定: カレントディレクトリ)\n"
+    "  -f                   既存のファイルを置き換えます\n";
+
+struct TextCase {
+  std::string name;
+  std::vector<std::string> args;
+  int status;
+  std::string out;  // UTF-8, LF
+};
+
+class PackText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(PackText, EndsLinesAsThePlatformDoes) {
+  const TextCase& c = GetParam();
   Sandbox box;
-  RunResult help = pack({"--help"}, box.work());
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find(console_text("使用法:\tbcdpack [-f] [-o DIR]")), std::string::npos)
-      << help.out;
-  RunResult version = pack({"--version"}, box.work());
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, console_text("bcdpack 1.0.0\n"));
+  RunResult run = pack(c.args, box.work());
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.out, native_text(c.out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackText,
+                         ::testing::Values(TextCase{"Help", {"--help"}, 0, kPackUsage},
+                                           TextCase{"ShortHelp", {"-h"}, 0, kPackUsage},
+                                           TextCase{"Version", {"--version"}, 0, "bcdpack 1.0.0\n"},
+                                           TextCase{
+                                               "UnknownOption", {"--bogus", "ed"}, 1, kPackUsage},
+                                           TextCase{"NoFolder", {}, 1, kPackUsage}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Pack, RunMessagesKeepCrLfWhenRedirected) {
+  Sandbox box;
+  RunResult run = pack({"missing"}, box.work());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find(console_text("ディレクトリが見つかりません [missing]\n")),
+            std::string::npos)
+      << run.out;
 }
 
 // The game directory itself as DIR, with -f: the disk fills while the new
