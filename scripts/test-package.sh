@@ -163,8 +163,9 @@ zip=$repo/dist/bcdunpack-$version-win32.zip
 pages=()
 for program in "${programs[@]}"; do pages+=("$package_build/man/$program.1"); done
 lint_man_pages "${pages[@]}"
-say "$(python3 "$repo/scripts/check-man-text.py" "$repo/src/common/messages.h" "${pages[@]}")" ||
+shown=$(python3 "$repo/scripts/check-man-text.py" "$repo/src/common/messages.h" "${pages[@]}") ||
   fail "the text of the manual pages"
+say "$shown"
 check_deb "$deb"
 check_zip "$zip"
 say "all passed"
