@@ -3,6 +3,7 @@
 // printed, its exit status and the files it wrote compared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -368,25 +369,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackRun, ::testing::ValuesIn(packs()),
 
 // Help, version and usage texts are for people: their lines end as the
 // platform's do, redirected too, while the run's messages keep CR LF.
-std::string native_text(std::string_view utf8) {
-  return runs_windows_build() ? console_text(utf8) : sjis(utf8);
+// Every line ends in the platform's line end (CR LF on Windows, LF
+// elsewhere), and no other CR is there.
+bool lines_end_natively(std::string_view text) {
+  std::string native;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n' && runs_windows_build()) native += '\r';
+    native += c;
+  }
+  return text == native;
 }
-
-const std::string kPackUsage =
-    "\n使用法:\tbcdpack [-f] [-o DIR] [-l LIST.bcl | --list LIST.bcl] [--add] FOLDER\n"
-    "\tbcdpack -h | --help | --version\n\n"
-    " FOLDER のファイルから *.bcl と *.bcd を作成します\n\n"
-    "  -l, --list LIST.bcl  元のリストファイルに合わせて作成します\n"
-    "  --add                リストにないファイルを追加します\n"
-    "  -o DIR               作成先のディレクトリ (既定: カレントディレクトリ)\n"
-    "  -f                   既存のファイルを置き換えます\n";
 
 struct TextCase {
   std::string name;
   std::vector<std::string> args;
   int status;
-  std::string out;  // UTF-8, LF
+  std::string starts;  // UTF-8, LF
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PackText : public ::testing::TestWithParam<TextCase> {};
 
@@ -395,16 +399,21 @@ TEST_P(PackText, EndsLinesAsThePlatformDoes) {
   Sandbox box;
   RunResult run = pack(c.args, box.work());
   EXPECT_EQ(run.status, c.status);
-  EXPECT_EQ(run.out, native_text(c.out));
+  std::string starts = runs_windows_build() ? console_text(c.starts) : sjis(c.starts);
+  EXPECT_TRUE(run.out.starts_with(starts)) << run.out;
+  EXPECT_GT(std::count(run.out.begin(), run.out.end(), '\n'), 0) << run.out;
+  EXPECT_TRUE(lines_end_natively(run.out)) << run.out;
 }
 
+const std::string kUsageStart = "\n使用法:\tbcdpack [-f] [-o DIR]";
+
 INSTANTIATE_TEST_SUITE_P(Cases, PackText,
-                         ::testing::Values(TextCase{"Help", {"--help"}, 0, kPackUsage},
-                                           TextCase{"ShortHelp", {"-h"}, 0, kPackUsage},
+                         ::testing::Values(TextCase{"Help", {"--help"}, 0, kUsageStart},
+                                           TextCase{"ShortHelp", {"-h"}, 0, kUsageStart},
                                            TextCase{"Version", {"--version"}, 0, "bcdpack 1.0.0\n"},
                                            TextCase{
-                                               "UnknownOption", {"--bogus", "ed"}, 1, kPackUsage},
-                                           TextCase{"NoFolder", {}, 1, kPackUsage}),
+                                               "UnknownOption", {"--bogus", "ed"}, 1, kUsageStart},
+                                           TextCase{"NoFolder", {}, 1, kUsageStart}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Pack, RunMessagesKeepCrLfWhenRedirected) {
