@@ -28,6 +28,8 @@ def parse_args():
     ap.add_argument("--disk", metavar="DIR", help="scratch on this folder instead of /dev/shm")
     ap.add_argument("--only", choices=WORKLOADS, action="append", help="run only this workload")
     ap.add_argument("--quick", action="store_true", help="1/16 sizes, results to pack-results-quick.md")
+    ap.add_argument("--baseline", metavar="BIN",
+                    help="time another bcdpack (an earlier build) in the same rounds, as the row baseline")
     a = ap.parse_args()
     if a.reps < 1:
         ap.error("--reps must be at least 1")
@@ -48,11 +50,13 @@ def tools_for(w, name, binaries):
     folder = w["folder"]
     all_tools = {
         "bcdpack": [str(binaries["bcdpack"]), "-o", ".", str(folder)],
+        "baseline": [str(binaries.get("baseline")), "-o", ".", str(folder)],
         "cp": ["cp", "-r", str(folder), "."],
         "tar": ["tar", "-cf", "out.tar", "-C", str(folder.parent), folder.name],
         "floor": [str(binaries["floor"]), str(w["files"]), "out.bcd"],
     }
-    return {t: all_tools[t] for t in ["bcdpack", *WORKLOADS[name]]}
+    extra = ["baseline"] if "baseline" in binaries else []
+    return {t: all_tools[t] for t in ["bcdpack", *extra, *WORKLOADS[name]]}
 
 
 def check(w, tools, work):
@@ -84,6 +88,9 @@ def main():
     try:
         binaries = {"bcdpack": work / "bcdpack", "floor": work / "pack_floor"}
         shutil.copy2(a.pack, binaries["bcdpack"])
+        if a.baseline:
+            binaries["baseline"] = work / "baseline"
+            shutil.copy2(a.baseline, binaries["baseline"])
         subprocess.run(["cc", "-O2", "-o", str(binaries["floor"]), str(HERE / "pack_floor.c")],
                        check=True)
         sections = []

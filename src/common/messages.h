@@ -173,6 +173,12 @@ inline constexpr std::string_view kPackUsage7 =
     "  -f                   \x8A\xF9\x91\xB6\x82\xCC\x83t\x83@\x83"
     "C\x83\x8B\x82\xF0\x92u\x82\xAB\x8A\xB7\x82\xA6\x82\xDC\x82\xB7\n";
 // page: -
+// "  --backup             置き換える前のファイルを NAME.orig として残します\n"
+inline constexpr std::string_view kPackUsage8 =
+    "  --backup             \x92u\x82\xAB\x8A\xB7\x82\xA6\x82\xE9\x91O\x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0 NAME.orig \x82\xC6\x82\xB5\x82\xC4\x8E"
+    "c\x82\xB5\x82\xDC\x82\xB7\n";
+// page: -
 // "bcdpack %s\n"
 inline constexpr std::string_view kPackVersion = "bcdpack %s\n";
 // page: bcdunpack bcdpack
@@ -271,5 +277,20 @@ inline constexpr std::string_view kPressEnter =
 // "出力先が入力フォルダです [%s]\n"
 inline constexpr std::string_view kOutputIsFolder =
     "\x8Fo\x97\xCD\x90\xE6\x82\xAA\x93\xFC\x97\xCD\x83t\x83H\x83\x8B\x83_\x82\xC5\x82\xB7 [%s]\n";
+
+// page: bcdpack
+// "バックアップを作成しました [%s]\n"
+inline constexpr std::string_view kBackupCreated =
+    "\x83o\x83"
+    "b\x83N\x83"
+    "A\x83"
+    "b\x83v\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// page: bcdpack
+// "元のファイルを戻せませんでした。元のファイルの場所 [%s]\n"
+inline constexpr std::string_view kOldFileKeptAs =
+    "\x8C\xB3\x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x96\xDF\x82\xB9\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81"
+    "B\x8C\xB3\x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B\x82\xCC\x8F\xEA\x8F\x8A [%s]\n";
 
 }  // namespace bcd::msg

@@ -5,6 +5,7 @@
 
 #include "common/messages.h"
 #include "common/print.h"
+#include "extract/list_reader.h"
 #include "pack/content_compare.h"
 #include "pack/member_name.h"
 #include "pack/new_records.h"
@@ -41,6 +42,21 @@ bool refuse_unread(const ListReader& list, const std::string& path) {
   return false;
 }
 
+// Only numbers and the name: the lines themselves may be long, and a
+// template may hold many of them.
+TemplateRecord kept_of(const ListRecord& record) {
+  const ListLine& offset = record.offset_line;
+  const ListLine& size = record.size_line;
+  return {std::string(record.entry_name()),
+          record.offset(),
+          record.size(),
+          offset.begin,
+          offset.end - static_cast<std::int64_t>(offset.ending.size()),
+          size.begin,
+          size.end - static_cast<std::int64_t>(size.ending.size()),
+          size.end};
+}
+
 class TemplatePlanner {
  public:
   TemplatePlanner(const PackOptions& options, const std::vector<FolderFile>& files)
@@ -59,7 +75,7 @@ class TemplatePlanner {
   platform::InputFile* open_folder_file(const std::string& native_name);
 
   std::string_view entry_name_of(const PackMember& member) const {
-    return plan_.records[*member.record].entry_name();
+    return plan_.records[*member.record].entry_name;
   }
 
   MessageArg folder_path(const std::string& native_name) const {
@@ -100,7 +116,7 @@ bool TemplatePlanner::read_template() {
   while (list.next(record)) {
     PackMember member;
     member.record = plan_.records.size();
-    plan_.records.push_back(record);
+    plan_.records.push_back(kept_of(record));
     plan_.members.push_back(std::move(member));
   }
   if (list.stop() != ListReader::Stop::none) return refuse_unread(list, path);
@@ -124,22 +140,22 @@ bool TemplatePlanner::read_template() {
 bool TemplatePlanner::check_records() {
   bool ok = true;
   for (PackMember& member : plan_.members) {
-    const ListRecord& record = plan_.records[*member.record];
-    member.name = record.file_name();
-    std::optional<std::int32_t> offset = record.offset();
-    std::optional<std::int32_t> size = record.size();
-    if (!offset || !size || !is_single_component(member.name)) {
-      print(msg::kInvalidEntry, {shift_jis(record.entry_name())});
+    const TemplateRecord& record = plan_.records[*member.record];
+    member.name = path_tail(record.entry_name);
+    if (!record.offset || !record.size || !is_single_component(member.name)) {
+      print(msg::kInvalidEntry, {shift_jis(record.entry_name)});
       ok = false;
       continue;
     }
-    member.source_offset = *offset;
-    member.size = *size;
+    member.source_offset = *record.offset;
+    member.size = *record.size;
   }
   return ok;
 }
 
+// An empty record needs no bytes, so neither the archive nor its length.
 bool TemplatePlanner::check_original(const PackMember& member) {
+  if (member.size == 0) return true;
   if (!plan_.original) {
     print(msg::kOpenFailed, {{native(dir_), native("\\"), shift_jis(plan_.archive_name)}});
     return false;

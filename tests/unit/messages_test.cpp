@@ -50,6 +50,8 @@ TEST(Messages, ReadAsTheirJapaneseText) {
       {msg::kPackUsage6,
        "  -o DIR               作成先のディレクトリ (既定: カレントディレクトリ)\n"},
       {msg::kPackUsage7, "  -f                   既存のファイルを置き換えます\n"},
+      {msg::kPackUsage8,
+       "  --backup             置き換える前のファイルを NAME.orig として残します\n"},
       {msg::kPackVersion, "bcdpack %s\n"},
       {msg::kNotInList, "リストにないファイルです [%s]\n"},
       {msg::kNotRegularFile, "通常のファイルではありません [%s]\n"},
@@ -67,6 +69,8 @@ TEST(Messages, ReadAsTheirJapaneseText) {
       {msg::kPackSummary, " ファイル数 [%d] : バイト数 [%d]\n"},
       {msg::kNothingWritten, "\n何も作成しませんでした\n"},
       {msg::kOutputIsFolder, "出力先が入力フォルダです [%s]\n"},
+      {msg::kBackupCreated, "バックアップを作成しました [%s]\n"},
+      {msg::kOldFileKeptAs, "元のファイルを戻せませんでした。元のファイルの場所 [%s]\n"},
       {msg::kPressEnter, "\n終了するには Enter キーを押してください\n"},
   };
   for (const Text& text : texts)

@@ -28,6 +28,7 @@ std::string reading(const std::vector<std::string>& args) {
   if (o.list) out += " list=" + *o.list;
   if (o.add) out += " add";
   if (o.force) out += " force";
+  if (o.backup) out += " backup";
   return out;
 }
 
@@ -55,6 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"Everything",
                  {"-f", "-o", "game", "--list", "g/data.bcl", "--add", "ed"},
                  "pack ed out=game list=g/data.bcl add force"},
+        ArgsCase{"BackupWithForce", {"-f", "--backup", "ed"}, "pack ed force backup"},
+        ArgsCase{"BackupAfterTheFolder", {"ed", "--backup"}, "pack ed backup"},
+        ArgsCase{"BackupAfterDoubleDashIsTheFolder", {"--", "--backup"}, "pack --backup"},
+        ArgsCase{"BackupTakesNoValue", {"--backup", "x", "ed"}, "usage"},
+        ArgsCase{"BackupSpelledShort", {"--back", "ed"}, "usage"},
         ArgsCase{"OptionsAfterTheFolder", {"ed", "-l", "x.bcl"}, "pack ed list=x.bcl"},
         ArgsCase{"DoubleDashEndsOptions", {"--", "-f"}, "pack -f"},
         ArgsCase{"NoArgument", {}, "usage"}, ArgsCase{"TwoFolders", {"a", "b"}, "usage"},
