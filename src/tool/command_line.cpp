@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <memory>
 
 #include "pack/pack_cli.h"
 
@@ -12,8 +13,29 @@
 namespace bcd::tool {
 namespace {
 
+// CLI11 hands a "--" back to the parent command once a command's operands
+// have their fewest values, and the parent then refuses what follows
+// (`list a -- b`). A hidden operand that never gets a value, after one that
+// takes them all, keeps "--" in the command.
+void keep_double_dash(CLI::App& command) {
+  command.add_option("MORE", [](const CLI::results_t&) { return true; })->expected(1)->group("");
+}
+
+// The help of each command, without the hidden operand that CLI11 would
+// show as "[]" on its usage line.
+class HelpWithoutHidden : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    std::string usage = CLI::Formatter::make_usage(app, std::move(name));
+    std::size_t hidden = usage.find(" []");
+    if (hidden != std::string::npos) usage.erase(hidden, 3);
+    return usage;
+  }
+};
+
 void add_paths(CLI::App& command, ToolCommand& line, const char* what) {
   command.add_option("PATH", line.paths, what)->required();
+  keep_double_dash(command);
 }
 
 void add_extract(CLI::App& app, ToolCommand& line) {
@@ -30,6 +52,7 @@ void add_extract(CLI::App& app, ToolCommand& line) {
   extract->add_flag("--flat", options.flat, "Drop the folder part of names, as bcdunpack does");
   extract->add_option("PATH", line.extract_path, "A game directory or a list file")->required();
   extract->add_option("PATTERN", line.patterns, "Extract only the members that match");
+  keep_double_dash(*extract);
   extract->callback([&line] { line.command = Command::extract; });
 }
 
@@ -64,6 +87,7 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
   app.set_version_flag("--version", "bcdtool " BCD_VERSION);
   app.add_flag("-q,--quiet", line.quiet, "Print only failures and warnings");
   app.require_subcommand(1);
+  app.formatter(std::make_shared<HelpWithoutHidden>());
   add_commands(app, line);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
   try {

@@ -154,7 +154,28 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{
             "QuietBeforeTheCommand", game(), {"-q", "list", "../src/data.bcl"}, 0, kListing, {}},
         ToolCase{
-            "QuietAfterTheOperand", game(), {"list", "../src/data.bcl", "-q"}, 0, kListing, {}}),
+            "QuietAfterTheOperand", game(), {"list", "../src/data.bcl", "-q"}, 0, kListing, {}},
+        // "--" after an operand still ends the options: what follows is an operand.
+        ToolCase{"DoubleDashAfterAPath",
+                 game(),
+                 {"list", "../src/data.bcl", "--", "-q"},
+                 2,
+                 kListing,
+                 {"ファイルを開けませんでした [-q]\n", summary(2, 3, 9, 1)}},
+        ToolCase{"DoubleDashAfterAPattern",
+                 game(),
+                 {"extract", "../src", "bg/*", "--", "ev/*"},
+                 0,
+                 shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
+                 {summary(1, 2, 7, 0)}},
+        ToolCase{"ListUsageShowsOnlyItsOperands",
+                 game(),
+                 {"list", "--help"},
+                 0,
+                 "",
+                 {},
+                 false,
+                 {"Usage: bcdtool list [OPTIONS] PATH...\n"}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
