@@ -373,6 +373,22 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {},
                  {{"data", "<dir>"}, {"data/bg", "<dir>"}, {"data/bg/a.txt", "AAAA"}}},
+        // A member's path that is another's folder is a clash too, whichever
+        // comes first: never an existing file that --skip-existing keeps.
+        ToolCase{"FileWhereAnotherHasItsFolder",
+                 game(rec("bg\\a.txt", "0", "4") + rec("bg", "4", "3") + rec("ev", "4", "3") +
+                      rec("ev\\b.txt", "0", "1")),
+                 {"extract", "--skip-existing", "../src"},
+                 2,
+                 shown("data/bg/a.txt\n") + shown("data/ev\n"),
+                 {"同じファイル名のエントリです [bg\\a.txt] [bg]\n",
+                  "同じファイル名のエントリです [ev] [ev\\b.txt]\n", summary(1, 2, 7, 2)},
+                 true,
+                 {},
+                 {{"data", "<dir>"},
+                  {"data/bg", "<dir>"},
+                  {"data/bg/a.txt", "AAAA"},
+                  {"data/ev", "BBB"}}},
         ToolCase{"PatternWithAFolder",
                  game(),
                  {"extract", "../src", "bg/*.bmp"},
