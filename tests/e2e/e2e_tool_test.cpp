@@ -610,6 +610,25 @@ TEST(ToolExtract, FullDiskLeavesNoHalfWrittenMember) {
   EXPECT_EQ(read_tree(box.work() / "data"), (Tree{{"bg", "<dir>"}, {"small.txt", "BBB"}}));
 }
 
+// Standard output that takes no write (a full disk) fails every command that
+// writes to it, its help and version included.
+TEST(ToolOutput, UnwritableOutputIsAFailure) {
+  if (runs_windows_build()) GTEST_SKIP() << "the descriptor is made by the Linux harness";
+  const std::vector<std::vector<std::string>> commands = {{"list", "../src/data.bcl"},
+                                                          {"list", "--json", "../src/data.bcl"},
+                                                          {"--help"},
+                                                          {"--version"},
+                                                          {"extract", "--help"}};
+  for (const std::vector<std::string>& args : commands) {
+    SCOPED_TRACE(args.front() + " " + args.back());
+    Sandbox box;
+    box.lay_out(box.root(), game());
+    RunResult r = bcdtool(args, box.work(), {.output_unwritable = true});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("標準出力に書き込めませんでした\n"), std::string::npos) << r.err;
+  }
+}
+
 // On a terminal, a run of more than a second shows its progress on one line
 // redrawn in place, gone before the summary.
 TEST(ToolExtract, ProgressLineOnATerminalOnly) {
