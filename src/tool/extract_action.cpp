@@ -119,9 +119,11 @@ void Extraction::write(const platform::OutputDirectory& dir, const std::string& 
     case MemberWrite::interrupted:
       return;
     case MemberWrite::cut_short:
+      // What the archive had is left, as bcdunpack leaves it, but the member
+      // is not whole: neither a line for it nor its bytes in the summary.
       print_diagnostic(msg::kArchiveEndsEarly, {shown});
       status_.fail();
-      break;
+      return;
     case MemberWrite::written:
       break;
   }
