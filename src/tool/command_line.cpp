@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "pack/pack_cli.h"
 
@@ -78,6 +79,47 @@ void add_commands(CLI::App& app, ToolCommand& line) {
   }
 }
 
+// CLI11 reads an operand written "[a,b]" as the values a and b, and "[]" as
+// none (`extract game '[]'` would extract everything). Such arguments go
+// through the parser as stand-ins and come back as typed.
+class BracketedArguments {
+ public:
+  explicit BracketedArguments(std::vector<std::string>& args) {
+    for (std::string& arg : args) {
+      bool bracketed = arg.size() >= 2 && arg.front() == '[' && arg.back() == ']';
+      if (!bracketed && !arg.starts_with(kMark)) continue;  // a mark typed is kept too
+      std::string stand_in = std::string(kMark) + std::to_string(typed_.size()) + kMark;
+      typed_.push_back(std::exchange(arg, std::move(stand_in)));
+    }
+  }
+
+  // `text` with every stand-in in it as typed.
+  void restore(std::string& text) const {
+    for (std::size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at)) {
+      std::size_t end = text.find(kMark, at + 1);
+      if (end == std::string::npos) return;
+      const std::string& typed = typed_[std::stoul(text.substr(at + 1, end - at - 1))];
+      text.replace(at, end + 1 - at, typed);
+      at += typed.size();
+    }
+  }
+
+ private:
+  static constexpr char kMark[] = "\x1F";
+  std::vector<std::string> typed_;
+};
+
+// Every value the command line gives, as typed.
+void restore_values(ToolCommand& line, const BracketedArguments& bracketed) {
+  for (std::string& path : line.paths) bracketed.restore(path);
+  for (std::string& pattern : line.patterns) bracketed.restore(pattern);
+  bracketed.restore(line.extract_path);
+  bracketed.restore(line.extract.out_dir);
+  bracketed.restore(line.pack.folder);
+  bracketed.restore(line.pack.out_dir);
+  if (line.pack.list) bracketed.restore(*line.pack.list);
+}
+
 }  // namespace
 
 ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
@@ -90,6 +132,7 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
   app.formatter(std::make_shared<HelpWithoutHidden>());
   add_commands(app, line);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+  BracketedArguments bracketed(reversed);
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
@@ -102,9 +145,11 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
     return parsed;
   } catch (const CLI::ParseError& error) {
     parsed.text = error.what();
+    bracketed.restore(parsed.text);
     std::replace(parsed.text.begin(), parsed.text.end(), '\n', ' ');  // one line
     return parsed;
   }
+  restore_values(line, bracketed);
   if (line.command == Command::pack && !pack_options_complete(line.pack)) {
     parsed.text = "pack: FOLDER and every option's value must be given, --add needs --list";
     return parsed;
