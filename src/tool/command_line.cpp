@@ -154,6 +154,10 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
     parsed.text = "pack: FOLDER and every option's value must be given, --add needs --list";
     return parsed;
   }
+  if (line.command == Command::extract && line.extract.out_dir.empty()) {
+    parsed.text = "extract: --out needs a folder";
+    return parsed;
+  }
   line.extract.quiet = line.quiet;
   if (line.command == Command::extract) line.paths = {line.extract_path};
   if (line.overwrite) line.extract.existing = Existing::overwrite;
