@@ -45,6 +45,13 @@ void format_into(Formatted& out, std::string_view format, std::initializer_list<
   out.pieces[out.count++] = shift_jis(format.substr(literal_start));
 }
 
+void format_and_write(std::string_view format, std::initializer_list<MessageArg> args,
+                      platform::LineEnds ends) {
+  Formatted formatted;
+  format_into(formatted, format, args);
+  platform::console_write(formatted.message(), ends);
+}
+
 }  // namespace
 
 MessageArg::MessageArg(std::initializer_list<Piece> pieces) {
@@ -54,9 +61,11 @@ MessageArg::MessageArg(std::initializer_list<Piece> pieces) {
 }
 
 void print(std::string_view format, std::initializer_list<MessageArg> args) {
-  Formatted formatted;
-  format_into(formatted, format, args);
-  platform::console_write(formatted.message());
+  format_and_write(format, args, platform::LineEnds::crlf);
+}
+
+void print_text(std::string_view format, std::initializer_list<MessageArg> args) {
+  format_and_write(format, args, platform::LineEnds::native);
 }
 
 void print_diagnostic(std::string_view format, std::initializer_list<MessageArg> args) {

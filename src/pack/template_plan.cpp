@@ -9,6 +9,7 @@
 #include "pack/content_compare.h"
 #include "pack/member_name.h"
 #include "pack/new_records.h"
+#include "pack/template_record.h"
 #include "path/path_split.h"
 #include "platform/folder.h"
 #include "platform/name_forms.h"
@@ -42,21 +43,6 @@ bool refuse_unread(const ListReader& list, const std::string& path) {
   return false;
 }
 
-// Only numbers and the name: the lines themselves may be long, and a
-// template may hold many of them.
-TemplateRecord kept_of(const ListRecord& record) {
-  const ListLine& offset = record.offset_line;
-  const ListLine& size = record.size_line;
-  return {std::string(record.entry_name()),
-          record.offset(),
-          record.size(),
-          offset.begin,
-          offset.end - static_cast<std::int64_t>(offset.ending.size()),
-          size.begin,
-          size.end - static_cast<std::int64_t>(size.ending.size()),
-          size.end};
-}
-
 class TemplatePlanner {
  public:
   TemplatePlanner(const PackOptions& options, const std::vector<FolderFile>& files)
@@ -74,8 +60,8 @@ class TemplatePlanner {
   bool add_unnamed_files();
   platform::InputFile* open_folder_file(const std::string& native_name);
 
-  std::string_view entry_name_of(const PackMember& member) const {
-    return plan_.records[*member.record].entry_name;
+  std::string entry_name_of(const PackMember& member) {
+    return entry_name(*plan_.template_file, plan_.records[*member.record]);
   }
 
   MessageArg folder_path(const std::string& native_name) const {
@@ -141,9 +127,9 @@ bool TemplatePlanner::check_records() {
   bool ok = true;
   for (PackMember& member : plan_.members) {
     const TemplateRecord& record = plan_.records[*member.record];
-    member.name = path_tail(record.entry_name);
-    if (!record.offset || !record.size || !is_single_component(member.name)) {
-      print_diagnostic(msg::kInvalidEntry, {shift_jis(record.entry_name)});
+    member.name = record.file_name;
+    if (!record.offset || !record.size || !record.usable_name) {
+      print_diagnostic(msg::kInvalidEntry, {shift_jis(entry_name_of(member))});
       ok = false;
       continue;
     }
@@ -207,17 +193,18 @@ bool TemplatePlanner::choose_sources() {
   std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::size_t>> by_bytes;
   for (std::size_t i = 0; i < plan_.members.size(); ++i) {
     PackMember& member = plan_.members[i];
+    by_bytes[{member.source_offset, member.size}].push_back(i);
+    member.source = MemberSource::original;
+    // A name longer than any folder holds matches no file.
+    if (!plan_.records[*member.record].file_name_kept) continue;
     std::string key = platform::name_key(platform::native_form(member.name));
     auto file = folder_index_.find(key);
     if (file != folder_index_.end()) {
       member.source = MemberSource::folder;
       member.native_name = files_[file->second].native_name;
       file_used_[file->second] = true;
-    } else {
-      member.source = MemberSource::original;
     }
     by_name[key].push_back(i);
-    by_bytes[{member.source_offset, member.size}].push_back(i);
   }
   bool ok = true;
   for (const auto& [key, same_name] : by_name) {

@@ -29,8 +29,14 @@ enum class TextMode { classic, unicode };
 void set_text_mode(TextMode mode);
 TextMode text_mode();
 
+// How a line of a redirected message ends in the classic mode. The run's
+// messages keep the CR LF that logs of the Windows program have everywhere;
+// help, version and usage texts are read by people and end their lines as the
+// platform does. The Unicode mode ends every line as the platform does.
+enum class LineEnds { crlf, native };
+
 // Writes one whole message, made of pieces in their own encodings.
-void console_write(std::span<const Piece> message);
+void console_write(std::span<const Piece> message, LineEnds ends = LineEnds::crlf);
 
 // Writes one message to standard error in Unicode, each line at once.
 void console_write_error(std::span<const Piece> message);

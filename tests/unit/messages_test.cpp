@@ -86,7 +86,6 @@ TEST(Messages, ReadAsTheirJapaneseText) {
       {msg::kToolSummary, "リスト数 [%s] : エントリ数 [%s] : バイト数 [%s] : 失敗 [%s]\n"},
       {msg::kToolKeptExisting, "既存のファイル [%s]\n"},
       {msg::kToolProgress, "%s / %s ファイル  %s / %s バイト"},
-      {msg::kToolVersion, "bcdtool %s\n"},
       {msg::kToolOutputFailed, "標準出力に書き込めませんでした\n"},
   };
   for (const Text& text : texts)

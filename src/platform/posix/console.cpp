@@ -118,14 +118,20 @@ TextMode text_mode() {
   return state().mode;
 }
 
-void console_write(std::span<const Piece> message) {
+void console_write(std::span<const Piece> message, LineEnds ends) {
   ConsoleState& console = state();
   Stream& out = console.out;
   if (out.interactive || console.mode == TextMode::unicode) {
     write_converted(out, message, out.interactive);
     return;
   }
-  for (const Piece& piece : message) append_with_crlf(out.pending, piece.bytes);
+  for (const Piece& piece : message) {
+    if (ends == LineEnds::native) {
+      out.pending += piece.bytes;
+    } else {
+      append_with_crlf(out.pending, piece.bytes);
+    }
+  }
   if (out.pending.size() >= kBufferLimit) write_out(out);
 }
 

@@ -102,7 +102,9 @@ TextMode text_mode() {
   return state().mode;
 }
 
-void console_write(std::span<const Piece> message) {
+// Windows' own line end is CR LF: both kinds of classic text end their lines
+// alike.
+void console_write(std::span<const Piece> message, LineEnds /*ends*/) {
   ConsoleState& console = state();
   Stream& out = console.out;
   if (console.mode == TextMode::unicode) {
