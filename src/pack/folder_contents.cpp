@@ -1,29 +1,118 @@
 #include "pack/folder_contents.h"
 
+#include <algorithm>
+
 #include "common/messages.h"
 #include "common/print.h"
+#include "pack/leftover_files.h"
 #include "platform/folder.h"
 
 namespace bcd {
+namespace {
 
-std::optional<std::vector<FolderFile>> read_folder(std::string_view folder) {
-  std::optional<std::vector<platform::FolderEntry>> entries = platform::list_folder(folder);
-  if (!entries) {
-    print(msg::kNoDirectory, {native(folder)});
+// No record name is longer than the game's name line; a folder path far
+// past it (three bytes a character, as UTF-8 may take) can only give
+// unusable names, and a walk that stops there stays shallow.
+constexpr std::size_t kLongestSubfolder = 3 * 123;
+
+std::string joined(std::string_view subfolder, std::string_view name, char separator) {
+  if (subfolder.empty()) return std::string(name);
+  std::string path(subfolder);
+  path += separator;
+  path += name;
+  return path;
+}
+
+class FolderWalk {
+ public:
+  explicit FolderWalk(std::string_view folder) : folder_(folder) {}
+
+  std::optional<std::vector<FolderFile>> walk();
+
+ private:
+  bool read_one(const std::string& subfolder);
+  void take(const std::string& subfolder, const platform::FolderEntry& entry);
+  void refuse(const std::string& subfolder, const platform::FolderEntry& entry,
+              std::string_view message);
+
+  std::string_view folder_;
+  std::vector<std::string> pending_;
+  std::vector<FolderFile> files_;
+  bool refused_ = false;
+};
+
+void FolderWalk::refuse(const std::string& subfolder, const platform::FolderEntry& entry,
+                        std::string_view message) {
+  std::string shown = shown_path(subfolder, entry.name);
+  print(message, {{native(folder_), native("\\"), native(shown)}});
+  refused_ = true;
+}
+
+void FolderWalk::take(const std::string& subfolder, const platform::FolderEntry& entry) {
+  bool leftover = is_leftover(entry.name);
+  if (entry.kind == platform::EntryKind::regular) {
+    files_.push_back({subfolder, entry.name, entry.size, leftover});
+  } else if (leftover) {
+    report_skipped(folder_, {subfolder, entry.name, 0, true});
+  } else if (entry.kind != platform::EntryKind::directory) {
+    refuse(subfolder, entry, msg::kNotRegularFile);
+  } else if (subfolder.size() + entry.name.size() >= kLongestSubfolder) {
+    refuse(subfolder, entry, msg::kUnusableName);
+  } else {
+    pending_.push_back(joined(subfolder, entry.name, '/'));
+  }
+}
+
+bool FolderWalk::read_one(const std::string& subfolder) {
+  std::optional<std::vector<platform::FolderEntry>> entries =
+      platform::list_folder(folder_dir(folder_, subfolder));
+  if (!entries) return false;
+  // Sorted, so that messages and the walk come in the same order everywhere.
+  std::sort(entries->begin(), entries->end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  for (const platform::FolderEntry& entry : *entries) take(subfolder, entry);
+  return true;
+}
+
+std::optional<std::vector<FolderFile>> FolderWalk::walk() {
+  if (!read_one("")) {
+    print(msg::kNoDirectory, {native(folder_)});
     return std::nullopt;
   }
-  std::vector<FolderFile> files;
-  bool refused = false;
-  for (const platform::FolderEntry& entry : *entries) {
-    if (entry.kind != platform::EntryKind::regular) {
-      print(msg::kNotRegularFile, {{native(folder), native("\\"), native(entry.name)}});
-      refused = true;
-      continue;
+  while (!pending_.empty()) {
+    std::string subfolder = std::move(pending_.back());
+    pending_.pop_back();
+    if (!read_one(subfolder)) {
+      std::string shown = shown_path("", subfolder);
+      print(msg::kReadFailed, {{native(folder_), native("\\"), native(shown)}});
+      refused_ = true;
     }
-    files.push_back({entry.name, entry.size});
   }
-  if (refused) return std::nullopt;
-  return files;
+  if (refused_) return std::nullopt;
+  return std::move(files_);
+}
+
+}  // namespace
+
+std::string folder_dir(std::string_view folder, std::string_view subfolder) {
+  if (subfolder.empty()) return std::string(folder);
+  return joined(folder, subfolder, '/');
+}
+
+std::string shown_path(std::string_view subfolder, std::string_view native_name) {
+  std::string path = joined(subfolder, native_name, '\\');
+  std::replace(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(subfolder.size()), '/',
+               '\\');
+  return path;
+}
+
+void report_skipped(std::string_view folder, const FolderFile& file) {
+  std::string shown = shown_path(file.subfolder, file.native_name);
+  print(msg::kSkippedLeftover, {{native(folder), native("\\"), native(shown)}});
+}
+
+std::optional<std::vector<FolderFile>> read_folder(std::string_view folder) {
+  return FolderWalk(folder).walk();
 }
 
 }  // namespace bcd

@@ -1,4 +1,4 @@
-// The files directly in the folder being packed.
+// The files of the folder being packed, at any depth.
 #pragma once
 
 #include <cstdint>
@@ -10,13 +10,25 @@
 namespace bcd {
 
 struct FolderFile {
-  std::string native_name;
+  std::string subfolder;    // native folder names below FOLDER joined with '/'; empty: FOLDER
+  std::string native_name;  // one component
   std::int64_t size = 0;
+  bool leftover = false;  // packed only for a record that names it (see leftover_files.h)
 };
 
-// Every regular file directly in `folder`. Nothing when the folder cannot be
-// read or holds anything else (a subfolder, a link, a device): each such
-// entry has been reported by name.
+// The folder that holds a file of `folder`, as the platform opens it.
+std::string folder_dir(std::string_view folder, std::string_view subfolder);
+
+// The file's path below FOLDER with backslashes, as messages show it.
+std::string shown_path(std::string_view subfolder, std::string_view native_name);
+
+// Every regular file in `folder` and its subfolders; hidden and leftover
+// subfolders are skipped whole, each with a line. Nothing when a folder
+// cannot be read or holds anything else (a link, a device): each such entry
+// has been reported by name.
 std::optional<std::vector<FolderFile>> read_folder(std::string_view folder);
+
+// Says that the leftover `file` is not packed.
+void report_skipped(std::string_view folder, const FolderFile& file);
 
 }  // namespace bcd

@@ -4,10 +4,12 @@
 
 #include "common/messages.h"
 #include "common/print.h"
+#include "pack/dry_run.h"
 #include "pack/folder_contents.h"
 #include "pack/folder_plan.h"
 #include "pack/pack_output.h"
 #include "pack/pack_usage.h"
+#include "pack/pack_warnings.h"
 #include "pack/template_plan.h"
 #include "platform/file.h"
 
@@ -35,6 +37,8 @@ bool pack(const PackOptions& options) {
     print(msg::kArchiveTooLarge, {shift_jis(plan->archive_name)});
     return false;
   }
+  warn_about_changes(options, *plan);
+  if (options.dry_run) return report_dry_run(options, *plan, archive_size);
   return write_pack(options, *plan, archive_size);
 }
 

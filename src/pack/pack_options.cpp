@@ -26,6 +26,8 @@ ParsedCommand parse_pack_arguments(const std::vector<std::string>& args) {
       if (target.empty()) return usage_error();
     } else if (!options_ended && arg == "-f") {
       options.force = true;
+    } else if (!options_ended && (arg == "-n" || arg == "--dry-run")) {
+      options.dry_run = true;
     } else if (!options_ended && arg == "--add") {
       options.add = true;
     } else if (!options_ended && (arg == "-h" || arg == "--help")) {

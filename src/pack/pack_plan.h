@@ -14,7 +14,7 @@ namespace bcd {
 
 // Where a member's bytes come from.
 enum class MemberSource {
-  folder,    // the file `native_name` in FOLDER
+  folder,    // the file `native_name` in `subfolder` of FOLDER
   original,  // `size` bytes at `source_offset` of the template's archive
   earlier,   // the copy already made for member `earlier`
 };
@@ -22,6 +22,7 @@ enum class MemberSource {
 struct PackMember {
   std::string name;  // Shift_JIS: the file name bcdunpack writes it under
   MemberSource source = MemberSource::folder;
+  std::string subfolder;  // native, below FOLDER, joined with '/'; empty: FOLDER itself
   std::string native_name;
   std::int64_t source_offset = 0;
   std::int64_t size = 0;

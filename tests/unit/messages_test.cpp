@@ -68,6 +68,23 @@ TEST(Messages, ReadAsTheirJapaneseText) {
       {msg::kNothingWritten, "\n何も作成しませんでした\n"},
       {msg::kOutputIsFolder, "出力先が入力フォルダです [%s]\n"},
       {msg::kPressEnter, "\n終了するには Enter キーを押してください\n"},
+      {msg::kPackUsage8, "  -n, --dry-run        何も作成せずに予定を表示します\n"},
+      {msg::kSkippedLeftover, "除外したファイルです [%s]\n"},
+      {msg::kLayoutFolders, "フォルダ付きの配置です [%s]\n"},
+      {msg::kLayoutFlat, "フォルダなしの配置です [%s]\n"},
+      {msg::kMixedLayout, "配置が混在しています [%s]\n"},
+      {msg::kUtf8Text, "警告: UTF-8 のテキストです (ゲームは Shift_JIS で読みます) [%s]\n"},
+      {msg::kByteOrderMark, "警告: BOM 付きのテキストです (ゲームは Shift_JIS で読みます) [%s]\n"},
+      {msg::kLineEndsChanged, "警告: 改行が CR LF から LF に変わりました [%s]\n"},
+      {msg::kListWithoutTemplate,
+       "警告: 元のリストを使わずに置き換えます (-l で順序とフォルダを保てます) [%s]\n"},
+      {msg::kPlanChanged, " 変更 [%s]\tサイズ [%d]\n"},
+      {msg::kPlanAdded, " 追加 [%s]\tサイズ [%d]\n"},
+      {msg::kPlanOriginal, " 元のアーカイブから [%s]\tサイズ [%d]\n"},
+      {msg::kPlanKept, " 変更なし [%s]\tサイズ [%d]\n"},
+      {msg::kPlanTotals, "\n変更なし [%d] : 変更 [%d] : 追加 [%d]\n"},
+      {msg::kPlanSizes, " バイト数 [%d] : 元のバイト数 [%d]\n"},
+      {msg::kDryRunDone, "\n試行のため何も作成しませんでした\n"},
   };
   for (const Text& text : texts)
     EXPECT_EQ(test_support::convert("UTF-8", "CP932", text.bytes), text.readable);

@@ -28,6 +28,7 @@ std::string reading(const std::vector<std::string>& args) {
   if (o.list) out += " list=" + *o.list;
   if (o.add) out += " add";
   if (o.force) out += " force";
+  if (o.dry_run) out += " dry-run";
   return out;
 }
 
@@ -57,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "pack ed out=game list=g/data.bcl add force"},
         ArgsCase{"OptionsAfterTheFolder", {"ed", "-l", "x.bcl"}, "pack ed list=x.bcl"},
         ArgsCase{"DoubleDashEndsOptions", {"--", "-f"}, "pack -f"},
+        ArgsCase{"DryRunShort", {"-n", "ed"}, "pack ed dry-run"},
+        ArgsCase{"DryRunLongAfterTheFolder", {"ed", "--dry-run"}, "pack ed dry-run"},
+        ArgsCase{"DryRunAfterDoubleDashIsTheFolder", {"--", "-n"}, "pack -n"},
         ArgsCase{"NoArgument", {}, "usage"}, ArgsCase{"TwoFolders", {"a", "b"}, "usage"},
         ArgsCase{"UnknownOption", {"-x", "ed"}, "usage"},
         ArgsCase{"AddNeedsAList", {"--add", "ed"}, "usage"},
