@@ -1,5 +1,6 @@
 #include "pack/template_plan.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -176,11 +177,13 @@ bool TemplatePlanner::unchanged(std::size_t index) {
          same_bytes(*folder_file, 0, *plan_.original, member.source_offset, member.size);
 }
 
-// Several records that bcdunpack writes to one file: the file can only be
-// what the last of them left there, and then each keeps its own bytes.
+// Several records that are written to one file: the file holds what one of
+// them left there (bcdunpack writes the last, a folder extraction may keep
+// the first), and then each keeps its own bytes.
 bool TemplatePlanner::settle_shared_names(const std::vector<std::size_t>& same_name) {
-  PackMember& last = plan_.members[same_name.back()];
-  if (last.source == MemberSource::folder && !unchanged(same_name.back())) {
+  bool from_folder = plan_.members[same_name.front()].source == MemberSource::folder;
+  if (from_folder && std::none_of(same_name.rbegin(), same_name.rend(),
+                                  [this](std::size_t i) { return unchanged(i); })) {
     for (std::size_t i : same_name) {
       print(msg::kSameFileName, {shift_jis(entry_name_of(plan_.members[i]))});
     }
