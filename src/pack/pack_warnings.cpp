@@ -56,7 +56,9 @@ void warn_about_member(const PackOptions& options, PackPlan& plan, const PackMem
       print(msg::kUtf8Text, {path});
     }
   }
-  if (has_crlf(*before) && has_bare_lf(*after)) print(msg::kLineEndsChanged, {path});
+  // UTF-16 has a NUL in every line end: its own warning says enough.
+  bool byte_text = after->find('\0') == std::string::npos;
+  if (byte_text && has_crlf(*before) && has_bare_lf(*after)) print(msg::kLineEndsChanged, {path});
 }
 
 // Folder mode knows nothing of the list it replaces: its order, comments and

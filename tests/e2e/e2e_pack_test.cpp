@@ -498,6 +498,129 @@ TEST_P(PackRun, WritesTheListAndArchive) {
 INSTANTIATE_TEST_SUITE_P(Cases, PackRun, ::testing::ValuesIn(packs()),
                          [](const auto& info) { return info.param.name; });
 
+struct WarningCase {
+  std::string name;
+  std::string original;               // the record's bytes in the game's archive
+  std::string edited;                 // the file in the folder
+  std::vector<std::string> warnings;  // readable; every line that starts "警告:"
+};
+
+void PrintTo(const WarningCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PackWarning : public ::testing::TestWithParam<WarningCase> {};
+
+// A warning names the member and the pack goes on; a member that is not
+// text, or not changed, gets none.
+TEST_P(PackWarning, NamesTheMemberAndPacksAll) {
+  const WarningCase& c = GetParam();
+  Sandbox box;
+  std::string size = std::to_string(c.original.size());
+  box.lay_out(box.root(), plus(plus(game(rec("s.txt", "0", size), c.original), kOut),
+                               {file("work/ed/s.txt", c.edited)}));
+  RunResult run = pack(with_template({"ed"}), box.work());
+  EXPECT_EQ(run.status, 0) << run.out;
+  std::string shown;
+  for (const std::string& warning : c.warnings) shown += console_text(warning);
+  std::string found;
+  for (std::size_t at = run.out.find(sjis("警告:")); at != std::string::npos;
+       at = run.out.find(sjis("警告:"), at + 1)) {
+    found += run.out.substr(at, run.out.find('\n', at) + 1 - at);
+  }
+  EXPECT_EQ(found, shown) << run.out;
+  EXPECT_EQ(read_tree(box.work() / "out")["data.bcd"], c.edited);
+}
+
+const std::string kUtf8 =
+    "警告: UTF-8 のテキストです (ゲームは Shift_JIS で読みます) [ed\\s.txt]\n";
+const std::string kBom =
+    "警告: BOM 付きのテキストです (ゲームは Shift_JIS で読みます) [ed\\s.txt]\n";
+const std::string kLf = "警告: 改行が CR LF から LF に変わりました [ed\\s.txt]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PackWarning,
+    ::testing::Values(
+        WarningCase{"SavedAsUtf8", sjis("台詞\r\n"), "台詞です\r\n", {kUtf8}},
+        WarningCase{"SavedAsUtf8WithLf", sjis("台詞\r\n"), "台詞\n", {kUtf8, kLf}},
+        WarningCase{
+            "Utf8ByteOrderMark", sjis("台詞\r\n"), "\xEF\xBB\xBF" + sjis("台詞\r\n"), {kBom}},
+        WarningCase{"Utf16", sjis("台詞\r\n"), std::string("\xFF\xFE\x30\x57\r\0\n\0", 8), {kBom}},
+        WarningCase{"CrLfBecameLf", sjis("台詞\r\n二行目\r\n"), sjis("台詞\n二行目\n"), {kLf}},
+        WarningCase{"AsciiTextLosesCr", "line\r\n", "line two\n", {kLf}},
+        WarningCase{"StillShiftJis", sjis("台詞\r\n"), sjis("新しい台詞\r\n"), {}},
+        WarningCase{"UnchangedShiftJis", sjis("台詞\r\n"), sjis("台詞\r\n"), {}},
+        WarningCase{"AsciiOriginalNowUtf8", "line\r\n", "ligne é\r\n", {}},
+        WarningCase{"LfFromTheStart", sjis("台詞\n"), sjis("新\n"), {}},
+        WarningCase{"BinaryMemberNowUtf8", std::string("BM\0\0\r\n", 6), "台詞\n", {}},
+        WarningCase{"ShiftJisPastTheFirstLookIsText",
+                    std::string(5000, 'a') + sjis("台詞\r\n"),
+                    "台詞\n",
+                    {kUtf8, kLf}}),
+    [](const auto& info) { return info.param.name; });
+
+// Folder mode over a list file in DIR: the pair is new, the list's order,
+// comments and folder parts are gone; said once, the pack goes on.
+TEST(Pack, FolderModeReplacingAListWarns) {
+  Sandbox box;
+  box.lay_out(box.root(), {file("work/out/ed.bcl", "old"), file("work/ed/a", "1")});
+  const std::string warning =
+      "警告: 元のリストを使わずに置き換えます (-l で順序とフォルダを保てます) [out\\ed.bcl]\n";
+  RunResult run = pack({"-f", "-o", "out", "ed"}, box.work());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find(console_text(warning)), std::string::npos) << run.out;
+  RunResult fresh = pack({"-f", "-o", "out2", "ed"}, box.work());
+  EXPECT_EQ(fresh.status, 2);  // out2 is missing
+  fs::create_directory(box.work() / "out2");
+  fresh = pack({"-f", "-o", "out2", "ed"}, box.work());
+  EXPECT_EQ(fresh.status, 0);
+  EXPECT_EQ(fresh.out.find(sjis("警告:")), std::string::npos) << fresh.out;
+}
+
+// The "サイズ [n]" of every member line, in order.
+std::vector<std::string> sizes_in(const std::string& out) {
+  std::vector<std::string> sizes;
+  const std::string mark = sjis("サイズ [");
+  for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1)) {
+    std::size_t begin = at + mark.size();
+    sizes.push_back(out.substr(begin, out.find(']', begin) - begin));
+  }
+  return sizes;
+}
+
+// A dry run writes nothing anywhere, shows every record with what happens
+// to it, and the real run then packs exactly those members.
+TEST(Pack, DryRunWritesNothingAndShowsThePlanTheRealRunFollows) {
+  Sandbox box;
+  const std::string records =
+      rec("a.txt", "0", "4") + rec("sub\\b.txt", "4", "3") + rec("c", "7", "2");
+  box.lay_out(box.root(),
+              plus(game(records, "AAAABBBCC"),
+                   {file("work/out/data.bcl", "old list"), file("work/out/data.bcd", "old"),
+                    file("work/ed/a.txt", "x"), file("work/ed/sub/b.txt", "BBB"),
+                    file("work/ed/new/n", "nn"), file("work/ed/n~", "left")}));
+  std::string before = fingerprint(box.root());
+  std::vector<std::string> args = with_template({"-f", "--add", "ed"});
+  args.insert(args.begin(), "--dry-run");
+  RunResult dry = pack(args, box.work());
+  EXPECT_EQ(dry.status, 0);
+  EXPECT_EQ(fingerprint(box.root()), before);
+  for (const char* line :
+       {" 変更 [a.txt]\tサイズ [1]\n", " 変更なし [sub\\b.txt]\tサイズ [3]\n",
+        " 元のアーカイブから [c]\tサイズ [2]\n", " 追加 [new\\n]\tサイズ [2]\n",
+        "\n変更なし [2] : 変更 [1] : 追加 [1]\n バイト数 [8] : 元のバイト数 [9]\n",
+        "除外したファイルです [ed\\n~]\n", "\n試行のため何も作成しませんでした\n"}) {
+    EXPECT_NE(dry.out.find(console_text(line)), std::string::npos) << line << dry.out;
+  }
+  EXPECT_EQ(dry.out.find(sjis("作成を完了しました")), std::string::npos);
+
+  RunResult real = pack(with_template({"-f", "--add", "ed"}), box.work());
+  EXPECT_EQ(real.status, 0) << real.out;
+  EXPECT_EQ(sizes_in(real.out), sizes_in(dry.out));
+  EXPECT_NE(real.out.find(console_text(" ファイル数 [4] : バイト数 [8]\n")), std::string::npos);
+  EXPECT_EQ(read_tree(box.work() / "out")["data.bcd"], "xBBBCCnn");
+}
+
 TEST(Pack, HelpAndVersion) {
   Sandbox box;
   RunResult help = pack({"--help"}, box.work());
