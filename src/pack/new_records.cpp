@@ -1,6 +1,7 @@
 #include "pack/new_records.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "common/messages.h"
 #include "common/print.h"
@@ -41,7 +42,8 @@ void report_file(std::string_view message, std::string_view folder, const Folder
 // is played there: such pairs are refused, naming both.
 bool refuse_case_twins(std::string_view folder, const std::vector<Named>& named,
                        const TakenNames& taken) {
-  std::map<std::string, const FolderFile*> seen;
+  std::unordered_map<std::string, const FolderFile*> seen;
+  seen.reserve(named.size());
   bool refused = false;
   for (const auto& [name, file] : named) {
     std::string key = letter_case_key(name);

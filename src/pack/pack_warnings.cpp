@@ -15,7 +15,7 @@ namespace {
 // again for the warnings, so that packing large members stays one read.
 constexpr std::int64_t kLargestText = 4 * 1024 * 1024;
 // Enough of a member to tell binary data (a NUL, an invalid byte) at once.
-constexpr std::int64_t kFirstLook = 4096;
+constexpr std::int64_t kFirstLook = 256;
 
 std::optional<std::string> read_bytes(platform::InputFile& file, std::int64_t offset,
                                       std::int64_t size) {
@@ -78,8 +78,12 @@ void warn_about_changes(const PackOptions& options, PackPlan& plan) {
     if (options.force) warn_about_replaced_list(options, plan);
     return;
   }
+  // Each of these edits changes the size (a Shift_JIS character takes more
+  // bytes in UTF-8, a mark adds some, a CR goes): a member of its old size
+  // is not read again, so packing an unchanged extraction costs nothing more.
   for (const PackMember& member : plan.members) {
-    if (member.source == MemberSource::folder && member.record) {
+    if (member.source == MemberSource::folder && member.record &&
+        plan.records[*member.record].size() != member.size) {
       warn_about_member(options, plan, member);
     }
   }
