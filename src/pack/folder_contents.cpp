@@ -25,7 +25,8 @@ std::string joined(std::string_view subfolder, std::string_view name, char separ
 
 class FolderWalk {
  public:
-  explicit FolderWalk(std::string_view folder) : folder_(folder) {}
+  FolderWalk(std::string_view folder, std::string_view out_dir)
+      : folder_(folder), out_dir_(out_dir), out_id_(platform::directory_id(out_dir)) {}
 
   std::optional<std::vector<FolderFile>> walk();
 
@@ -35,7 +36,11 @@ class FolderWalk {
   void refuse(const std::string& subfolder, const platform::FolderEntry& entry,
               std::string_view message);
 
+  bool is_output(const std::string& subfolder);
+
   std::string_view folder_;
+  std::string_view out_dir_;
+  std::optional<platform::FileId> out_id_;
   std::vector<std::string> pending_;
   std::vector<FolderFile> files_;
   bool refused_ = false;
@@ -63,6 +68,12 @@ void FolderWalk::take(const std::string& subfolder, const platform::FolderEntry&
   }
 }
 
+bool FolderWalk::is_output(const std::string& subfolder) {
+  if (!out_id_ || platform::directory_id(folder_dir(folder_, subfolder)) != out_id_) return false;
+  print(msg::kOutputIsFolder, {native(out_dir_)});
+  return true;
+}
+
 bool FolderWalk::read_one(const std::string& subfolder) {
   std::optional<std::vector<platform::FolderEntry>> entries =
       platform::list_folder(folder_dir(folder_, subfolder));
@@ -82,7 +93,9 @@ std::optional<std::vector<FolderFile>> FolderWalk::walk() {
   while (!pending_.empty()) {
     std::string subfolder = std::move(pending_.back());
     pending_.pop_back();
-    if (!read_one(subfolder)) {
+    if (is_output(subfolder)) {
+      refused_ = true;
+    } else if (!read_one(subfolder)) {
       std::string shown = shown_path("", subfolder);
       print(msg::kReadFailed, {{native(folder_), native("\\"), native(shown)}});
       refused_ = true;
@@ -111,8 +124,9 @@ void report_skipped(std::string_view folder, const FolderFile& file) {
   print(msg::kSkippedLeftover, {{native(folder), native("\\"), native(shown)}});
 }
 
-std::optional<std::vector<FolderFile>> read_folder(std::string_view folder) {
-  return FolderWalk(folder).walk();
+std::optional<std::vector<FolderFile>> read_folder(std::string_view folder,
+                                                   std::string_view out_dir) {
+  return FolderWalk(folder, out_dir).walk();
 }
 
 }  // namespace bcd

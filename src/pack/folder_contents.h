@@ -24,9 +24,11 @@ std::string shown_path(std::string_view subfolder, std::string_view native_name)
 
 // Every regular file in `folder` and its subfolders; hidden and leftover
 // subfolders are skipped whole, each with a line. Nothing when a folder
-// cannot be read or holds anything else (a link, a device): each such entry
-// has been reported by name.
-std::optional<std::vector<FolderFile>> read_folder(std::string_view folder);
+// cannot be read or holds anything else (a link, a device), or when one of
+// its subfolders is the directory `out_dir`, where the new pair would be
+// packed into the next one: each has been reported by name.
+std::optional<std::vector<FolderFile>> read_folder(std::string_view folder,
+                                                   std::string_view out_dir);
 
 // Says that the leftover `file` is not packed.
 void report_skipped(std::string_view folder, const FolderFile& file);
