@@ -31,8 +31,15 @@ class FolderWalk {
   std::optional<std::vector<FolderFile>> walk();
 
  private:
-  bool read_one(const std::string& subfolder);
-  void take(const std::string& subfolder, const platform::FolderEntry& entry);
+  // A folder still to read; `hidden`: a leftover folder or one inside it.
+  struct Pending {
+    std::string subfolder;
+    bool hidden = false;
+  };
+
+  bool read_one(const Pending& folder);
+  void take(const Pending& folder, const platform::FolderEntry& entry);
+  void take_hidden(const Pending& folder, const platform::FolderEntry& entry);
   void refuse(const std::string& subfolder, const platform::FolderEntry& entry,
               std::string_view message);
 
@@ -41,7 +48,7 @@ class FolderWalk {
   std::string_view folder_;
   std::string_view out_dir_;
   std::optional<platform::FileId> out_id_;
-  std::vector<std::string> pending_;
+  std::vector<Pending> pending_;
   std::vector<FolderFile> files_;
   bool refused_ = false;
 };
@@ -53,18 +60,35 @@ void FolderWalk::refuse(const std::string& subfolder, const platform::FolderEntr
   refused_ = true;
 }
 
-void FolderWalk::take(const std::string& subfolder, const platform::FolderEntry& entry) {
-  bool leftover = is_leftover(entry.name);
+// What a leftover folder holds is there for a record that names it, and
+// otherwise skipped without a word: the folder's own line says so, and
+// whatever else stands in it (links, unreadable folders) is no concern of
+// the pack.
+void FolderWalk::take_hidden(const Pending& folder, const platform::FolderEntry& entry) {
   if (entry.kind == platform::EntryKind::regular) {
+    files_.push_back({folder.subfolder, entry.name, entry.size, true, true});
+  } else if (entry.kind == platform::EntryKind::directory &&
+             folder.subfolder.size() + entry.name.size() < kLongestSubfolder) {
+    pending_.push_back({joined(folder.subfolder, entry.name, '/'), true});
+  }
+}
+
+void FolderWalk::take(const Pending& folder, const platform::FolderEntry& entry) {
+  const std::string& subfolder = folder.subfolder;
+  bool leftover = is_leftover(entry.name);
+  if (folder.hidden) {
+    take_hidden(folder, entry);
+  } else if (entry.kind == platform::EntryKind::regular) {
     files_.push_back({subfolder, entry.name, entry.size, leftover});
   } else if (leftover) {
     report_skipped(folder_, {subfolder, entry.name, 0, true});
+    take_hidden({subfolder, true}, entry);
   } else if (entry.kind != platform::EntryKind::directory) {
     refuse(subfolder, entry, msg::kNotRegularFile);
   } else if (subfolder.size() + entry.name.size() >= kLongestSubfolder) {
     refuse(subfolder, entry, msg::kUnusableName);
   } else {
-    pending_.push_back(joined(subfolder, entry.name, '/'));
+    pending_.push_back({joined(subfolder, entry.name, '/'), false});
   }
 }
 
@@ -74,29 +98,29 @@ bool FolderWalk::is_output(const std::string& subfolder) {
   return true;
 }
 
-bool FolderWalk::read_one(const std::string& subfolder) {
+bool FolderWalk::read_one(const Pending& folder) {
   std::optional<std::vector<platform::FolderEntry>> entries =
-      platform::list_folder(folder_dir(folder_, subfolder));
+      platform::list_folder(folder_dir(folder_, folder.subfolder));
   if (!entries) return false;
   // Sorted, so that messages and the walk come in the same order everywhere.
   std::sort(entries->begin(), entries->end(),
             [](const auto& a, const auto& b) { return a.name < b.name; });
-  for (const platform::FolderEntry& entry : *entries) take(subfolder, entry);
+  for (const platform::FolderEntry& entry : *entries) take(folder, entry);
   return true;
 }
 
 std::optional<std::vector<FolderFile>> FolderWalk::walk() {
-  if (!read_one("")) {
+  if (!read_one({})) {
     print(msg::kNoDirectory, {native(folder_)});
     return std::nullopt;
   }
   while (!pending_.empty()) {
-    std::string subfolder = std::move(pending_.back());
+    Pending folder = std::move(pending_.back());
     pending_.pop_back();
-    if (is_output(subfolder)) {
+    if (is_output(folder.subfolder)) {
       refused_ = true;
-    } else if (!read_one(subfolder)) {
-      std::string shown = shown_path("", subfolder);
+    } else if (!read_one(folder) && !folder.hidden) {
+      std::string shown = shown_path("", folder.subfolder);
       print(msg::kReadFailed, {{native(folder_), native("\\"), native(shown)}});
       refused_ = true;
     }
@@ -120,6 +144,7 @@ std::string shown_path(std::string_view subfolder, std::string_view native_name)
 }
 
 void report_skipped(std::string_view folder, const FolderFile& file) {
+  if (file.in_leftover_folder) return;  // its folder has been named
   std::string shown = shown_path(file.subfolder, file.native_name);
   print(msg::kSkippedLeftover, {{native(folder), native("\\"), native(shown)}});
 }
