@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One command: builds bcdpack and bcdunpack in Release, then times bcdpack
 # against cp, GNU tar cf and a C floor (bench/pack_bench.py).
-#   bash bench/pack.sh [--reps N] [--disk DIR] [--only large|small] [--quick]
+#   bash bench/pack.sh [--reps N] [--disk DIR] [--only large|small] [--quick] [--baseline BIN]
 # BCDPACK and BCDUNPACK=/path/to/binary skip the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."

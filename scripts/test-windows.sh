@@ -162,6 +162,7 @@ say "unit tests of the Windows layer under $runner"
   fail "the Windows unit tests under Wine"
 say "end-to-end suite against $win64_build/bcdunpack.exe and bcdpack.exe under $runner"
 BCDUNPACK=$win64_build/bcdunpack.exe BCDPACK=$win64_build/bcdpack.exe BCDUNPACK_RUNNER=$runner \
+  BCD_HOLD_OPEN=$win64_build/tests/hold_open.exe \
   "$linux_build/tests/e2e_tests" "$@" ||
   fail "the end-to-end suite under Wine"
 say "all passed"

@@ -9,7 +9,7 @@
 #include "extract/list_reader.h"
 #include "extract/member_extract.h"
 #include "extract/output_directory.h"
-#include "path/path_climb.h"
+#include "extract/scan_inputs.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/interruption.h"
@@ -55,25 +55,18 @@ bool extract_records(ListReader& list, const MessageArg& list_path, LazyOutputDi
   return ended_cleanly(list, list_path);
 }
 
-// The archive as the list names it, relative to the source directory, which
-// it may not climb out of: a list that came with a download must not copy
-// the user's other files into an output that may be shared.
-std::optional<platform::InputFile> open_archive(std::string_view source_dir,
-                                                std::string_view archive_name) {
-  if (climbs_above_start(archive_name)) return std::nullopt;
-  return platform::InputFile::open(source_dir, shift_jis(archive_name));
-}
-
 InputsInUse inputs_in_use(std::string_view source_dir, const platform::InputFile& list,
-                          const platform::InputFile& archive) {
-  InputsInUse inputs{platform::directory_id(source_dir), {}};
+                          const platform::InputFile& archive,
+                          std::span<const platform::FileId> scan_inputs) {
+  InputsInUse inputs{platform::directory_id(source_dir), {scan_inputs.begin(), scan_inputs.end()}};
   for (const platform::InputFile* file : {&list, &archive}) {
     if (std::optional<platform::FileId> id = file->id()) inputs.files.push_back(*id);
   }
   return inputs;
 }
 
-int convert(std::string_view source_dir, std::string_view list_name) {
+int convert(std::string_view source_dir, std::string_view list_name,
+            std::span<const platform::FileId> scan_inputs) {
   std::optional<platform::InputFile> list_file =
       platform::InputFile::open(source_dir, native(list_name));
   MessageArg list_path = {native(source_dir), native("\\"), native(list_name)};
@@ -93,7 +86,7 @@ int convert(std::string_view source_dir, std::string_view list_name) {
     return 1;
   }
   LazyOutputDirectory out_dir(output_directory_name(archive_name),
-                              inputs_in_use(source_dir, *list_file, *archive));
+                              inputs_in_use(source_dir, *list_file, *archive, scan_inputs));
   print(msg::kDirectoryLine, {shift_jis(out_dir.name())});
   ArchiveReader archive_reader(*archive);
   return extract_records(list, list_path, out_dir, archive_reader) ? 0 : 1;
@@ -103,11 +96,12 @@ int convert(std::string_view source_dir, std::string_view list_name) {
 
 // Ctrl+C, a hang-up or a request to terminate waits for the member being
 // written: the run then ends as asked, with no member left half written.
-int convert_list_file(std::string_view source_dir, std::string_view list_name) {
+int convert_list_file(std::string_view source_dir, std::string_view list_name,
+                      std::span<const platform::FileId> scan_inputs) {
   int result;
   {
     platform::InterruptionGuard guard;
-    result = convert(source_dir, list_name);
+    result = convert(source_dir, list_name, scan_inputs);
   }
   if (platform::interrupted()) {
     platform::console_flush();

@@ -76,9 +76,9 @@ bool TargetCheck::targets_free(const PackPlan& plan) {
 
 // Whether a member taken from FOLDER still holds its record's bytes.
 bool kept_as_it_was(const PackOptions& options, PackPlan& plan, const PackMember& member) {
-  const ListRecord& record = plan.records[*member.record];
-  std::optional<std::int32_t> offset = record.offset();
-  if (!plan.original || !offset || record.size() != member.size) return false;
+  const TemplateRecord& record = plan.records[*member.record];
+  std::optional<std::int32_t> offset = record.offset;
+  if (!plan.original || !offset || record.size != member.size) return false;
   std::optional<platform::InputFile> file = platform::InputFile::open_listed(
       folder_dir(options.folder, member.subfolder), member.native_name);
   return file && same_bytes(*file, 0, *plan.original, *offset, member.size);
@@ -86,7 +86,7 @@ bool kept_as_it_was(const PackOptions& options, PackPlan& plan, const PackMember
 
 void report_member(const PackOptions& options, PackPlan& plan, const PackMember& member,
                    Totals& totals) {
-  std::string_view name = member.record ? plan.records[*member.record].entry_name() : member.name;
+  std::string_view name = member.record ? plan.records[*member.record].entry_name : member.name;
   std::string_view line = msg::kPlanKept;
   if (!member.record) {
     line = msg::kPlanAdded;

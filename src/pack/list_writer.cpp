@@ -14,8 +14,10 @@ class ListOutput {
 
   void add(std::string_view bytes) { text_.append(bytes); }
 
+  void add_number(std::int64_t value) { text_ += std::to_string(value); }
+
   void add_number(std::int64_t value, std::string_view ending) {
-    text_ += std::to_string(value);
+    add_number(value);
     text_.append(ending);
   }
 
@@ -57,17 +59,28 @@ class ListOutput {
   std::string text_;
 };
 
+// The template's bytes since `copied_to` up to the record's numbers, then the
+// new numbers with the record's own line ends.
+CopyOutcome copy_record(platform::InputFile& from, std::int64_t copied_to,
+                        const TemplateRecord& record, const PackMember& member, ListOutput& list) {
+  CopyOutcome outcome = list.copy(from, copied_to, record.offset_begin);
+  if (outcome != CopyOutcome::ok) return outcome;
+  list.add_number(member.offset);
+  outcome = list.copy(from, record.offset_ending, record.size_begin);
+  if (outcome != CopyOutcome::ok) return outcome;
+  list.add_number(member.size);
+  return list.copy(from, record.size_ending, record.size_end);
+}
+
 CopyOutcome write_from_template(PackPlan& plan, ListOutput& list) {
   platform::InputFile& from = *plan.template_file;
   std::int64_t copied_to = 0;
   for (const PackMember& member : plan.members) {
     if (!member.record) continue;
-    const ListRecord& record = plan.records[*member.record];
-    CopyOutcome outcome = list.copy(from, copied_to, record.offset_line.begin);
+    const TemplateRecord& record = plan.records[*member.record];
+    CopyOutcome outcome = copy_record(from, copied_to, record, member, list);
     if (outcome != CopyOutcome::ok) return outcome;
-    list.add_number(member.offset, record.offset_line.ending);
-    list.add_number(member.size, record.size_line.ending);
-    copied_to = record.size_line.end;
+    copied_to = record.size_end;
   }
   CopyOutcome outcome = list.copy(from, copied_to, plan.template_text_end);
   if (outcome != CopyOutcome::ok) return outcome;

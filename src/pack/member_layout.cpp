@@ -10,8 +10,8 @@
 namespace bcd {
 namespace {
 
-bool has_folder_part(const ListRecord& record) {
-  return !path_dir(record.entry_name()).empty();
+bool has_folder_part(const TemplateRecord& record) {
+  return !path_dir(record.entry_name).empty();
 }
 
 void add_part(std::string& key, std::string_view native_part) {
@@ -38,9 +38,9 @@ struct Evidence {
   std::vector<const FolderFile*> folders;  // FOLDER/bg/a.bmp for it
 };
 
-Evidence gather(const std::vector<ListRecord>& records, const std::vector<FolderFile>& files) {
+Evidence gather(const std::vector<TemplateRecord>& records, const std::vector<FolderFile>& files) {
   std::set<std::string> flat_only, flat_plain, in_folders;
-  for (const ListRecord& record : records) {
+  for (const TemplateRecord& record : records) {
     std::optional<std::string> flat = record_key(record, Layout::flat);
     if (!has_folder_part(record)) {
       if (flat) flat_plain.insert(*flat);
@@ -72,15 +72,15 @@ void name_each(std::string_view folder, const std::vector<const FolderFile*>& fi
 
 }  // namespace
 
-std::optional<std::string> record_key(const ListRecord& record, Layout layout) {
+std::optional<std::string> record_key(const TemplateRecord& record, Layout layout) {
   std::string key;
   if (layout == Layout::flat) {
-    std::string name = record.file_name();
+    std::string name = path_tail(record.entry_name);
     if (!is_single_component(name)) return std::nullopt;
     add_part(key, platform::native_form(name));
     return key;
   }
-  std::optional<std::vector<std::string>> parts = parts_of(record.entry_name());
+  std::optional<std::vector<std::string>> parts = parts_of(record.entry_name);
   if (!parts) return std::nullopt;
   for (const std::string& part : *parts) add_part(key, platform::native_form(part));
   return key;
@@ -99,7 +99,8 @@ std::optional<std::string> file_key(const FolderFile& file, Layout layout) {
   return key;
 }
 
-std::optional<Layout> choose_layout(std::string_view folder, const std::vector<ListRecord>& records,
+std::optional<Layout> choose_layout(std::string_view folder,
+                                    const std::vector<TemplateRecord>& records,
                                     const std::vector<FolderFile>& files) {
   Evidence evidence = gather(records, files);
   if (!evidence.flat.empty() && !evidence.folders.empty()) {

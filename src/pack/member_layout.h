@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "extract/list_reader.h"
 #include "pack/folder_contents.h"
+#include "pack/pack_plan.h"
 
 namespace bcd {
 
@@ -20,7 +20,7 @@ enum class Layout { flat, folders };
 
 // The key a record's file has in that layout; none when no file of FOLDER
 // can be the record's (a folder part with "..", for one).
-std::optional<std::string> record_key(const ListRecord& record, Layout layout);
+std::optional<std::string> record_key(const TemplateRecord& record, Layout layout);
 
 // The key of a file of FOLDER in that layout; none when the layout has no
 // place for it (a file in a subfolder of a flat FOLDER).
@@ -28,7 +28,8 @@ std::optional<std::string> file_key(const FolderFile& file, Layout layout);
 
 // The layout of FOLDER for these records, said in a line. Nothing when FOLDER
 // holds the files of such records both ways: each of them has been named.
-std::optional<Layout> choose_layout(std::string_view folder, const std::vector<ListRecord>& records,
+std::optional<Layout> choose_layout(std::string_view folder,
+                                    const std::vector<TemplateRecord>& records,
                                     const std::vector<FolderFile>& files);
 
 }  // namespace bcd

@@ -11,14 +11,16 @@
 #include "pack/pack_usage.h"
 #include "pack/pack_warnings.h"
 #include "pack/template_plan.h"
+#include "platform/console.h"
 #include "platform/file.h"
+#include "platform/interruption.h"
 
 namespace bcd {
 namespace {
 
 constexpr std::int64_t kLargestArchive = std::numeric_limits<std::int32_t>::max();
 
-bool pack(const PackOptions& options) {
+bool pack(const PackOptions& options, bool& past_commit_point) {
   print(msg::kPathName, {native(options.folder)});
   std::optional<std::vector<FolderFile>> files = read_folder(options.folder, options.out_dir);
   if (!files) return false;
@@ -39,7 +41,7 @@ bool pack(const PackOptions& options) {
   }
   warn_about_changes(options, *plan);
   if (options.dry_run) return report_dry_run(options, *plan, archive_size);
-  return write_pack(options, *plan, archive_size);
+  return write_pack(options, *plan, archive_size, past_commit_point);
 }
 
 }  // namespace
@@ -59,7 +61,19 @@ int run_pack(std::string_view program_path, const std::vector<std::string>& args
     case PackCommand::pack:
       break;
   }
-  if (pack(parsed.options)) return 0;
+  bool packed = false;
+  bool past_commit_point = false;
+  {
+    platform::InterruptionGuard guard;
+    packed = pack(parsed.options, past_commit_point);
+  }
+  // The temporary files are gone by now; what was said is kept, also when
+  // the output goes to a file.
+  if (platform::interrupted() && !past_commit_point) {
+    platform::console_flush();
+    platform::end_as_interrupted();
+  }
+  if (packed) return 0;
   print(msg::kNothingWritten);
   return 2;
 }

@@ -30,6 +30,8 @@ ParsedCommand parse_pack_arguments(const std::vector<std::string>& args) {
       options.dry_run = true;
     } else if (!options_ended && arg == "--add") {
       options.add = true;
+    } else if (!options_ended && arg == "--backup") {
+      options.backup = true;
     } else if (!options_ended && (arg == "-h" || arg == "--help")) {
       return {PackCommand::help, {}};
     } else if (!options_ended && arg == "--version") {

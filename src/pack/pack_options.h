@@ -14,6 +14,7 @@ struct PackOptions {
   bool add = false;                 // --add: files no record names become new records
   bool force = false;               // -f: existing targets are replaced
   bool dry_run = false;             // -n/--dry-run: checked and planned, nothing written
+  bool backup = false;              // --backup: a replaced file is kept as NAME.orig
 };
 
 enum class PackCommand { pack, help, version, usage_error };

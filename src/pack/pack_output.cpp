@@ -10,6 +10,7 @@
 #include "platform/folder.h"
 #include "platform/interruption.h"
 #include "platform/name_forms.h"
+#include "platform/replace_together.h"
 
 namespace bcd {
 namespace {
@@ -23,13 +24,26 @@ class PackWriter {
   }
 
   bool write();
+  bool past_commit_point() const { return past_commit_point_; }
 
  private:
   bool open_targets();
+  bool archive_dir_is_folder() const;
   bool target_is_free(const platform::OutputDirectory& dir, Piece name, const MessageArg& shown);
   bool write_archive(platform::OutputFile& archive);
   bool write_member(ArchiveWriter& writer, const PackMember& member);
   bool report(CopyOutcome outcome, const MessageArg& source, const MessageArg& target);
+  bool finish_both(platform::OutputFile& archive, platform::OutputFile& list);
+  bool install(platform::OutputFile& archive, platform::OutputFile& list);
+  void report_outcome(const platform::ReplaceOutcome& outcome);
+  void print_created(const platform::ReplaceOutcome& outcome);
+
+  MessageArg list_backup_path() const {
+    return {native(options_.out_dir), native("\\"), native(plan_.list_name), native(".orig")};
+  }
+  MessageArg archive_backup_path() const {
+    return {native(options_.out_dir), native("\\"), shift_jis(plan_.archive_name), native(".orig")};
+  }
 
   MessageArg list_path() const {
     return {native(options_.out_dir), native("\\"), native(plan_.list_name)};
@@ -49,7 +63,15 @@ class PackWriter {
   std::string folder_target_;
   std::string file_target_;
   bool made_folder_ = false;
+  bool past_commit_point_ = false;
 };
+
+// The archive would land among the files it is made of, over the member of
+// its name, and be packed into the next one.
+bool PackWriter::archive_dir_is_folder() const {
+  std::optional<platform::FileId> folder = platform::directory_id(options_.folder);
+  return folder && archive_dir_->id() == folder;
+}
 
 bool PackWriter::target_is_free(const platform::OutputDirectory& dir, Piece name,
                                 const MessageArg& shown) {
@@ -80,6 +102,10 @@ bool PackWriter::open_targets() {
   if (!archive_dir_) {
     print(msg::kCannotCreateDirectory,
           {{native(options_.out_dir), native("\\"), shift_jis(folder_name)}});
+    return false;
+  }
+  if (archive_dir_is_folder()) {
+    print(msg::kOutputIsFolder, {{native(options_.out_dir), native("\\"), native(folder_target_)}});
     return false;
   }
   file_target_ = platform::existing_spelling(*archive_dir_, shift_jis(file_name));
@@ -113,6 +139,7 @@ bool PackWriter::write_member(ArchiveWriter& writer, const PackMember& member) {
   print(msg::kMemberSize, {static_cast<std::int32_t>(member.size)});
   if (member.source == MemberSource::earlier) return true;
   if (member.source == MemberSource::original) {
+    if (member.size == 0) return true;  // the original archive may not even hold its offset
     return report(writer.append_range(*plan_.original, member.source_offset, member.size),
                   {shift_jis(plan_.archive_name)}, archive_path());
   }
@@ -137,10 +164,56 @@ bool PackWriter::write_archive(platform::OutputFile& archive) {
   return false;
 }
 
+bool PackWriter::finish_both(platform::OutputFile& archive, platform::OutputFile& list) {
+  if (!archive.finish()) {
+    print(msg::kWriteFailed, {archive_path()});
+    return false;
+  }
+  if (!list.finish()) {
+    print(msg::kWriteFailed, {list_path()});
+    return false;
+  }
+  return true;
+}
+
+void PackWriter::report_outcome(const platform::ReplaceOutcome& outcome) {
+  print(msg::kWriteFailed, {outcome.failed == 0 ? archive_path() : list_path()});
+  for (const platform::ReplaceOutcome::Stranded& stranded : outcome.stranded) {
+    // Beside the file it belongs to, in the archive's folder or in DIR.
+    std::string dir = options_.out_dir;
+    if (stranded.index == 0 && !folder_target_.empty()) dir += "\\" + folder_target_;
+    print(msg::kOldFileKeptAs, {{native(dir), native("\\"), native(stranded.name)}});
+  }
+}
+
+void PackWriter::print_created(const platform::ReplaceOutcome& outcome) {
+  print(msg::kListCreated, {list_path()});
+  print(msg::kArchiveCreated, {archive_path()});
+  if (outcome.backed_up[1]) print(msg::kBackupCreated, {list_backup_path()});
+  if (outcome.backed_up[0]) print(msg::kBackupCreated, {archive_backup_path()});
+}
+
+// The one step that changes DIR: the archive goes in first, then the list,
+// each old file moved aside until both are in.
+bool PackWriter::install(platform::OutputFile& archive, platform::OutputFile& list) {
+  const platform::Replacement pair[] = {{&archive, options_.backup}, {&list, options_.backup}};
+  platform::ReplaceOutcome outcome = platform::replace_together(pair);
+  if (!outcome.placed) {
+    report_outcome(outcome);
+    return false;
+  }
+  made_folder_ = false;
+  print_created(outcome);
+  print(msg::kPackDone);
+  print(msg::kPackSummary, {static_cast<std::int32_t>(plan_.members.size()),
+                            static_cast<std::int32_t>(archive_size_)});
+  return true;
+}
+
 bool PackWriter::write() {
   if (!open_targets()) return false;
-  // Neither file shows under its name before commit(); one not committed is
-  // removed when it goes.
+  // Neither file shows under its name before install(); one not installed
+  // is removed when it goes.
   std::optional<platform::OutputFile> archive =
       platform::OutputFile::create_replacement(*archive_dir_, native(file_target_));
   if (!archive) {
@@ -156,38 +229,25 @@ bool PackWriter::write() {
   }
   MessageArg template_path = {native(options_.list ? *options_.list : plan_.list_name)};
   if (!report(write_list(plan_, *list), template_path, list_path())) return false;
+  if (!finish_both(*archive, *list)) return false;
   // Windows renames nothing over a file that is open, and the template's
   // archive may be the very target.
   plan_.template_file.reset();
   plan_.original.reset();
+  // The commit point: an interruption that came before it leaves the old
+  // pair; one after it lets the run finish.
   if (platform::interrupted()) return false;
-  if (!archive->commit()) {
-    print(msg::kWriteFailed, {archive_path()});
-    return false;
-  }
-  made_folder_ = false;
-  if (!list->commit()) {
-    print(msg::kWriteFailed, {list_path()});
-    return false;
-  }
-  print(msg::kListCreated, {list_path()});
-  print(msg::kArchiveCreated, {archive_path()});
-  print(msg::kPackDone);
-  print(msg::kPackSummary, {static_cast<std::int32_t>(plan_.members.size()),
-                            static_cast<std::int32_t>(archive_size_)});
-  return true;
+  past_commit_point_ = true;
+  return install(*archive, *list);
 }
 
 }  // namespace
 
-bool write_pack(const PackOptions& options, PackPlan& plan, std::int64_t archive_size) {
-  bool written = false;
-  {
-    platform::InterruptionGuard guard;
-    written = PackWriter(options, plan, archive_size).write();
-  }
-  // The temporary files are gone by now.
-  if (platform::interrupted()) platform::end_as_interrupted();
+bool write_pack(const PackOptions& options, PackPlan& plan, std::int64_t archive_size,
+                bool& past_commit_point) {
+  PackWriter writer(options, plan, archive_size);
+  bool written = writer.write();
+  past_commit_point = writer.past_commit_point();
   return written;
 }
 

@@ -7,9 +7,12 @@
 namespace bcd {
 
 // Checks the targets, writes the archive and the list to temporary files
-// beside them and renames both over their targets once both are complete.
+// beside them and puts both in place once both are complete and on the disk.
 // False on any failure, reported: then no target has changed and no
-// temporary file is left.
-bool write_pack(const PackOptions& options, PackPlan& plan, std::int64_t archive_size);
+// temporary file is left. Runs under an InterruptionGuard: an interruption
+// is heeded up to the commit point, after which `past_commit_point` is set
+// and the run goes on to its end.
+bool write_pack(const PackOptions& options, PackPlan& plan, std::int64_t archive_size,
+                bool& past_commit_point);
 
 }  // namespace bcd

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "extract/list_reader.h"
 #include "platform/file.h"
 
 namespace bcd {
@@ -31,11 +30,25 @@ struct PackMember {
   std::int64_t offset = 0;            // in the new archive, once laid out
 };
 
+// What the planner keeps of a template record: its name, its numbers and
+// where its number lines lie, so that the list writer copies every other
+// byte from the template itself.
+struct TemplateRecord {
+  std::string entry_name;              // Shift_JIS, as between the brackets
+  std::optional<std::int32_t> offset;  // none: a number bcdunpack would not take
+  std::optional<std::int32_t> size;
+  std::int64_t offset_begin = 0;   // the offset line's first byte in the template
+  std::int64_t offset_ending = 0;  // its line end (CRs and line feed) from here
+  std::int64_t size_begin = 0;     // where the size line begins
+  std::int64_t size_ending = 0;    // its line end from here
+  std::int64_t size_end = 0;       // past the size line
+};
+
 struct PackPlan {
-  std::string list_name;            // native: the list file's name in DIR
-  std::string archive_name;         // Shift_JIS: the archive-name line, relative to DIR
-  std::vector<PackMember> members;  // in list order; new records last
-  std::vector<ListRecord> records;  // the template's, in its order
+  std::string list_name;                // native: the list file's name in DIR
+  std::string archive_name;             // Shift_JIS: the archive-name line, relative to DIR
+  std::vector<PackMember> members;      // in list order; new records last
+  std::vector<TemplateRecord> records;  // the template's, in its order
 
   // Template mode: the template, which the new list copies but for the
   // numbers, and the archive it names (open only when some bytes come from it).

@@ -28,9 +28,9 @@ std::optional<std::string> read_bytes(platform::InputFile& file, std::int64_t of
 
 // The original bytes of a member's record when they are text; nothing for
 // data, or when they cannot be read.
-std::optional<std::string> original_text(PackPlan& plan, const ListRecord& record) {
-  std::optional<std::int32_t> offset = record.offset();
-  std::optional<std::int32_t> size = record.size();
+std::optional<std::string> original_text(PackPlan& plan, const TemplateRecord& record) {
+  std::optional<std::int32_t> offset = record.offset;
+  std::optional<std::int32_t> size = record.size;
   if (!plan.original || !offset || !size || *size == 0 || *size > kLargestText) return std::nullopt;
   std::optional<std::string> head =
       read_bytes(*plan.original, *offset, std::min<std::int64_t>(*size, kFirstLook));
@@ -83,7 +83,7 @@ void warn_about_changes(const PackOptions& options, PackPlan& plan) {
   // is not read again, so packing an unchanged extraction costs nothing more.
   for (const PackMember& member : plan.members) {
     if (member.source == MemberSource::folder && member.record &&
-        plan.records[*member.record].size() != member.size) {
+        plan.records[*member.record].size != member.size) {
       warn_about_member(options, plan, member);
     }
   }

@@ -1,11 +1,11 @@
 #include "pack/template_plan.h"
 
-#include <algorithm>
 #include <map>
 #include <utility>
 
 #include "common/messages.h"
 #include "common/print.h"
+#include "extract/list_reader.h"
 #include "pack/content_compare.h"
 #include "pack/member_layout.h"
 #include "pack/member_name.h"
@@ -43,6 +43,21 @@ bool refuse_unread(const ListReader& list, const std::string& path) {
   return false;
 }
 
+// Only numbers and the name: the lines themselves may be long, and a
+// template may hold many of them.
+TemplateRecord kept_of(const ListRecord& record) {
+  const ListLine& offset = record.offset_line;
+  const ListLine& size = record.size_line;
+  return {std::string(record.entry_name()),
+          record.offset(),
+          record.size(),
+          offset.begin,
+          offset.end - static_cast<std::int64_t>(offset.ending.size()),
+          size.begin,
+          size.end - static_cast<std::int64_t>(size.ending.size()),
+          size.end};
+}
+
 class TemplatePlanner {
  public:
   TemplatePlanner(const PackOptions& options, const std::vector<FolderFile>& files)
@@ -62,7 +77,7 @@ class TemplatePlanner {
   platform::InputFile* open_folder_file(const FolderFile& file);
 
   std::string_view entry_name_of(const PackMember& member) const {
-    return plan_.records[*member.record].entry_name();
+    return plan_.records[*member.record].entry_name;
   }
 
   const PackOptions& options_;
@@ -101,7 +116,7 @@ bool TemplatePlanner::read_template() {
   while (list.next(record)) {
     PackMember member;
     member.record = plan_.records.size();
-    plan_.records.push_back(record);
+    plan_.records.push_back(kept_of(record));
     plan_.members.push_back(std::move(member));
   }
   if (list.stop() != ListReader::Stop::none) return refuse_unread(list, path);
@@ -125,22 +140,22 @@ bool TemplatePlanner::read_template() {
 bool TemplatePlanner::check_records() {
   bool ok = true;
   for (PackMember& member : plan_.members) {
-    const ListRecord& record = plan_.records[*member.record];
-    member.name = record.file_name();
-    std::optional<std::int32_t> offset = record.offset();
-    std::optional<std::int32_t> size = record.size();
-    if (!offset || !size || !is_single_component(member.name)) {
-      print(msg::kInvalidEntry, {shift_jis(record.entry_name())});
+    const TemplateRecord& record = plan_.records[*member.record];
+    member.name = path_tail(record.entry_name);
+    if (!record.offset || !record.size || !is_single_component(member.name)) {
+      print(msg::kInvalidEntry, {shift_jis(record.entry_name)});
       ok = false;
       continue;
     }
-    member.source_offset = *offset;
-    member.size = *size;
+    member.source_offset = *record.offset;
+    member.size = *record.size;
   }
   return ok;
 }
 
+// An empty record needs no bytes, so neither the archive nor its length.
 bool TemplatePlanner::check_original(const PackMember& member) {
+  if (member.size == 0) return true;
   if (!plan_.original) {
     print(msg::kOpenFailed, {{native(dir_), native("\\"), shift_jis(plan_.archive_name)}});
     return false;
@@ -177,13 +192,13 @@ bool TemplatePlanner::unchanged(std::size_t index) {
          same_bytes(*folder_file, 0, *plan_.original, member.source_offset, member.size);
 }
 
-// Several records that are written to one file: the file holds what one of
-// them left there (bcdunpack writes the last, a folder extraction may keep
-// the first), and then each keeps its own bytes.
+// Several records that are written to one file: the file can only be what
+// the one written there left (bcdunpack writes them all, so the last stays;
+// a folder extraction writes the first and reports the others), and then
+// each keeps its own bytes. Any other content is an edit of unclear aim.
 bool TemplatePlanner::settle_shared_names(const std::vector<std::size_t>& same_name) {
-  bool from_folder = plan_.members[same_name.front()].source == MemberSource::folder;
-  if (from_folder && std::none_of(same_name.rbegin(), same_name.rend(),
-                                  [this](std::size_t i) { return unchanged(i); })) {
+  std::size_t written = layout_ == Layout::flat ? same_name.back() : same_name.front();
+  if (plan_.members[written].source == MemberSource::folder && !unchanged(written)) {
     for (std::size_t i : same_name) {
       print(msg::kSameFileName, {shift_jis(entry_name_of(plan_.members[i]))});
     }
@@ -273,10 +288,11 @@ bool TemplatePlanner::add_unnamed_files() {
 // as an existing record's, in either layout.
 TakenNames TemplatePlanner::taken_names() const {
   TakenNames taken;
-  for (const ListRecord& record : plan_.records) {
-    std::string entry(record.entry_name());
-    taken.emplace(letter_case_key(entry), entry);
-    if (layout_ == Layout::flat) taken.emplace(letter_case_key(record.file_name()), entry);
+  for (const TemplateRecord& record : plan_.records) {
+    taken.emplace(letter_case_key(record.entry_name), record.entry_name);
+    if (layout_ == Layout::flat) {
+      taken.emplace(letter_case_key(path_tail(record.entry_name)), record.entry_name);
+    }
   }
   return taken;
 }

@@ -143,6 +143,11 @@ class OutputFile {
   // that name is left as it was.
   bool commit();
 
+  // Closes a replacement, its bytes on the disk, without putting it in place:
+  // one of a set that replace_together puts in place as one. False when
+  // flushing or closing fails; the file is then discarded.
+  bool finish();
+
   // Closes the file and removes what this file created: a partly written
   // member is not left behind, and an earlier file of that name stays.
   void discard();
@@ -150,6 +155,9 @@ class OutputFile {
   const Handle& handle() const { return handle_; }
 
  private:
+  friend struct ReplaceTogether;
+  bool close_flushed();
+
   OutputFile(Handle handle, const OutputDirectory& dir, std::string fs_name, std::string temp_name)
       : handle_(std::move(handle)),
         dir_(&dir),
@@ -161,6 +169,7 @@ class OutputFile {
   std::string temp_name_;  // empty: written in place under fs_name_
   bool durable_ = false;   // flushed to the disk before the rename
   bool open_ = true;       // neither committed nor discarded yet
+  bool closed_ = false;    // finished: closed, not yet in place
 };
 
 struct CopyResult {

@@ -33,8 +33,10 @@ EntryKind kind_of(const OutputDirectory& dir, Piece name);
 // order; nothing when it cannot be read.
 std::optional<std::vector<FolderEntry>> list_folder(std::string_view path);
 
-// The folder's own name: the last component of its absolute path (so "."
-// gives the name of the current directory).
+// The folder's own name: the last component of `path` as written, so a
+// link keeps its own name; for a path that ends in "." or ".." the last
+// component of its absolute path (so "." gives the name of the current
+// directory).
 std::optional<std::string> folder_own_name(std::string_view path);
 
 // Removes the folder `name` in `dir` if it is empty.

@@ -12,7 +12,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
       fs_name_(std::move(other.fs_name_)),
       temp_name_(std::move(other.temp_name_)),
       durable_(other.durable_),
-      open_(std::exchange(other.open_, false)) {}
+      open_(std::exchange(other.open_, false)),
+      closed_(other.closed_) {}
 
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this != &other) {
@@ -23,12 +24,23 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     temp_name_ = std::move(other.temp_name_);
     durable_ = other.durable_;
     open_ = std::exchange(other.open_, false);
+    closed_ = other.closed_;
   }
   return *this;
 }
 
 OutputFile::~OutputFile() {
   discard();
+}
+
+bool OutputFile::finish() {
+  if (!open_ || closed_) return false;
+  if (!close_flushed()) {
+    discard();
+    return false;
+  }
+  closed_ = true;
+  return true;
 }
 
 }  // namespace bcd::platform

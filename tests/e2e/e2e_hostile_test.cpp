@@ -326,7 +326,8 @@ std::vector<Case> file_system_faults() {
        {},
        {"src/a.bcd"}},
       // The first read holds the first record whatever the reader's buffer; the
-      // long comment keeps the rest for later reads.
+      // long comment keeps the rest for later reads. Two good reads: the scan
+      // reads each list's head before the first member is written.
       {"ListThatCannotBeReadOnIsReportedNotTakenForItsEnd",
        two_games(rec("m", "0", "5") + ";" + many(256 * 1024, "c") + "\n" + rec("never", "0", "1")),
        scan(dir_line("a") + member("m", "5") + read_failed("../src\\a.bcl") + second_game(), 2, 2),
@@ -337,7 +338,7 @@ std::vector<Case> file_system_faults() {
        {"src/a.bcl"},
        {},
        Where::work,
-       1},
+       2},
       {"ListThatCannotBeReadAtAllIsReported",
        two_games(rec("m", "0", "5")),
        scan(read_failed("../src\\a.bcl") + second_game(), 2, 1),
@@ -377,6 +378,22 @@ std::vector<Case> file_system_faults() {
                    dir_line("data") + member("game.bcl", "5") + open_failed("data\\game.bcl") +
                        dir_line("data") + member("data.bcd", "5") + open_failed("data\\data.bcd"),
                    2, 0),
+       .tree = {},
+       .run_from = Where::source},
+      // `bcdunpack .` in the game directory with two downloaded lists whose
+      // archives' title is data: their member data.bcd would land on the
+      // archive that data.bcl names, read before one of them and after the other.
+      {.name = "ArchiveOfAnotherListOfTheScanIsNeverReplaced",
+       .source = {file("data.bcl", kHeader + "data\\data.bcd\n"), file("data/data.bcd", kArchive),
+                  file("aa.bcl", kHeader + "data.aa.bcd\n" + rec("data.bcd", "0", "3")),
+                  file("data.aa.bcd", "xyz"),
+                  file("zz.bcl", kHeader + "data.zz.bcd\n" + rec("data.bcd", "0", "3")),
+                  file("data.zz.bcd", "xyz")},
+       .out = scan(".",
+                   dir_line("data") + member("data.bcd", "3") + open_failed("data\\data.bcd") +
+                       dir_line("data") + dir_line("data") + member("data.bcd", "3") +
+                       open_failed("data\\data.bcd"),
+                   3, 0),
        .tree = {},
        .run_from = Where::source},
       {"FifosAreNeverOpened",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_injection.h"
 #include "harness.h"
 
 namespace e2e {
@@ -159,6 +160,14 @@ std::vector<PackCase> refusals() {
        with_template({"ed"}),
        2,
        {"同じファイル名のエントリです [x\\a]\n", "同じファイル名のエントリです [y\\a]\n"}},
+      // bcdunpack left the last record's bytes in `a`: the first one's there
+      // are an edit, which the pack cannot place.
+      {"FileThatSeveralRecordsWriteHoldsAnEarlierOnesBytes",
+       plus(plus(game(rec("x\\a", "0", "4") + rec("y\\a", "4", "3"), archive), kOut),
+            {file("work/ed/a", "AAAA")}),
+       with_template({"ed"}),
+       2,
+       {"同じファイル名のエントリです [x\\a]\n", "同じファイル名のエントリです [y\\a]\n"}},
       {"CutRecordWithAdd",
        plus(plus(game(records + "[d]\r\n9\r\n", archive), kOut), {file("work/ed/new", "n")}),
        with_template({"--add", "ed"}),
@@ -294,6 +303,14 @@ std::vector<PackCase> refusals() {
        {"-o", "ed/sub/deeper", "ed"},
        2,
        {"出力先が入力フォルダです [ed/sub/deeper]\n"}},
+      // FOLDER is where the template's archive goes: the new archive would
+      // land over the member of its name and be packed into the next one.
+      {"ArchiveFolderIsTheFolder",
+       {file("src/data.bcl", kHeader + "data\\data.bcd\r\n" + records),
+        file("src/data/data.bcd", archive), file("src/data/a.txt", "x")},
+       {"-f", "-o", "../src", "-l", "../src/data.bcl", "--add", "../src/data"},
+       2,
+       {"出力先が入力フォルダです [../src\\data]\n", kNothing}},
       {"UnknownOption", plus(kOut, {dir("work/ed")}), {"-x", "ed"}, 1, {"使用法:"}},
       {"AddWithoutTemplate", plus(kOut, {dir("work/ed")}), {"--add", "ed"}, 1, {"使用法:"}},
       {"TwoFolders", plus(kOut, {dir("work/ed")}), {"ed", "ed"}, 1, {"使用法:"}},
@@ -473,6 +490,47 @@ std::vector<PackCase> packs() {
        0,
        {"除外したファイルです [ed\\.DS_Store]\n", "除外したファイルです [ed\\a~]\n"},
        {{"ed.bcl", kHeader + "ed.bcd\r\n" + rec("a", "0", "1")}, {"ed.bcd", "1"}}},
+      // An empty record needs no bytes, wherever it says they lie.
+      {"EmptyRecordPastTheEndOfTheOriginal",
+       plus(plus(game(rec("a.txt", "0", "4") + rec("e", "100", "0"), archive), kOut),
+            {file("work/ed/a.txt", "x")}),
+       with_template({"ed"}),
+       0,
+       {},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + rec("a.txt", "0", "1") + rec("e", "1", "0")},
+        {"data.bcd", "x"}}},
+      {"EmptyRecordWithoutAnOriginal",
+       plus(plus({file("src/data.bcl", kHeader + "data.bcd\r\n" + rec("e", "7", "0"))}, kOut),
+            {dir("work/ed")}),
+       with_template({"ed"}),
+       0,
+       {},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + rec("e", "0", "0")}, {"data.bcd", ""}}},
+      // The pair is named after FOLDER as written, not after a link's target.
+      {"FolderGivenAsALinkNamesThePair",
+       plus(kOut, {file("work/extract_0001/x", "1"), symlink("work/mymod", "extract_0001")}),
+       {"-o", "out", "mymod/"},
+       0,
+       {},
+       {{"mymod.bcl", kHeader + "mymod.bcd\r\n" + rec("x", "0", "1")}, {"mymod.bcd", "1"}}},
+      // Only the first replaced pair is kept: a .orig already there stays.
+      {"BackupKeepsWhatWasReplacedOnlyOnce",
+       plus(game(records, archive),
+            {file("work/out/data.bcl", "old list"), file("work/out/data.bcd", "old archive"),
+             file("work/out/data.bcl.orig", "first list"), file("work/ed/c", "cc")}),
+       with_template({"-f", "--backup", "ed"}),
+       0,
+       {"バックアップを作成しました [out\\data.bcd.orig]\n"},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + records},
+        {"data.bcd", "AAAABBBcc"},
+        {"data.bcl.orig", "first list"},
+        {"data.bcd.orig", "old archive"}}},
+      {"BackupWithNothingToReplace",
+       plus(game(records, archive), {dir("work/out"), file("work/ed/c", "cc")}),
+       with_template({"-f", "--backup", "ed"}),
+       0,
+       {},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + records}, {"data.bcd", "AAAABBBcc"}}},
       {"ForceReplacesExistingTargets",
        plus(game(records, archive), {file("work/out/data.bcl", "old"),
                                      file("work/out/data.bcd", "old"), file("work/ed/c", "cc")}),
@@ -654,6 +712,134 @@ TEST(Pack, FailureMidwayOverTheGameLeavesTheOldPair) {
             std::string::npos)
       << run.out;
   EXPECT_EQ(fingerprint(box.source()), before);
+}
+
+// The game's list cannot be replaced (held by the running game on Windows;
+// immutable or bind-mounted on Linux), found only once the new archive is in
+// place: the old pair comes back exactly, with or without --backup, and
+// nothing is left beside it.
+// Under Wine the mark makes Windows' own move fail the same way.
+TEST(Pack, ListThatCannotBeReplacedLeavesTheOldPair) {
+  for (bool backup : {false, true}) {
+    SCOPED_TRACE(backup ? "--backup" : "no backup");
+    Sandbox box;
+    box.lay_out(box.root(), plus(game(rec("a", "0", "4") + rec("b", "4", "3"), "AAAABBB"),
+                                 {file("work/ed/a", "new!")}));
+    std::string before = fingerprint(box.source());
+    ImmutableFile held(box.source() / "data.bcl");
+    if (!held.available()) GTEST_SKIP() << "no immutable mark here";
+    std::vector<std::string> args = {"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"};
+    if (backup) args.insert(args.begin(), "--backup");
+    RunResult run = pack(args, box.work());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find(
+                  console_text("ファイルに書き込めませんでした [../src\\data.bcl]\n" + kNothing)),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(fingerprint(box.source()), before);
+  }
+}
+
+// On Windows (here Wine): the running game holds its list file open without
+// delete sharing. The old pair stays, and the new archive that was already
+// in place goes again.
+TEST(Pack, ListHeldOpenByTheGameLeavesTheOldPair) {
+  if (!runs_windows_build()) GTEST_SKIP() << "sharing modes are Windows'";
+  Sandbox box;
+  box.lay_out(box.root(), plus(game(rec("a", "0", "4") + rec("b", "4", "3"), "AAAABBB"),
+                               {file("work/ed/a", "new!")}));
+  std::string before = fingerprint(box.source());
+  HeldByWindowsProgram game_running(box.source() / "data.bcl");
+  if (!game_running.available()) GTEST_SKIP() << "no program to hold the file (BCD_HOLD_OPEN)";
+  RunResult run =
+      pack({"-f", "--backup", "-o", "../src", "-l", "../src/data.bcl", "ed"}, box.work());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find(console_text("ファイルに書き込めませんでした [../src\\data.bcl]\n")),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(fingerprint(box.source()), before);
+}
+
+// Windows replaces no read-only file: a read-only list in the game directory
+// is refused as before, and the archive already in place goes again.
+TEST(Pack, ReadOnlyListStaysOnWindows) {
+  if (!runs_windows_build()) GTEST_SKIP() << "Linux renames over a read-only file";
+  Sandbox box;
+  box.lay_out(box.root(),
+              {file("src/data.bcl", kHeader + "data.bcd\r\n" + rec("a", "0", "4"), 0444),
+               file("src/data.bcd", "AAAA"), file("work/ed/a", "new!")});
+  std::string before = fingerprint(box.source());
+  RunResult run = pack({"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"}, box.work());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find(console_text("ファイルに書き込めませんでした [../src\\data.bcl]\n")),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(fingerprint(box.source()), before);
+}
+
+// Ctrl+C at each read of the template, the last ones just before the commit
+// point: the run either ends as interrupted with the old pair, or finishes
+// with the new one. Its output is redirected and arrives all the same.
+TEST(Pack, InterruptionLeavesEitherPairWhole) {
+  if (runs_windows_build()) GTEST_SKIP() << "fanotify watches Linux processes";
+  if (!FileFaults::available()) GTEST_SKIP() << "fanotify needs root";
+  const std::string records = rec("a", "0", "4") + rec("b", "4", "3");
+  const Tree old_pair = {{"data.bcl", "old list"}, {"data.bcd", "old archive"}};
+  const Tree new_pair = {
+      {"data.bcl", kHeader + "data.bcd\r\n" + rec("a", "0", "4") + rec("b", "4", "3")},
+      {"data.bcd", "new!BBB"}};
+  bool saw_interrupted = false, saw_finished = false;
+  for (int good_reads = 0; !saw_finished && good_reads < 40; ++good_reads) {
+    SCOPED_TRACE("good reads: " + std::to_string(good_reads));
+    Sandbox box;
+    box.lay_out(box.root(),
+                plus(game(records, "AAAABBB"),
+                     {file("work/out/data.bcl", "old list"),
+                      file("work/out/data.bcd", "old archive"), file("work/ed/a", "new!")}));
+    RunResult run;
+    {
+      FileFaults faults({box.source() / "data.bcl"}, {}, good_reads, true);
+      run = pack(with_template({"-f", "ed"}), box.work(), {.timeout_seconds = 60});
+    }
+    EXPECT_NE(run.out.find(console_text("\nパス名 [ed]\n")), std::string::npos) << run.out;
+    Tree out = read_tree(box.work() / "out");
+    if (run.status == 0) {
+      saw_finished = true;
+      EXPECT_EQ(out, new_pair);
+      EXPECT_NE(run.out.find(console_text("\n作成を完了しました\n")), std::string::npos);
+    } else {
+      saw_interrupted = true;
+      EXPECT_EQ(run.status, -1) << run.out;
+      EXPECT_EQ(out, old_pair);
+      EXPECT_EQ(run.out.find(console_text("作成を完了しました")), std::string::npos);
+    }
+  }
+  EXPECT_TRUE(saw_interrupted);
+  EXPECT_TRUE(saw_finished);
+}
+
+// A template's records are kept as numbers and positions, not as their lines:
+// number lines padded with blanks cost no memory.
+TEST(Pack, TemplateOfLongLinesTakesLittleMemory) {
+#ifdef BCD_TOOL_SANITIZED
+  GTEST_SKIP() << "a sanitized tool's peak says nothing about the program's own";
+#endif
+  if (runs_windows_build()) GTEST_SKIP() << "the resident set is measured on Linux";
+  const std::string blanks(60000, ' ');
+  std::string records, expected;
+  for (int i = 0; i < 400; ++i) {
+    std::string name = "r" + std::to_string(i);
+    records += "[" + name + "]\r\n0" + blanks + "\r\n1" + blanks + "\r\n";
+    expected += rec(name, "0", "1");
+  }
+  Sandbox box;
+  box.lay_out(box.root(), plus(plus(game(records, "A"), kOut), {dir("work/ed")}));
+  RunResult run = pack(with_template({"ed"}), box.work(), {.measure_memory = true});
+  EXPECT_EQ(run.status, 0) << run.out.substr(0, 300);
+  EXPECT_GT(run.peak_memory_kib, 0);
+  EXPECT_LE(run.peak_memory_kib, 16 * 1024);
+  EXPECT_EQ(read_tree(box.work() / "out"),
+            (Tree{{"data.bcl", kHeader + "data.bcd\r\n" + expected}, {"data.bcd", "A"}}));
 }
 
 // A file the user may not read: refused by name, nothing left behind.

@@ -1,13 +1,18 @@
 #include "fault_injection.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/fanotify.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace e2e {
 namespace {
@@ -95,6 +100,87 @@ void FileFaults::answer_reads() {
       fanotify_response response{event->fd, static_cast<__u32>(allow ? FAN_ALLOW : FAN_DENY)};
       (void)!::write(reads_, &response, sizeof response);
       if (event->fd >= 0) ::close(event->fd);
+    }
+  }
+}
+
+ImmutableFile::ImmutableFile(const std::filesystem::path& path) : path_(path) {
+  set_ = change(true);
+}
+
+ImmutableFile::~ImmutableFile() {
+  if (set_) change(false);
+}
+
+bool ImmutableFile::change(bool immutable) {
+  int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  ::close(fd);
+  return done;
+}
+
+namespace {
+
+// The Windows name of a Linux path: Wine shows the root as drive Z:.
+std::string windows_path(const std::filesystem::path& path) {
+  std::string name = "Z:" + std::filesystem::absolute(path).string();
+  for (char& c : name) {
+    if (c == '/') c = '\\';
+  }
+  return name;
+}
+
+// The program's first line, within a minute (Wine may be starting up).
+std::string first_line(int fd) {
+  std::string line;
+  char c;
+  while (line.find('\n') == std::string::npos) {
+    pollfd ready{fd, POLLIN, 0};
+    if (::poll(&ready, 1, 60000) <= 0 || ::read(fd, &c, 1) != 1) break;
+    line += c;
+  }
+  return line;
+}
+
+}  // namespace
+
+HeldByWindowsProgram::HeldByWindowsProgram(const std::filesystem::path& path) {
+  const char* program = std::getenv("BCD_HOLD_OPEN");
+  const char* runner = std::getenv("BCDUNPACK_RUNNER");
+  if (!program || !*program || !runner || !*runner) return;
+  int to_child[2], from_child[2];
+  if (::pipe2(to_child, O_CLOEXEC) != 0) return;
+  if (::pipe2(from_child, O_CLOEXEC) != 0) {
+    ::close(to_child[0]);
+    ::close(to_child[1]);
+    return;
+  }
+  std::string name = windows_path(path);
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::dup2(to_child[0], STDIN_FILENO);
+    ::dup2(from_child[1], STDOUT_FILENO);
+    ::execlp(runner, runner, program, name.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(to_child[0]);
+  ::close(from_child[1]);
+  input_ = to_child[1];
+  // "held", then the line end of the program's C runtime (CR LF).
+  held_ = pid_ > 0 && first_line(from_child[0]).rfind("held", 0) == 0;
+  ::close(from_child[0]);
+}
+
+HeldByWindowsProgram::~HeldByWindowsProgram() {
+  if (input_ >= 0) ::close(input_);
+  if (pid_ > 0) {
+    if (!held_) ::kill(pid_, SIGKILL);
+    int status;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
   }
 }

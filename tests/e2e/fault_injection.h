@@ -45,4 +45,43 @@ class FileFaults {
   std::thread thread_;
 };
 
+// A file that the file system refuses to rename, replace or remove (the
+// immutable mark, which needs root), as a bind-mounted or locked file is,
+// until destruction. available() tells whether the file system takes the mark.
+class ImmutableFile {
+ public:
+  explicit ImmutableFile(const std::filesystem::path& path);
+  ~ImmutableFile();
+  ImmutableFile(const ImmutableFile&) = delete;
+  ImmutableFile& operator=(const ImmutableFile&) = delete;
+
+  bool available() const { return set_; }
+
+ private:
+  bool change(bool immutable);
+
+  std::filesystem::path path_;
+  bool set_ = false;
+};
+
+// A file held open by a Windows program under the Windows runner (Wine), as
+// a running game holds its list file: without delete sharing, so that it can
+// be neither renamed nor replaced, until destruction. Needs BCD_HOLD_OPEN
+// (the holding program) and BCDUNPACK_RUNNER; available() says whether the
+// file is held.
+class HeldByWindowsProgram {
+ public:
+  explicit HeldByWindowsProgram(const std::filesystem::path& path);
+  ~HeldByWindowsProgram();
+  HeldByWindowsProgram(const HeldByWindowsProgram&) = delete;
+  HeldByWindowsProgram& operator=(const HeldByWindowsProgram&) = delete;
+
+  bool available() const { return held_; }
+
+ private:
+  int pid_ = -1;
+  int input_ = -1;  // the program's standard input: closing it lets the file go
+  bool held_ = false;
+};
+
 }  // namespace e2e

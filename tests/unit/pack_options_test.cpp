@@ -29,6 +29,7 @@ std::string reading(const std::vector<std::string>& args) {
   if (o.add) out += " add";
   if (o.force) out += " force";
   if (o.dry_run) out += " dry-run";
+  if (o.backup) out += " backup";
   return out;
 }
 
@@ -56,6 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"Everything",
                  {"-f", "-o", "game", "--list", "g/data.bcl", "--add", "ed"},
                  "pack ed out=game list=g/data.bcl add force"},
+        ArgsCase{"BackupWithForce", {"-f", "--backup", "ed"}, "pack ed force backup"},
+        ArgsCase{"BackupAfterTheFolder", {"ed", "--backup"}, "pack ed backup"},
+        ArgsCase{"BackupAfterDoubleDashIsTheFolder", {"--", "--backup"}, "pack --backup"},
+        ArgsCase{"BackupTakesNoValue", {"--backup", "x", "ed"}, "usage"},
+        ArgsCase{"BackupSpelledShort", {"--back", "ed"}, "usage"},
         ArgsCase{"OptionsAfterTheFolder", {"ed", "-l", "x.bcl"}, "pack ed list=x.bcl"},
         ArgsCase{"DoubleDashEndsOptions", {"--", "-f"}, "pack -f"},
         ArgsCase{"DryRunShort", {"-n", "ed"}, "pack ed dry-run"},

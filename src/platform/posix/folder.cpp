@@ -65,7 +65,27 @@ std::optional<std::vector<FolderEntry>> list_folder(std::string_view path) {
   return entries;
 }
 
+namespace {
+
+// The last component as written, "." steps dropped: a link given as FOLDER
+// names the pair after itself, not after its target. None for a path that
+// ends in ".." or names the root or the current directory.
+std::optional<std::string> written_tail(std::string_view path) {
+  for (;;) {
+    while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+    std::size_t cut = path.rfind('/');
+    std::string_view tail = cut == std::string_view::npos ? path : path.substr(cut + 1);
+    if (tail.empty() || tail == "..") return std::nullopt;
+    if (tail != ".") return std::string(tail);
+    if (cut == std::string_view::npos) return std::nullopt;
+    path = path.substr(0, cut);
+  }
+}
+
+}  // namespace
+
 std::optional<std::string> folder_own_name(std::string_view path) {
+  if (std::optional<std::string> tail = written_tail(path)) return tail;
   std::unique_ptr<char, void (*)(void*)> absolute(::realpath(std::string(path).c_str(), nullptr),
                                                   ::free);
   if (!absolute) return std::nullopt;

@@ -86,13 +86,17 @@ bool OutputFile::write(std::span<const char> bytes) {
   return true;
 }
 
-bool OutputFile::commit() {
-  if (!open_) return false;
+bool OutputFile::close_flushed() {
   int fd = static_cast<int>(handle_.release());
   // EINVAL: a file system that keeps nothing to flush.
   bool flushed = !durable_ || ::fsync(fd) == 0 || errno == EINVAL;
   // A file system may report a failed write only when the file is closed.
-  bool closed = ::close(fd) == 0 && flushed;
+  return ::close(fd) == 0 && flushed;
+}
+
+bool OutputFile::commit() {
+  if (!open_) return false;
+  bool closed = closed_ || close_flushed();
   bool placed = closed && (temp_name_.empty() || ::renameat(dir_fd(*dir_), temp_name_.c_str(),
                                                             dir_fd(*dir_), fs_name_.c_str()) == 0);
   if (!placed) {

@@ -7,6 +7,7 @@
 #include "platform/file.h"
 #include "platform/temp_name.h"
 #include "platform/win32/file_id.h"
+#include "platform/win32/output_path.h"
 #include "platform/win32/wide_path.h"
 #include "platform/win32/wide_text.h"
 
@@ -32,15 +33,6 @@ bool may_replace(const std::wstring& path, std::span<const FileId> keep) {
 bool is_directory(const std::wstring& path) {
   DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// The directory's name and the names of its files are held as UTF-8 of the
-// names as stored, and joined in UTF-16.
-std::wstring join(const OutputDirectory& dir, std::string_view name) {
-  std::wstring path = win32::wide_from_utf8(dir.fs_name()).value_or(std::wstring());
-  path += L'\\';
-  path += win32::wide_from_utf8(name).value_or(std::wstring());
-  return win32::system_path(path);
 }
 
 // The name Windows will store `name` under (see single_component), as
@@ -72,7 +64,7 @@ struct Temporary {
 Temporary create_temporary(const OutputDirectory& dir) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = next_temp_name();
-    HANDLE file = create_new(join(dir, name));
+    HANDLE file = create_new(win32::output_path(dir, name));
     if (file != INVALID_HANDLE_VALUE) return {file, std::move(name)};
     DWORD error = ::GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
@@ -106,7 +98,7 @@ std::optional<OutputDirectory> OutputDirectory::make_inside(const OutputDirector
                                                             Piece name) {
   std::optional<std::string> stored = stored_name(name);
   if (!stored) return std::nullopt;
-  std::wstring path = join(parent, *stored);
+  std::wstring path = win32::output_path(parent, *stored);
   // A link or junction in the way is not followed.
   DWORD attributes = ::GetFileAttributesW(path.c_str());
   if (!::CreateDirectoryW(path.c_str(), nullptr) &&
@@ -121,7 +113,7 @@ std::optional<OutputFile> OutputFile::create(const OutputDirectory& dir, Piece n
                                              std::span<const FileId> keep) {
   std::optional<std::string> stored = stored_name(name);
   if (!stored) return std::nullopt;
-  std::wstring path = join(dir, *stored);
+  std::wstring path = win32::output_path(dir, *stored);
   HANDLE file = create_new(path);
   if (file != INVALID_HANDLE_VALUE) {
     return OutputFile(Handle(reinterpret_cast<std::intptr_t>(file)), dir, std::move(*stored), {});
@@ -157,15 +149,19 @@ bool OutputFile::write(std::span<const char> bytes) {
   return true;
 }
 
-bool OutputFile::commit() {
-  if (!open_) return false;
+bool OutputFile::close_flushed() {
   HANDLE file = reinterpret_cast<HANDLE>(handle_.release());
   bool flushed = !durable_ || ::FlushFileBuffers(file) != 0;
-  bool closed = ::CloseHandle(file) != 0 && flushed;
-  bool placed =
-      closed && (temp_name_.empty() ||
-                 ::MoveFileExW(join(*dir_, temp_name_).c_str(), join(*dir_, fs_name_).c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
+  return ::CloseHandle(file) != 0 && flushed;
+}
+
+bool OutputFile::commit() {
+  if (!open_) return false;
+  bool closed = closed_ || close_flushed();
+  bool placed = closed && (temp_name_.empty() ||
+                           ::MoveFileExW(win32::output_path(*dir_, temp_name_).c_str(),
+                                         win32::output_path(*dir_, fs_name_).c_str(),
+                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
   if (!placed) {
     discard();
     return false;
@@ -178,7 +174,7 @@ void OutputFile::discard() {
   if (!open_) return;
   open_ = false;
   handle_ = Handle();
-  ::DeleteFileW(join(*dir_, temp_name_.empty() ? fs_name_ : temp_name_).c_str());
+  ::DeleteFileW(win32::output_path(*dir_, temp_name_.empty() ? fs_name_ : temp_name_).c_str());
 }
 
 }  // namespace bcd::platform

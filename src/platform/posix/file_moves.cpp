@@ -1,0 +1,58 @@
+#include "platform/file_moves.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace bcd::platform {
+namespace {
+
+int dir_fd(const OutputDirectory& dir) {
+  return static_cast<int>(dir.handle().get());
+}
+
+// For file systems that cannot rename without replacing: a second name
+// first, which fails when taken, then the first name goes.
+MoveResult move_by_link(int fd, const std::string& from, const std::string& to) {
+  if (::linkat(fd, from.c_str(), fd, to.c_str(), 0) != 0) {
+    return errno == EEXIST ? MoveResult::target_exists : MoveResult::failed;
+  }
+  if (::unlinkat(fd, from.c_str(), 0) == 0) return MoveResult::moved;
+  ::unlinkat(fd, to.c_str(), 0);
+  return MoveResult::failed;
+}
+
+}  // namespace
+
+MoveResult move_file(const OutputDirectory& dir, const std::string& from, const std::string& to,
+                     bool replace) {
+  int fd = dir_fd(dir);
+  if (replace) {
+    return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? MoveResult::moved
+                                                             : MoveResult::failed;
+  }
+  if (::renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return MoveResult::moved;
+  }
+  if (errno == EEXIST) return MoveResult::target_exists;
+  if (errno == EINVAL || errno == ENOSYS) return move_by_link(fd, from, to);
+  return MoveResult::failed;
+}
+
+bool remove_file(const OutputDirectory& dir, const std::string& name) {
+  return ::unlinkat(dir_fd(dir), name.c_str(), 0) == 0;
+}
+
+bool name_taken(const OutputDirectory& dir, const std::string& name) {
+  struct stat st;
+  return ::fstatat(dir_fd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+}
+
+void sync_directory(const OutputDirectory& dir) {
+  ::fsync(dir_fd(dir));
+}
+
+}  // namespace bcd::platform
