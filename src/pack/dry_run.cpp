@@ -7,6 +7,7 @@
 #include "pack/content_compare.h"
 #include "pack/folder_contents.h"
 #include "pack/pack_targets.h"
+#include "pack/template_record.h"
 #include "path/path_split.h"
 #include "platform/folder.h"
 #include "platform/name_forms.h"
@@ -86,7 +87,8 @@ bool kept_as_it_was(const PackOptions& options, PackPlan& plan, const PackMember
 
 void report_member(const PackOptions& options, PackPlan& plan, const PackMember& member,
                    Totals& totals) {
-  std::string_view name = member.record ? plan.records[*member.record].entry_name : member.name;
+  std::string name =
+      member.record ? entry_name(*plan.template_file, plan.records[*member.record]) : member.name;
   std::string_view line = msg::kPlanKept;
   if (!member.record) {
     line = msg::kPlanAdded;

@@ -11,7 +11,7 @@ namespace bcd {
 namespace {
 
 bool has_folder_part(const TemplateRecord& record) {
-  return !path_dir(record.entry_name).empty();
+  return !record.folder_part_kept || !record.folder_part.empty();
 }
 
 void add_part(std::string& key, std::string_view native_part) {
@@ -73,14 +73,15 @@ void name_each(std::string_view folder, const std::vector<const FolderFile*>& fi
 }  // namespace
 
 std::optional<std::string> record_key(const TemplateRecord& record, Layout layout) {
+  // A name longer than any folder holds matches no file.
+  if (!record.file_name_kept || !record.usable_name) return std::nullopt;
   std::string key;
   if (layout == Layout::flat) {
-    std::string name = path_tail(record.entry_name);
-    if (!is_single_component(name)) return std::nullopt;
-    add_part(key, platform::native_form(name));
+    add_part(key, platform::native_form(record.file_name));
     return key;
   }
-  std::optional<std::vector<std::string>> parts = parts_of(record.entry_name);
+  if (!record.folder_part_kept) return std::nullopt;
+  std::optional<std::vector<std::string>> parts = parts_of(record.folder_part + record.file_name);
   if (!parts) return std::nullopt;
   for (const std::string& part : *parts) add_part(key, platform::native_form(part));
   return key;

@@ -6,6 +6,7 @@
 #include "pack/folder_contents.h"
 #include "pack/list_writer.h"
 #include "pack/pack_targets.h"
+#include "pack/template_record.h"
 #include "path/path_split.h"
 #include "platform/folder.h"
 #include "platform/interruption.h"
@@ -32,6 +33,7 @@ class PackWriter {
   bool target_is_free(const platform::OutputDirectory& dir, Piece name, const MessageArg& shown);
   bool write_archive(platform::OutputFile& archive);
   bool write_member(ArchiveWriter& writer, const PackMember& member);
+  std::string member_name(const PackMember& member);
   bool report(CopyOutcome outcome, const MessageArg& source, const MessageArg& target);
   bool finish_both(platform::OutputFile& archive, platform::OutputFile& list);
   bool install(platform::OutputFile& archive, platform::OutputFile& list);
@@ -134,8 +136,14 @@ bool PackWriter::report(CopyOutcome outcome, const MessageArg& source, const Mes
   return false;
 }
 
+// A template's name too long for any folder is not kept in the plan.
+std::string PackWriter::member_name(const PackMember& member) {
+  if (!member.record) return member.name;
+  return file_name(*plan_.template_file, plan_.records[*member.record]);
+}
+
 bool PackWriter::write_member(ArchiveWriter& writer, const PackMember& member) {
-  print(msg::kMemberName, {shift_jis(member.name)});
+  print(msg::kMemberName, {shift_jis(member_name(member))});
   print(msg::kMemberSize, {static_cast<std::int32_t>(member.size)});
   if (member.source == MemberSource::earlier) return true;
   if (member.source == MemberSource::original) {

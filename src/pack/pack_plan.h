@@ -30,11 +30,22 @@ struct PackMember {
   std::int64_t offset = 0;            // in the new archive, once laid out
 };
 
-// What the planner keeps of a template record: its name, its numbers and
-// where its number lines lie, so that the list writer copies every other
-// byte from the template itself.
+// What the planner keeps of a template record: its file name, its numbers
+// and where its lines lie, so that the list writer copies every other byte
+// from the template itself. A name line may be 64 KiB long: the entry name
+// is read again from the template for a message (see template_record.h).
 struct TemplateRecord {
-  std::string entry_name;              // Shift_JIS, as between the brackets
+  // Shift_JIS: the entry name less its directory part, kept only when a
+  // folder could hold a file of that name.
+  std::string file_name;
+  bool file_name_kept = true;
+  // Shift_JIS: the entry name's folder part with its last separator
+  // ("bg\\"), kept only when a path could hold it.
+  std::string folder_part;
+  bool folder_part_kept = true;
+  bool usable_name = false;     // a single path component
+  std::int64_t name_begin = 0;  // the name line's bytes in the template
+  std::int64_t name_end = 0;
   std::optional<std::int32_t> offset;  // none: a number bcdunpack would not take
   std::optional<std::int32_t> size;
   std::int64_t offset_begin = 0;   // the offset line's first byte in the template

@@ -10,6 +10,7 @@
 #include "pack/member_layout.h"
 #include "pack/member_name.h"
 #include "pack/new_records.h"
+#include "pack/template_record.h"
 #include "path/path_split.h"
 #include "platform/folder.h"
 #include "platform/name_forms.h"
@@ -43,21 +44,6 @@ bool refuse_unread(const ListReader& list, const std::string& path) {
   return false;
 }
 
-// Only numbers and the name: the lines themselves may be long, and a
-// template may hold many of them.
-TemplateRecord kept_of(const ListRecord& record) {
-  const ListLine& offset = record.offset_line;
-  const ListLine& size = record.size_line;
-  return {std::string(record.entry_name()),
-          record.offset(),
-          record.size(),
-          offset.begin,
-          offset.end - static_cast<std::int64_t>(offset.ending.size()),
-          size.begin,
-          size.end - static_cast<std::int64_t>(size.ending.size()),
-          size.end};
-}
-
 class TemplatePlanner {
  public:
   TemplatePlanner(const PackOptions& options, const std::vector<FolderFile>& files)
@@ -76,8 +62,8 @@ class TemplatePlanner {
   TakenNames taken_names() const;
   platform::InputFile* open_folder_file(const FolderFile& file);
 
-  std::string_view entry_name_of(const PackMember& member) const {
-    return plan_.records[*member.record].entry_name;
+  std::string entry_name_of(const PackMember& member) {
+    return entry_name(*plan_.template_file, plan_.records[*member.record]);
   }
 
   const PackOptions& options_;
@@ -141,9 +127,9 @@ bool TemplatePlanner::check_records() {
   bool ok = true;
   for (PackMember& member : plan_.members) {
     const TemplateRecord& record = plan_.records[*member.record];
-    member.name = path_tail(record.entry_name);
-    if (!record.offset || !record.size || !is_single_component(member.name)) {
-      print(msg::kInvalidEntry, {shift_jis(record.entry_name)});
+    member.name = record.file_name;
+    if (!record.offset || !record.size || !record.usable_name) {
+      print(msg::kInvalidEntry, {shift_jis(entry_name_of(member))});
       ok = false;
       continue;
     }
@@ -214,6 +200,8 @@ bool TemplatePlanner::choose_sources() {
   member_file_.assign(plan_.members.size(), 0);
   for (std::size_t i = 0; i < plan_.members.size(); ++i) {
     PackMember& member = plan_.members[i];
+    by_bytes[{member.source_offset, member.size}].push_back(i);
+    member.source = MemberSource::original;
     std::optional<std::string> key = record_key(plan_.records[i], layout_);
     auto file = key ? folder_index_.find(*key) : folder_index_.end();
     if (file != folder_index_.end()) {
@@ -222,11 +210,8 @@ bool TemplatePlanner::choose_sources() {
       member.native_name = files_[file->second].native_name;
       member_file_[i] = file->second;
       file_used_[file->second] = true;
-    } else {
-      member.source = MemberSource::original;
     }
     if (key) by_name[*key].push_back(i);
-    by_bytes[{member.source_offset, member.size}].push_back(i);
   }
   bool ok = true;
   for (const auto& [key, same_name] : by_name) {
@@ -286,13 +271,14 @@ bool TemplatePlanner::add_unnamed_files() {
 
 // The names a new record may not take: on Windows it would be the same file
 // as an existing record's, in either layout.
+// A name too long to be kept is longer than any new one.
 TakenNames TemplatePlanner::taken_names() const {
   TakenNames taken;
   for (const TemplateRecord& record : plan_.records) {
-    taken.emplace(letter_case_key(record.entry_name), record.entry_name);
-    if (layout_ == Layout::flat) {
-      taken.emplace(letter_case_key(path_tail(record.entry_name)), record.entry_name);
-    }
+    if (!record.file_name_kept || !record.folder_part_kept) continue;
+    std::string entry = record.folder_part + record.file_name;
+    taken.emplace(letter_case_key(entry), entry);
+    if (layout_ == Layout::flat) taken.emplace(letter_case_key(record.file_name), entry);
   }
   return taken;
 }

@@ -26,7 +26,8 @@ struct ReplaceTogether {
         swap.is_backup = true;
         return true;
       }
-      if (moved == MoveResult::failed) return false;
+      // Whatever stands at NAME.orig stays, also where the move fails
+      // rather than saying the name is taken; a hidden name does instead.
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string hidden = next_temp_name();
@@ -45,15 +46,18 @@ struct ReplaceTogether {
   }
 
   // The old file back under its name, over the new one if that went in.
-  // False when the old file stays where it was moved aside to.
+  // False when the old file stays where it was moved aside to: then the new
+  // one goes all the same, so that no reader takes it for the partner of
+  // the other old file.
   static bool put_back(Swap& swap) {
     OutputFile& file = *swap.file;
     const OutputDirectory& dir = *file.dir_;
-    if (swap.aside.empty()) {
-      if (swap.placed) remove_file(dir, file.fs_name_);
+    if (!swap.aside.empty() &&
+        move_file(dir, swap.aside, file.fs_name_, true) == MoveResult::moved) {
       return true;
     }
-    return move_file(dir, swap.aside, file.fs_name_, true) == MoveResult::moved;
+    if (swap.placed) remove_file(dir, file.fs_name_);
+    return swap.aside.empty();
   }
 
   static void undo(std::vector<Swap>& swaps, ReplaceOutcome& outcome) {

@@ -154,6 +154,18 @@ std::vector<PackCase> refusals() {
        with_template({"ed"}),
        2,
        {"ファイルを開けませんでした [../src\\data.bcd]\n"}},
+      // Names longer than a folder holds: the messages still give them whole.
+      {"NameTooLongForAFolderPastTheArchive",
+       plus(plus(game(rec("d\\" + std::string(600, 'n'), "7", "9"), archive), kOut),
+            {dir("work/ed")}),
+       with_template({"ed"}),
+       2,
+       {"アーカイブが途中で終わっています [d\\" + std::string(600, 'n') + "]\n"}},
+      {"NameTooLongForAFolderWithABadNumber",
+       plus(plus(game(rec(std::string(600, 'n'), "-1", "1"), archive), kOut), {dir("work/ed")}),
+       with_template({"ed"}),
+       2,
+       {"不正なエントリです [" + std::string(600, 'n') + "]\n"}},
       {"ChangedFileThatSeveralRecordsWrite",
        plus(plus(game(rec("x\\a", "0", "4") + rec("y\\a", "4", "3"), archive), kOut),
             {file("work/ed/a", "new")}),
@@ -490,6 +502,16 @@ std::vector<PackCase> packs() {
        0,
        {"除外したファイルです [ed\\.DS_Store]\n", "除外したファイルです [ed\\a~]\n"},
        {{"ed.bcl", kHeader + "ed.bcd\r\n" + rec("a", "0", "1")}, {"ed.bcd", "1"}}},
+      // A name no folder can hold keeps its bytes, and shows whole.
+      {"NameTooLongForAFolderKeepsItsBytes",
+       plus(plus(game(rec(std::string(600, 'n'), "0", "4") + rec("b", "4", "3"), "AAAABBB"), kOut),
+            {file("work/ed/b", "new")}),
+       with_template({"ed"}),
+       0,
+       {" ファイル名 [" + std::string(600, 'n') + "]\tサイズ [4]\n"},
+       {{"data.bcl",
+         kHeader + "data.bcd\r\n" + rec(std::string(600, 'n'), "0", "4") + rec("b", "4", "3")},
+        {"data.bcd", "AAAAnew"}}},
       // An empty record needs no bytes, wherever it says they lie.
       {"EmptyRecordPastTheEndOfTheOriginal",
        plus(plus(game(rec("a.txt", "0", "4") + rec("e", "100", "0"), archive), kOut),
@@ -525,6 +547,22 @@ std::vector<PackCase> packs() {
         {"data.bcd", "AAAABBBcc"},
         {"data.bcl.orig", "first list"},
         {"data.bcd.orig", "old archive"}}},
+      // Whatever stands at NAME.orig (a link to the archive, a folder, a second
+      // name of the list) is left as it is, and no backup is made there.
+      {"BackupBesideNamesTakenByOtherThings",
+       plus(game(records, archive),
+            {file("work/out/data.bcl", "old list"), file("work/out/data.bcd", "old archive"),
+             symlink("work/out/data.bcd.orig", "data.bcd"), dir("work/out/data.bcl.orig/x"),
+             hardlink("work/out/data.bcl.orig/x/l", "work/out/data.bcl"), file("work/ed/c", "cc")}),
+       with_template({"-f", "--backup", "ed"}),
+       0,
+       {},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + records},
+        {"data.bcd", "AAAABBBcc"},
+        {"data.bcd.orig", "-> data.bcd"},
+        {"data.bcl.orig", "<dir>"},
+        {"data.bcl.orig/x", "<dir>"},
+        {"data.bcl.orig/x/l", "old list"}}},
       {"BackupWithNothingToReplace",
        plus(game(records, archive), {dir("work/out"), file("work/ed/c", "cc")}),
        with_template({"-f", "--backup", "ed"}),
@@ -740,6 +778,145 @@ TEST(Pack, ListThatCannotBeReplacedLeavesTheOldPair) {
   }
 }
 
+// The replacement's renames fail one by one (a shim preloaded into the run
+// fails the Nth rename or link with EIO). Each move counts: 1 the old archive
+// aside, 2 the new one in, 3 the old list aside, 4 the new list in; after a
+// failure, the old list back, then the old archive back. The game is left
+// with its old pair, or, where putting an old file back failed too, without
+// that file: it is under the name the message gives, and its new partner is
+// gone, so that no reader mixes a new file with an old one.
+struct InstallFault {
+  std::string name;
+  std::string failing_moves;
+  bool backup = false;
+  std::string failed_file;  // as the write failure names it
+  Tree left;                // src/ afterwards; "<aside>" stands for a hidden name
+};
+
+void PrintTo(const InstallFault& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<InstallFault> install_faults() {
+  const std::string list = kHeader + "data.bcd\r\n" + rec("a", "0", "4") + rec("b", "4", "3");
+  const Tree old_pair = {{"data.bcl", list}, {"data.bcd", "AAAABBB"}};
+  return {
+      {"ArchiveCannotGoIn", "2", false, "../src\\data.bcd", old_pair},
+      {"ListCannotBeMovedAside", "3", false, "../src\\data.bcl", old_pair},
+      {"ListCannotGoIn", "4", false, "../src\\data.bcl", old_pair},
+      {"ListCannotGoInWithBackup", "4", true, "../src\\data.bcl", old_pair},
+      {"OldArchiveCannotGoBack",
+       "4,6",
+       false,
+       "../src\\data.bcl",
+       {{"data.bcl", list}, {"<aside>", "AAAABBB"}}},
+      {"OldListCannotGoBack",
+       "4,5",
+       false,
+       "../src\\data.bcl",
+       {{"<aside>", list}, {"data.bcd", "AAAABBB"}}},
+      {"OldArchiveCannotGoBackFromItsBackup",
+       "4,6",
+       true,
+       "../src\\data.bcl",
+       {{"data.bcl", list}, {"data.bcd.orig", "AAAABBB"}}},
+  };
+}
+
+class PackInstallFault : public ::testing::TestWithParam<InstallFault> {};
+
+TEST_P(PackInstallFault, LeavesNoMixedPair) {
+  if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
+  const InstallFault& c = GetParam();
+  Sandbox box;
+  box.lay_out(box.root(), plus(game(rec("a", "0", "4") + rec("b", "4", "3"), "AAAABBB"),
+                               {file("work/ed/a", "new!")}));
+  std::vector<std::string> args = {"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"};
+  if (c.backup) args.insert(args.begin(), "--backup");
+  RunResult run = pack(args, box.work(),
+                       {.environment = {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
+                                        "BCD_FAIL_MOVES=" + c.failing_moves}});
+  EXPECT_EQ(run.status, 2) << run.out;
+  EXPECT_NE(run.out.find(console_text("ファイルに書き込めませんでした [" + c.failed_file + "]\n")),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find(console_text(kNothing)), std::string::npos) << run.out;
+  Tree left;
+  for (const auto& [name, content] : read_tree(box.source())) {
+    bool hidden = name.rfind(".bcdtmp-", 0) == 0;
+    left[hidden ? "<aside>" : name] = content;
+    // The message says where the old file is now.
+    std::string kept = hidden || name.ends_with(".orig") ? name : "";
+    if (!kept.empty()) {
+      EXPECT_NE(run.out.find(console_text(
+                    "元のファイルを戻せませんでした。元のファイルの場所 [../src\\" + kept + "]\n")),
+                std::string::npos)
+          << run.out;
+    }
+  }
+  EXPECT_EQ(left, c.left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackInstallFault, ::testing::ValuesIn(install_faults()),
+                         [](const auto& info) { return info.param.name; });
+
+// File systems that cannot rename without replacing (a network file system)
+// or keep no hard links either (a Windows share): the pair is replaced all
+// the same, and --backup keeps the old one.
+TEST(Pack, FileSystemsWithoutSafeRenamesReplaceThePair) {
+  if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
+  const std::string records = rec("a", "0", "4") + rec("b", "4", "3");
+  const std::string list = kHeader + "data.bcd\r\n" + records;
+  const std::vector<std::string> kinds[] = {{"BCD_RENAME_FLAGS=no"},
+                                            {"BCD_RENAME_FLAGS=no", "BCD_LINKS=no"}};
+  for (const auto& kind : kinds) {
+    for (bool backup : {false, true}) {
+      SCOPED_TRACE(kind.back() + (backup ? " --backup" : ""));
+      Sandbox box;
+      box.lay_out(box.root(), plus(game(records, "AAAABBB"), {file("work/ed/a", "new!")}));
+      std::vector<std::string> args = {"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"};
+      if (backup) args.insert(args.begin(), "--backup");
+      RunOptions options{.environment = kind};
+      options.environment.push_back(std::string("LD_PRELOAD=") + CALL_FAULTS_PATH);
+      RunResult run = pack(args, box.work(), options);
+      EXPECT_EQ(run.status, 0) << run.out;
+      Tree expected = {{"data.bcl", list}, {"data.bcd", "new!BBB"}};
+      if (backup) {
+        expected["data.bcl.orig"] = list;
+        expected["data.bcd.orig"] = "AAAABBB";
+      }
+      EXPECT_EQ(read_tree(box.source()), expected);
+    }
+  }
+}
+
+// Ctrl+C while the new files are flushed to the disk (the shim sends SIGINT
+// at the Nth fsync): the archive's and the list's flushes come before the
+// commit point and leave the old pair, interrupted; the directory's, after
+// it, let the run finish with the new pair.
+TEST(Pack, InterruptionDuringTheFlush) {
+  if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
+  const std::string records = rec("a", "0", "4") + rec("b", "4", "3");
+  const Tree old_pair = {{"data.bcl", kHeader + "data.bcd\r\n" + records}, {"data.bcd", "AAAABBB"}};
+  const Tree new_pair = {{"data.bcl", kHeader + "data.bcd\r\n" + records}, {"data.bcd", "new!BBB"}};
+  const struct {
+    std::string fsync;
+    bool finishes;
+  } steps[] = {{"1", false}, {"2", false}, {"3", true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE("SIGINT at fsync " + step.fsync);
+    Sandbox box;
+    box.lay_out(box.root(), plus(game(records, "AAAABBB"), {file("work/ed/a", "new!")}));
+    RunResult run = pack({"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"}, box.work(),
+                         {.environment = {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
+                                          "BCD_INTERRUPT_FSYNC=" + step.fsync}});
+    EXPECT_EQ(run.status, step.finishes ? 0 : -1) << run.out;
+    EXPECT_EQ(read_tree(box.source()), step.finishes ? new_pair : old_pair);
+    EXPECT_EQ(run.out.find(console_text("作成を完了しました")) != std::string::npos, step.finishes)
+        << run.out;
+  }
+}
+
 // On Windows (here Wine): the running game holds its list file open without
 // delete sharing. The old pair stays, and the new archive that was already
 // in place goes again.
@@ -819,27 +996,43 @@ TEST(Pack, InterruptionLeavesEitherPairWhole) {
 }
 
 // A template's records are kept as numbers and positions, not as their lines:
-// number lines padded with blanks cost no memory.
+// number lines padded with blanks, names longer than any folder holds and
+// names behind a long folder part cost no memory.
 TEST(Pack, TemplateOfLongLinesTakesLittleMemory) {
 #ifdef BCD_TOOL_SANITIZED
   GTEST_SKIP() << "a sanitized tool's peak says nothing about the program's own";
 #endif
   if (runs_windows_build()) GTEST_SKIP() << "the resident set is measured on Linux";
-  const std::string blanks(60000, ' ');
-  std::string records, expected;
-  for (int i = 0; i < 400; ++i) {
-    std::string name = "r" + std::to_string(i);
-    records += "[" + name + "]\r\n0" + blanks + "\r\n1" + blanks + "\r\n";
-    expected += rec(name, "0", "1");
+  const std::string padding(60000, ' ');
+  const struct {
+    const char* lines;
+    std::string (*name)(int, const std::string&);
+    std::string number_padding;
+  } kinds[] = {
+      {"number lines", [](int i, const std::string&) { return "r" + std::to_string(i); }, padding},
+      {"name lines", [](int i, const std::string& pad) { return "r" + std::to_string(i) + pad; },
+       ""},
+      {"folder parts",
+       [](int i, const std::string& pad) { return pad + "\\r" + std::to_string(i); }, ""},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.lines);
+    std::string records, expected;
+    for (int i = 0; i < 400; ++i) {
+      std::string name = kind.name(i, padding);
+      records +=
+          "[" + name + "]\r\n0" + kind.number_padding + "\r\n1" + kind.number_padding + "\r\n";
+      expected += rec(name, "0", "1");
+    }
+    Sandbox box;
+    box.lay_out(box.root(), plus(plus(game(records, "A"), kOut), {dir("work/ed")}));
+    RunResult run = pack(with_template({"ed"}), box.work(), {.measure_memory = true});
+    EXPECT_EQ(run.status, 0) << run.out.substr(0, 300);
+    EXPECT_GT(run.peak_memory_kib, 0);
+    EXPECT_LE(run.peak_memory_kib, 16 * 1024);
+    EXPECT_EQ(read_tree(box.work() / "out"),
+              (Tree{{"data.bcl", kHeader + "data.bcd\r\n" + expected}, {"data.bcd", "A"}}));
   }
-  Sandbox box;
-  box.lay_out(box.root(), plus(plus(game(records, "A"), kOut), {dir("work/ed")}));
-  RunResult run = pack(with_template({"ed"}), box.work(), {.measure_memory = true});
-  EXPECT_EQ(run.status, 0) << run.out.substr(0, 300);
-  EXPECT_GT(run.peak_memory_kib, 0);
-  EXPECT_LE(run.peak_memory_kib, 16 * 1024);
-  EXPECT_EQ(read_tree(box.work() / "out"),
-            (Tree{{"data.bcl", kHeader + "data.bcd\r\n" + expected}, {"data.bcd", "A"}}));
 }
 
 // A file the user may not read: refused by name, nothing left behind.

@@ -305,6 +305,9 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (options.without_privileges) drop_file_privileges();
+    for (const std::string& setting : options.environment) {
+      ::putenv(const_cast<char*>(setting.c_str()));
+    }
     exec_in(cwd, c_argv);
   }
   ::close(out_pipe[1]);

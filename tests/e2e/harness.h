@@ -70,6 +70,8 @@ struct RunOptions {
   // Standard input a pseudo-terminal that stays open and that nobody types
   // in (under Wine: a console), instead of /dev/null.
   bool input_from_idle_terminal = false;
+  // NAME=VALUE settings added to the tool's environment.
+  std::vector<std::string> environment = {};
 };
 
 struct RunResult {

@@ -14,10 +14,26 @@ int dir_fd(const OutputDirectory& dir) {
   return static_cast<int>(dir.handle().get());
 }
 
+bool taken(int fd, const std::string& name) {
+  struct stat st;
+  return ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+}
+
+// For file systems that keep no second names either (a Windows share): a look
+// first, then a rename. The names moved to are hidden ones, NAME.orig, and a
+// target just moved aside, where nothing else comes between.
+MoveResult move_after_look(int fd, const std::string& from, const std::string& to) {
+  if (taken(fd, to)) return MoveResult::target_exists;
+  return ::renameat(fd, from.c_str(), fd, to.c_str()) == 0 ? MoveResult::moved : MoveResult::failed;
+}
+
 // For file systems that cannot rename without replacing: a second name
 // first, which fails when taken, then the first name goes.
 MoveResult move_by_link(int fd, const std::string& from, const std::string& to) {
   if (::linkat(fd, from.c_str(), fd, to.c_str(), 0) != 0) {
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+      return move_after_look(fd, from, to);
+    }
     return errno == EEXIST ? MoveResult::target_exists : MoveResult::failed;
   }
   if (::unlinkat(fd, from.c_str(), 0) == 0) return MoveResult::moved;
@@ -47,8 +63,7 @@ bool remove_file(const OutputDirectory& dir, const std::string& name) {
 }
 
 bool name_taken(const OutputDirectory& dir, const std::string& name) {
-  struct stat st;
-  return ::fstatat(dir_fd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+  return taken(dir_fd(dir), name);
 }
 
 void sync_directory(const OutputDirectory& dir) {

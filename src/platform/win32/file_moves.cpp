@@ -19,6 +19,9 @@ MoveResult move_file(const OutputDirectory& dir, const std::string& from, const 
   DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
   if (::MoveFileExW(win32::output_path(dir, from).c_str(), win32::output_path(dir, to).c_str(),
                     flags)) {
+    // Wine reports a move onto a link to the file itself as done, and
+    // leaves both names as they were: `to` was taken after all.
+    if (!replace && name_taken(dir, from)) return MoveResult::target_exists;
     return MoveResult::moved;
   }
   DWORD error = ::GetLastError();
