@@ -449,6 +449,18 @@ std::vector<PackCase> packs() {
        {{"data.bcl", kHeader + "data.bcd\r\n" + rec("bg\\a.bmp", "0", "2") +
                          rec("ev\\a.bmp", "2", "3") + rec("c", "5", "2")},
         {"data.bcd", "xxBBBCC"}}},
+      // A folder part no path can hold names no file: its bytes stay.
+      {"FolderPartTooLongForAPathKeepsItsBytes",
+       plus(plus(game(rec("bg\\a", "0", "4") + rec(std::string(1100, 'd') + "\\x", "4", "3"),
+                      "AAAABBB"),
+                 kOut),
+            {file("work/ed/bg/a", "new")}),
+       with_template({"ed"}),
+       0,
+       {"フォルダ付きの配置です [ed]\n"},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + rec("bg\\a", "0", "3") +
+                         rec(std::string(1100, 'd') + "\\x", "3", "3")},
+        {"data.bcd", "newBBB"}}},
       {"FlatLayoutSaysSo",
        plus(plus(game(rec("bg\\a.bmp", "0", "4") + rec("b.txt", "4", "3") + rec("c", "7", "2"),
                       archive),
