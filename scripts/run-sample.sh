@@ -1,16 +1,35 @@
 #!/usr/bin/env bash
-# Builds the tool and runs it on the bundled sample game directory, in a
-# scratch working directory, showing its Shift_JIS messages as UTF-8.
+# Builds the programs (nothing else) and runs them on the bundled sample game:
+# extracts it, shows the messages as UTF-8, and packs the extracted folder
+# back into the sample's own list file and archive.
+#
+# Everything stays in the clone: the build in build-sample/ (a second run
+# reuses it and only rebuilds what changed), the extracted files in
+# build-sample/extracted/ (emptied at the start of each run).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+build=$repo/build-sample
+out=$build/extracted
 
-bash "$repo/scripts/setup.sh"
-cmake -S "$repo" -B "$repo/build" >/dev/null
-cmake --build "$repo/build" --target bcdunpack -j2 >/dev/null
+bash "$repo/scripts/setup.sh" --build-only
+cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --parallel "$(nproc)" >/dev/null
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/bcdunpack-sample-XXXXXX")
-cd "$work"
-"$repo/build/bcdunpack" "$repo/sample/game" | iconv -f CP932 -t UTF-8 | tr -d '\r'
+rm -rf "$out"
+mkdir -p "$out/packed"
+cd "$out"
+echo "\$ bcdunpack sample/game"
+"$build/bcdunpack" "$repo/sample/game" | iconv -f CP932 -t UTF-8 | tr -d '\r'
 echo
-echo "Extracted into $work:"
-find . -type f -printf '  %p  (%s bytes)\n' | sort
+echo "Extracted into $out:"
+find . -type f -printf '  %P  (%s bytes)\n' | sort
+
+echo
+echo "\$ bcdpack -o packed --list sample/game/sample.bcl sample"
+"$build/bcdpack" -o packed --list "$repo/sample/game/sample.bcl" sample |
+  iconv -f CP932 -t UTF-8 | tr -d '\r'
+for name in sample.bcl sample.bcd; do
+  cmp -s "packed/$name" "$repo/sample/game/$name" ||
+    { echo "run-sample: packed/$name differs from the sample's" >&2; exit 1; }
+done
+echo "packed/sample.bcl and packed/sample.bcd are byte for byte the sample's own."

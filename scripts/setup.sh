@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
-# Usage: scripts/setup.sh [package...]   (extra packages on top of the base set)
+# Usage: scripts/setup.sh [--build-only] [package...]
+#   --build-only  only what building the programs needs (compiler, CMake,
+#                 make), without the tests' GoogleTest and strace
+#   package...    extra packages on top of that set
 set -euo pipefail
 
-base=(cmake make g++ libgtest-dev strace)
+needed=(cmake make g++)
+if [ "${1:-}" = --build-only ]; then
+  shift
+else
+  needed+=(libgtest-dev strace)
+fi
 missing=()
-for pkg in "${base[@]}" "$@"; do
+for pkg in "${needed[@]}" "$@"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The shipping leg: lints the manual pages, builds the Debian package and the
 # Windows zip (scripts/package.sh) and checks what is in them:
-#   - the manual pages: mandoc and groff, failing on any warning;
+#   - the manual pages: mandoc and groff, failing on any warning; then what
+#     a reader sees in them (scripts/check-man-text.py): every message of
+#     the program from src/common/messages.h, no markup, no stray quotes;
 #   - the .deb: its file list, dependencies computed from the programs,
 #     manual pages compressed as Debian wants, and the programs unpacked from
 #     it (dpkg-deb -x into a scratch root) extracting the bundled sample to
@@ -21,7 +23,7 @@ fail() {
   exit 1
 }
 
-bash "$repo/scripts/setup.sh" mandoc groff-base dpkg-dev file unzip mingw-w64
+bash "$repo/scripts/setup.sh" mandoc groff-base dpkg-dev file unzip mingw-w64 python3
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/bcd-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -161,6 +163,9 @@ zip=$repo/dist/bcdunpack-$version-win32.zip
 pages=()
 for program in "${programs[@]}"; do pages+=("$package_build/man/$program.1"); done
 lint_man_pages "${pages[@]}"
+shown=$(python3 "$repo/scripts/check-man-text.py" "$repo/src/common/messages.h" "${pages[@]}") ||
+  fail "the text of the manual pages"
+say "$shown"
 check_deb "$deb"
 check_zip "$zip"
 say "all passed"

@@ -1,42 +1,60 @@
-// The tool's message texts, held as their Shift_JIS bytes. Each constant is a
-// printf-like format: %s inserts a name, %d a signed 32-bit number. The
-// readable text stands in the comment above each one.
+// The programs' message texts, held as their Shift_JIS bytes. Each constant is
+// a printf-like format: %s inserts a name, %d a signed 32-bit number.
+//
+// Every constant has two comment lines right above it:
+//   // page: bcdunpack bcdpack      the programs that print it, by name; or
+//   // page: -                      for a banner, usage or version line
+//   // "readable text\n"            the text, in UTF-8, as the bytes read
+// The manual page of each program named must show the message in the same
+// words (%s and %d stand for whatever the page names there); the package
+// check (scripts/check-man-text.py) reads this file, renders the pages and
+// fails on a message missing from a page, on a constant without its two
+// lines, and on a readable text that differs from the bytes.
 #pragma once
 
 #include <string_view>
 
 namespace bcd::msg {
 
+// page: -
 // "ノクタリア系 (Win)\n"
 inline constexpr std::string_view kBanner1 =
     "\x83m\x83N\x83^\x83\x8A\x83"
     "A\x8Cn (Win)\n";
+// page: -
 // " Dravonel Version 1.00\n"
 inline constexpr std::string_view kBanner2 = " Dravonel Version 1.00\n";
+// page: -
 // "\n"
 inline constexpr std::string_view kBanner3 = "\n";
+// page: -
 // "\n使用法:\t%s <SourceDIR>\n\n"
 inline constexpr std::string_view kUsage1 = "\n\x8Eg\x97p\x96@:\t%s <SourceDIR>\n\n";
+// page: -
 // " ノクタリア系 (Win) の\n"
 inline constexpr std::string_view kUsage2 =
     " \x83m\x83N\x83^\x83\x8A\x83"
     "A\x8Cn (Win) \x82\xCC\n";
+// page: -
 // " *.bcd ファイルから個々のファイルを抽出します\n\n"
 inline constexpr std::string_view kUsage3 =
     " *.bcd \x83t\x83@\x83"
     "C\x83\x8B\x82\xA9\x82\xE7\x8C\xC2\x81X\x82\xCC\x83t\x83@\x83"
     "C\x83\x8B\x82\xF0\x92\x8A\x8Fo\x82\xB5\x82\xDC\x82\xB7\n\n";
+// page: -
 // " <SourceDIR> にゲームがインストールされたディレクトリを指定します\n"
 inline constexpr std::string_view kUsage4 =
     " <SourceDIR> \x82\xC9\x83Q\x81[\x83\x80\x82\xAA\x83"
     "C\x83\x93\x83X\x83g\x81[\x83\x8B\x82\xB3\x82\xEA\x82\xBD\x83"
     "f\x83"
     "B\x83\x8C\x83N\x83g\x83\x8A\x82\xF0\x8Ew\x92\xE8\x82\xB5\x82\xDC\x82\xB7\n";
+// page: -
 // "  ※ 正しくは *.bcl が置かれたディレクトリを指定します\n\n"
 inline constexpr std::string_view kUsage5 =
     "  \x81\xA6 \x90\xB3\x82\xB5\x82\xAD\x82\xCD *.bcl \x82\xAA\x92u\x82\xA9\x82\xEA\x82\xBD\x83"
     "f\x83"
     "B\x83\x8C\x83N\x83g\x83\x8A\x82\xF0\x8Ew\x92\xE8\x82\xB5\x82\xDC\x82\xB7\n\n";
+// page: -
 // " 変換に成功するとカレントディレクトリに適宜ディレクトリが作成され\n"
 inline constexpr std::string_view kUsage6 =
     " \x95\xCF\x8A\xB7\x82\xC9\x90\xAC\x8C\xF7\x82\xB7\x82\xE9\x82\xC6\x83J\x83\x8C\x83\x93\x83g"
@@ -45,83 +63,103 @@ inline constexpr std::string_view kUsage6 =
     "B\x83\x8C\x83N\x83g\x83\x8A\x82\xC9\x93K\x8BX\x83"
     "f\x83"
     "B\x83\x8C\x83N\x83g\x83\x8A\x82\xAA\x8D\xEC\x90\xAC\x82\xB3\x82\xEA\n";
+// page: -
 // " その中に抽出したファイルが作成されます\n"
 inline constexpr std::string_view kUsage7 =
     " \x82\xBB\x82\xCC\x92\x86\x82\xC9\x92\x8A\x8Fo\x82\xB5\x82\xBD\x83t\x83@\x83"
     "C\x83\x8B\x82\xAA\x8D\xEC\x90\xAC\x82\xB3\x82\xEA\x82\xDC\x82\xB7\n";
+// page: bcdunpack bcdpack
 // "\nパス名 [%s]\n"
 inline constexpr std::string_view kPathName = "\n\x83p\x83X\x96\xBC [%s]\n";
+// page: bcdunpack
 // "\n変換を完了しました\n"
 inline constexpr std::string_view kConversionDone =
     "\n\x95\xCF\x8A\xB7\x82\xF0\x8A\xAE\x97\xB9\x82\xB5\x82\xDC\x82\xB5\x82\xBD\n";
+// page: bcdunpack
 // " 元ファイル数 [%d] : 作成ファイル数 [%d]\n"
 inline constexpr std::string_view kSummary =
     " \x8C\xB3\x83t\x83@\x83"
     "C\x83\x8B\x90\x94 [%d] : \x8D\xEC\x90\xAC\x83t\x83@\x83"
     "C\x83\x8B\x90\x94 [%d]\n";
+// page: bcdunpack bcdpack
 // "ファイルを開けませんでした [%s]\n"
 inline constexpr std::string_view kOpenFailed =
     "\x83t\x83@\x83"
     "C\x83\x8B\x82\xF0\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s]\n";
+// page: bcdunpack bcdpack
 // "変換できない形式です [%s]\n"
 inline constexpr std::string_view kUnknownFormat =
     "\x95\xCF\x8A\xB7\x82\xC5\x82\xAB\x82\xC8\x82\xA2\x8C`\x8E\xAE\x82\xC5\x82\xB7 [%s]\n";
+// page: bcdunpack
 // "\nディレクトリを作成しました [%s]\n"
 inline constexpr std::string_view kDirectoryLine =
     "\n\x83"
     "f\x83"
     "B\x83\x8C\x83N\x83g\x83\x8A\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// page: bcdunpack bcdpack
 // " ファイル名 [%s]\t"
 inline constexpr std::string_view kMemberName =
     " \x83t\x83@\x83"
     "C\x83\x8B\x96\xBC [%s]\t";
+// page: bcdunpack bcdpack
 // "サイズ [%d]\n"
 inline constexpr std::string_view kMemberSize =
     "\x83T\x83"
     "C\x83Y [%d]\n";
+// page: bcdunpack bcdpack
 // "不正なエントリです [%s]\n"
 inline constexpr std::string_view kInvalidEntry =
     "\x95s\x90\xB3\x82\xC8\x83G\x83\x93\x83g\x83\x8A\x82\xC5\x82\xB7 [%s]\n";
+// page: bcdunpack bcdpack
 // "アーカイブが途中で終わっています [%s]\n"
 inline constexpr std::string_view kArchiveEndsEarly =
     "\x83"
     "A\x81[\x83J\x83"
     "C\x83u\x82\xAA\x93r\x92\x86\x82\xC5\x8FI\x82\xED\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7 "
     "[%s]\n";
+// page: bcdunpack bcdpack
 // "ファイルに書き込めませんでした [%s]\n"
 inline constexpr std::string_view kWriteFailed =
     "\x83t\x83@\x83"
     "C\x83\x8B\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82"
     "\xBD [%s]\n";
+// page: bcdunpack bcdpack
 // "ディレクトリを作成できません [%s]\n"
 inline constexpr std::string_view kCannotCreateDirectory =
     "\x83"
     "f\x83"
     "B\x83\x8C\x83N\x83g\x83\x8A\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1 "
     "[%s]\n";
+// page: bcdunpack bcdpack
 // "行が長すぎます [%s]\n"
 inline constexpr std::string_view kLineTooLong =
     "\x8Ds\x82\xAA\x92\xB7\x82\xB7\x82\xAC\x82\xDC\x82\xB7 [%s]\n";
 
 // bcdpack's texts.
+// page: -
 // "\n使用法:\t%s [-f] [-o DIR] [-l LIST.bcl | --list LIST.bcl] [--add] FOLDER\n"
 inline constexpr std::string_view kPackUsage1 =
     "\n\x8Eg\x97p\x96@:\t%s [-f] [-o DIR] [-l LIST.bcl | --list LIST.bcl] [--add] FOLDER\n";
+// page: -
 // "\t%s -h | --help | --version\n\n"
 inline constexpr std::string_view kPackUsage2 = "\t%s -h | --help | --version\n\n";
+// page: -
 // " FOLDER のファイルから *.bcl と *.bcd を作成します\n\n"
 inline constexpr std::string_view kPackUsage3 =
     " FOLDER \x82\xCC\x83t\x83@\x83"
     "C\x83\x8B\x82\xA9\x82\xE7 *.bcl \x82\xC6 *.bcd "
     "\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB7\n\n";
+// page: -
 // "  -l, --list LIST.bcl  元のリストファイルに合わせて作成します\n"
 inline constexpr std::string_view kPackUsage4 =
     "  -l, --list LIST.bcl  \x8C\xB3\x82\xCC\x83\x8A\x83X\x83g\x83t\x83@\x83"
     "C\x83\x8B\x82\xC9\x8D\x87\x82\xED\x82\xB9\x82\xC4\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB7\n";
+// page: -
 // "  --add                リストにないファイルを追加します\n"
 inline constexpr std::string_view kPackUsage5 =
     "  --add                \x83\x8A\x83X\x83g\x82\xC9\x82\xC8\x82\xA2\x83t\x83@\x83"
     "C\x83\x8B\x82\xF0\x92\xC7\x89\xC1\x82\xB5\x82\xDC\x82\xB7\n";
+// page: -
 // "  -o DIR               作成先のディレクトリ (既定: カレントディレクトリ)\n"
 inline constexpr std::string_view kPackUsage6 =
     "  -o DIR               \x8D\xEC\x90\xAC\x90\xE6\x82\xCC\x83"
@@ -129,128 +167,158 @@ inline constexpr std::string_view kPackUsage6 =
     "B\x83\x8C\x83N\x83g\x83\x8A (\x8A\xF9\x92\xE8: \x83J\x83\x8C\x83\x93\x83g\x83"
     "f\x83"
     "B\x83\x8C\x83N\x83g\x83\x8A)\n";
+// page: -
 // "  -f                   既存のファイルを置き換えます\n"
 inline constexpr std::string_view kPackUsage7 =
     "  -f                   \x8A\xF9\x91\xB6\x82\xCC\x83t\x83@\x83"
     "C\x83\x8B\x82\xF0\x92u\x82\xAB\x8A\xB7\x82\xA6\x82\xDC\x82\xB7\n";
+// page: -
 // "  --backup             置き換える前のファイルを NAME.orig として残します\n"
 inline constexpr std::string_view kPackUsage8 =
     "  --backup             \x92u\x82\xAB\x8A\xB7\x82\xA6\x82\xE9\x91O\x82\xCC\x83t\x83@\x83"
     "C\x83\x8B\x82\xF0 NAME.orig \x82\xC6\x82\xB5\x82\xC4\x8E"
     "c\x82\xB5\x82\xDC\x82\xB7\n";
+// page: -
 // "bcdpack %s\n"
 inline constexpr std::string_view kPackVersion = "bcdpack %s\n";
+// page: bcdunpack bcdpack
 // "ファイルを読み込めませんでした [%s]\n"
 inline constexpr std::string_view kReadFailed =
     "\x83t\x83@\x83"
     "C\x83\x8B\x82\xF0\x93\xC7\x82\xDD\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82"
     "\xBD [%s]\n";
+// page: bcdpack
 // "リストにないファイルです [%s]\n"
 inline constexpr std::string_view kNotInList =
     "\x83\x8A\x83X\x83g\x82\xC9\x82\xC8\x82\xA2\x83t\x83@\x83"
     "C\x83\x8B\x82\xC5\x82\xB7 [%s]\n";
+// page: bcdpack
 // "通常のファイルではありません [%s]\n"
 inline constexpr std::string_view kNotRegularFile =
     "\x92\xCA\x8F\xED\x82\xCC\x83t\x83@\x83"
     "C\x83\x8B\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 [%s]\n";
+// page: bcdpack
 // "使用できないファイル名です [%s]\n"
 inline constexpr std::string_view kUnusableName =
     "\x8Eg\x97p\x82\xC5\x82\xAB\x82\xC8\x82\xA2\x83t\x83@\x83"
     "C\x83\x8B\x96\xBC\x82\xC5\x82\xB7 [%s]\n";
+// page: bcdpack
 // "同じファイル名のエントリです [%s]\n"
 inline constexpr std::string_view kSameFileName =
     "\x93\xAF\x82\xB6\x83t\x83@\x83"
     "C\x83\x8B\x96\xBC\x82\xCC\x83G\x83\x93\x83g\x83\x8A\x82\xC5\x82\xB7 [%s]\n";
+// page: bcdpack
 // "ファイルが既に存在します [%s]\n"
 inline constexpr std::string_view kAlreadyExists =
     "\x83t\x83@\x83"
     "C\x83\x8B\x82\xAA\x8A\xF9\x82\xC9\x91\xB6\x8D\xDD\x82\xB5\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdpack
 // "アーカイブが大きすぎます [%s]\n"
 inline constexpr std::string_view kArchiveTooLarge =
     "\x83"
     "A\x81[\x83J\x83"
     "C\x83u\x82\xAA\x91\xE5\x82\xAB\x82\xB7\x82\xAC\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdpack
 // "ファイルのサイズが変わりました [%s]\n"
 inline constexpr std::string_view kSizeChanged =
     "\x83t\x83@\x83"
     "C\x83\x8B\x82\xCC\x83T\x83"
     "C\x83Y\x82\xAA\x95\xCF\x82\xED\x82\xE8\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// page: bcdpack
 // "アーカイブ名が不正です [%s]\n"
 inline constexpr std::string_view kBadArchiveName =
     "\x83"
     "A\x81[\x83J\x83"
     "C\x83u\x96\xBC\x82\xAA\x95s\x90\xB3\x82\xC5\x82\xB7 [%s]\n";
+// page: bcdpack
 // "ディレクトリが見つかりません [%s]\n"
 inline constexpr std::string_view kNoDirectory =
     "\x83"
     "f\x83"
     "B\x83\x8C\x83N\x83g\x83\x8A\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1 "
     "[%s]\n";
+// page: bcdpack
 // "エントリが途中で終わっています [%s]\n"
 inline constexpr std::string_view kCutRecord =
     "\x83G\x83\x93\x83g\x83\x8A\x82\xAA\x93r\x92\x86\x82\xC5\x8FI\x82\xED\x82\xC1\x82\xC4\x82\xA2"
     "\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdpack
 // "\nリストファイルを作成しました [%s]\n"
 inline constexpr std::string_view kListCreated =
     "\n\x83\x8A\x83X\x83g\x83t\x83@\x83"
     "C\x83\x8B\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// page: bcdpack
 // "アーカイブを作成しました [%s]\n"
 inline constexpr std::string_view kArchiveCreated =
     "\x83"
     "A\x81[\x83J\x83"
     "C\x83u\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// page: bcdpack
 // "\n作成を完了しました\n"
 inline constexpr std::string_view kPackDone =
     "\n\x8D\xEC\x90\xAC\x82\xF0\x8A\xAE\x97\xB9\x82\xB5\x82\xDC\x82\xB5\x82\xBD\n";
+// page: bcdpack
 // " ファイル数 [%d] : バイト数 [%d]\n"
 inline constexpr std::string_view kPackSummary =
     " \x83t\x83@\x83"
     "C\x83\x8B\x90\x94 [%d] : \x83o\x83"
     "C\x83g\x90\x94 [%d]\n";
+// page: bcdpack
 // "\n何も作成しませんでした\n"
 inline constexpr std::string_view kNothingWritten =
     "\n\x89\xBD\x82\xE0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\n";
+// page: bcdunpack bcdpack
 // "\n終了するには Enter キーを押してください\n"
 inline constexpr std::string_view kPressEnter =
     "\n\x8FI\x97\xB9\x82\xB7\x82\xE9\x82\xC9\x82\xCD Enter "
     "\x83L\x81[\x82\xF0\x89\x9F\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2\n";
 
+// page: bcdpack
 // "出力先が入力フォルダです [%s]\n"
 inline constexpr std::string_view kOutputIsFolder =
     "\x8Fo\x97\xCD\x90\xE6\x82\xAA\x93\xFC\x97\xCD\x83t\x83H\x83\x8B\x83_\x82\xC5\x82\xB7 [%s]\n";
 
+// page: -
 // "  -n, --dry-run        何も作成せずに予定を表示します\n"
 inline constexpr std::string_view kPackUsage9 =
     "  -n, --dry-run        "
     "\x89\xBD\x82\xE0\x8D\xEC\x90\xAC\x82\xB9\x82\xB8\x82\xC9\x97\\\x92\xE8\x82\xF0\x95\\\x8E\xA6"
     "\x82\xB5\x82\xDC\x82\xB7\n";
+// page: bcdpack
 // "除外したファイルです [%s]\n"
 inline constexpr std::string_view kSkippedLeftover =
     "\x8F\x9C\x8AO\x82\xB5\x82\xBD\x83t\x83@\x83"
     "C\x83\x8B\x82\xC5\x82\xB7 [%s]\n";
+// page: bcdpack
 // "フォルダ付きの配置です [%s]\n"
 inline constexpr std::string_view kLayoutFolders =
     "\x83t\x83H\x83\x8B\x83_\x95t\x82\xAB\x82\xCC\x94z\x92u\x82\xC5\x82\xB7 [%s]\n";
+// page: bcdpack
 // "フォルダなしの配置です [%s]\n"
 inline constexpr std::string_view kLayoutFlat =
     "\x83t\x83H\x83\x8B\x83_\x82\xC8\x82\xB5\x82\xCC\x94z\x92u\x82\xC5\x82\xB7 [%s]\n";
+// page: bcdpack
 // "配置が混在しています [%s]\n"
 inline constexpr std::string_view kMixedLayout =
     "\x94z\x92u\x82\xAA\x8D\xAC\x8D\xDD\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdpack
 // "警告: UTF-8 のテキストです (ゲームは Shift_JIS で読みます) [%s]\n"
 inline constexpr std::string_view kUtf8Text =
     "\x8Cx\x8D\x90: UTF-8 \x82\xCC\x83"
     "e\x83L\x83X\x83g\x82\xC5\x82\xB7 (\x83Q\x81[\x83\x80\x82\xCD Shift_JIS "
     "\x82\xC5\x93\xC7\x82\xDD\x82\xDC\x82\xB7) [%s]\n";
+// page: bcdpack
 // "警告: BOM 付きのテキストです (ゲームは Shift_JIS で読みます) [%s]\n"
 inline constexpr std::string_view kByteOrderMark =
     "\x8Cx\x8D\x90: BOM \x95t\x82\xAB\x82\xCC\x83"
     "e\x83L\x83X\x83g\x82\xC5\x82\xB7 (\x83Q\x81[\x83\x80\x82\xCD Shift_JIS "
     "\x82\xC5\x93\xC7\x82\xDD\x82\xDC\x82\xB7) [%s]\n";
+// page: bcdpack
 // "警告: 改行が CR LF から LF に変わりました [%s]\n"
 inline constexpr std::string_view kLineEndsChanged =
     "\x8Cx\x8D\x90: \x89\xFC\x8Ds\x82\xAA CR LF \x82\xA9\x82\xE7 LF "
     "\x82\xC9\x95\xCF\x82\xED\x82\xE8\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// page: bcdpack
 // "警告: 元のリストを使わずに置き換えます (-l で順序とフォルダを保てます) [%s]\n"
 inline constexpr std::string_view kListWithoutTemplate =
     "\x8Cx\x8D\x90: "
@@ -258,42 +326,51 @@ inline constexpr std::string_view kListWithoutTemplate =
     "\x82\xA6\x82\xDC\x82\xB7 (-l "
     "\x82\xC5\x8F\x87\x8F\x98\x82\xC6\x83t\x83H\x83\x8B\x83_"
     "\x82\xF0\x95\xDB\x82\xC4\x82\xDC\x82\xB7) [%s]\n";
+// page: bcdpack
 // " 変更 [%s]\tサイズ [%d]\n"
 inline constexpr std::string_view kPlanChanged =
     " \x95\xCF\x8DX [%s]\t\x83T\x83"
     "C\x83Y [%d]\n";
+// page: bcdpack
 // " 追加 [%s]\tサイズ [%d]\n"
 inline constexpr std::string_view kPlanAdded =
     " \x92\xC7\x89\xC1 [%s]\t\x83T\x83"
     "C\x83Y [%d]\n";
+// page: bcdpack
 // " 元のアーカイブから [%s]\tサイズ [%d]\n"
 inline constexpr std::string_view kPlanOriginal =
     " \x8C\xB3\x82\xCC\x83"
     "A\x81[\x83J\x83"
     "C\x83u\x82\xA9\x82\xE7 [%s]\t\x83T\x83"
     "C\x83Y [%d]\n";
+// page: bcdpack
 // " 変更なし [%s]\tサイズ [%d]\n"
 inline constexpr std::string_view kPlanKept =
     " \x95\xCF\x8DX\x82\xC8\x82\xB5 [%s]\t\x83T\x83"
     "C\x83Y [%d]\n";
+// page: bcdpack
 // "\n変更なし [%d] : 変更 [%d] : 追加 [%d]\n"
 inline constexpr std::string_view kPlanTotals =
     "\n\x95\xCF\x8DX\x82\xC8\x82\xB5 [%d] : \x95\xCF\x8DX [%d] : \x92\xC7\x89\xC1 [%d]\n";
+// page: bcdpack
 // " バイト数 [%d] : 元のバイト数 [%d]\n"
 inline constexpr std::string_view kPlanSizes =
     " \x83o\x83"
     "C\x83g\x90\x94 [%d] : \x8C\xB3\x82\xCC\x83o\x83"
     "C\x83g\x90\x94 [%d]\n";
+// page: bcdpack
 // "\n試行のため何も作成しませんでした\n"
 inline constexpr std::string_view kDryRunDone =
     "\n\x8E\x8E\x8Ds\x82\xCC\x82\xBD\x82\xDF\x89\xBD\x82\xE0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82"
     "\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\n";
+// page: bcdpack
 // "バックアップを作成しました [%s]\n"
 inline constexpr std::string_view kBackupCreated =
     "\x83o\x83"
     "b\x83N\x83"
     "A\x83"
     "b\x83v\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// page: bcdpack
 // "元のファイルを戻せませんでした。元のファイルの場所 [%s]\n"
 inline constexpr std::string_view kOldFileKeptAs =
     "\x8C\xB3\x82\xCC\x83t\x83@\x83"

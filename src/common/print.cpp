@@ -12,6 +12,9 @@ namespace {
 constexpr std::size_t kMaxMessagePieces = 2 * MessageArg::kMaxPieces + 3;
 constexpr std::size_t kMaxArgs = 2;
 
+void format_and_write(std::string_view format, std::initializer_list<MessageArg> args,
+                      platform::LineEnds ends);
+
 }  // namespace
 
 MessageArg::MessageArg(std::initializer_list<Piece> pieces) {
@@ -21,6 +24,17 @@ MessageArg::MessageArg(std::initializer_list<Piece> pieces) {
 }
 
 void print(std::string_view format, std::initializer_list<MessageArg> args) {
+  format_and_write(format, args, platform::LineEnds::crlf);
+}
+
+void print_text(std::string_view format, std::initializer_list<MessageArg> args) {
+  format_and_write(format, args, platform::LineEnds::native);
+}
+
+namespace {
+
+void format_and_write(std::string_view format, std::initializer_list<MessageArg> args,
+                      platform::LineEnds ends) {
   // Fixed arrays: this runs twice for every member, and the texts are ours.
   std::array<Piece, kMaxMessagePieces> pieces;
   std::size_t count = 0;
@@ -43,7 +57,9 @@ void print(std::string_view format, std::initializer_list<MessageArg> args) {
     ++i;
   }
   pieces[count++] = shift_jis(format.substr(literal_start));
-  platform::console_write({pieces.data(), count});
+  platform::console_write({pieces.data(), count}, ends);
 }
+
+}  // namespace
 
 }  // namespace bcd

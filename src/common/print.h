@@ -35,6 +35,11 @@ class MessageArg {
   std::int32_t number_ = 0;
 };
 
+// A message of the run: redirected, its lines end in CR LF on every platform.
 void print(std::string_view format, std::initializer_list<MessageArg> args = {});
+
+// A help, version or usage text: its lines end as the platform's do (LF on
+// POSIX, CR LF on Windows), redirected too.
+void print_text(std::string_view format, std::initializer_list<MessageArg> args = {});
 
 }  // namespace bcd

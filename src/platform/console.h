@@ -14,8 +14,13 @@
 
 namespace bcd::platform {
 
+// How a line of a redirected message ends. The run's messages keep the CR LF
+// that logs of the Windows program have everywhere; help, version and usage
+// texts are read by people and end their lines as the platform does.
+enum class LineEnds { crlf, native };
+
 // Writes one whole message, made of pieces in their own encodings.
-void console_write(std::span<const Piece> message);
+void console_write(std::span<const Piece> message, LineEnds ends = LineEnds::crlf);
 
 // Writes out whatever is still buffered; called once before the process ends.
 void console_flush();

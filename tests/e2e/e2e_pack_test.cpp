@@ -3,6 +3,7 @@
 // printed, its exit status and the files it wrote compared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <string>
@@ -735,15 +736,62 @@ TEST(Pack, DryRunWritesNothingAndShowsThePlanTheRealRunFollows) {
   EXPECT_EQ(read_tree(box.work() / "out")["data.bcd"], "xBBBCCnn");
 }
 
-TEST(Pack, HelpAndVersion) {
+// Help, version and usage texts are for people: their lines end as the
+// platform's do, redirected too, while the run's messages keep CR LF.
+// Every line ends in the platform's line end (CR LF on Windows, LF
+// elsewhere), and no other CR is there.
+bool lines_end_natively(std::string_view text) {
+  std::string native;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n' && runs_windows_build()) native += '\r';
+    native += c;
+  }
+  return text == native;
+}
+
+struct TextCase {
+  std::string name;
+  std::vector<std::string> args;
+  int status;
+  std::string starts;  // UTF-8, LF
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PackText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(PackText, EndsLinesAsThePlatformDoes) {
+  const TextCase& c = GetParam();
   Sandbox box;
-  RunResult help = pack({"--help"}, box.work());
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find(console_text("使用法:\tbcdpack [-f] [-o DIR]")), std::string::npos)
-      << help.out;
-  RunResult version = pack({"--version"}, box.work());
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, console_text("bcdpack 1.0.0\n"));
+  RunResult run = pack(c.args, box.work());
+  EXPECT_EQ(run.status, c.status);
+  std::string starts = runs_windows_build() ? console_text(c.starts) : sjis(c.starts);
+  EXPECT_TRUE(run.out.starts_with(starts)) << run.out;
+  EXPECT_GT(std::count(run.out.begin(), run.out.end(), '\n'), 0) << run.out;
+  EXPECT_TRUE(lines_end_natively(run.out)) << run.out;
+}
+
+const std::string kUsageStart = "\n使用法:\tbcdpack [-f] [-o DIR]";
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackText,
+                         ::testing::Values(TextCase{"Help", {"--help"}, 0, kUsageStart},
+                                           TextCase{"ShortHelp", {"-h"}, 0, kUsageStart},
+                                           TextCase{"Version", {"--version"}, 0, "bcdpack 1.0.0\n"},
+                                           TextCase{
+                                               "UnknownOption", {"--bogus", "ed"}, 1, kUsageStart},
+                                           TextCase{"NoFolder", {}, 1, kUsageStart}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(Pack, RunMessagesKeepCrLfWhenRedirected) {
+  Sandbox box;
+  RunResult run = pack({"missing"}, box.work());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.out.find(console_text("ディレクトリが見つかりません [missing]\n")),
+            std::string::npos)
+      << run.out;
 }
 
 // The game directory itself as DIR, with -f: the disk fills while the new

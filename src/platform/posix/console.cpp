@@ -80,7 +80,7 @@ void append_with_crlf(std::string& out, std::string_view bytes) {
 
 }  // namespace
 
-void console_write(std::span<const Piece> message) {
+void console_write(std::span<const Piece> message, LineEnds ends) {
   ConsoleState& console = state();
   if (console.interactive) {
     // A line reaches the terminal in one write, once its line feed has come.
@@ -88,7 +88,13 @@ void console_write(std::span<const Piece> message) {
     if (console.pending.ends_with('\n')) write_out(console.pending);
     return;
   }
-  for (const Piece& piece : message) append_with_crlf(console.pending, piece.bytes);
+  for (const Piece& piece : message) {
+    if (ends == LineEnds::native) {
+      console.pending += piece.bytes;
+    } else {
+      append_with_crlf(console.pending, piece.bytes);
+    }
+  }
   if (console.pending.size() >= kBufferLimit) write_out(console.pending);
 }
 

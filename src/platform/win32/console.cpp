@@ -52,7 +52,8 @@ void append_with_crlf(std::string& out, std::string_view bytes) {
 
 }  // namespace
 
-void console_write(std::span<const Piece> message) {
+// Windows' own line end is CR LF: both kinds of text end their lines alike.
+void console_write(std::span<const Piece> message, LineEnds /*ends*/) {
   ConsoleState& console = state();
   if (console.interactive) {
     // A line reaches the console in one write, once its line feed has come.

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Checks the text a reader of the built manual pages sees.
+
+Usage: check-man-text.py MESSAGES_H PAGE...
+
+Each PAGE (a built page such as build/man/bcdpack.1) belongs to the program
+named by its file name. Every page is rendered with mandoc and with groff, as
+a terminal shows it, and each rendering must
+  - show every message of the message table whose `// page:` line names the
+    program, in the table's words (%s and %d match whatever the page names
+    there, such as [path]);
+  - hold no mdoc markup (macro names, escapes) and no stray quote marks.
+The table itself must give every constant its `// page:` line and a readable
+text equal to its bytes; a program named there must have its page checked.
+"""
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+CONSTANT = re.compile(r'inline constexpr std::string_view (k\w+) =(.*)')
+LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
+SIMPLE_ESCAPES = {'n': b'\n', 't': b'\t', 'r': b'\r', '\\': b'\\', '"': b'"', "'": b"'"}
+# Two-letter mdoc macros that are no English word: seen in the text, they
+# leaked out of a line the formatter did not take for a macro.
+MACROS = ('Ar Bc Bd Bl Bo Bq Cm Dq Dv Ed El Em Er Ev Fl Fn Ft Ic Li Nd Nm Ns Op Pa Pq Ql Sh Sq '
+          'Ss Sy Va Xr').split()
+MARKUP = re.compile(r'(?<![\w.])(?:' + '|'.join(MACROS) + r')(?!\w)|\\(?:&|e\b|\(..|f[BIRP])')
+
+
+def c_string_bytes(body):
+    """The bytes of a run of C string literals (their text between quotes)."""
+    out = bytearray()
+    for literal in LITERAL.findall(body):
+        i = 0
+        while i < len(literal):
+            c = literal[i]
+            if c != '\\':
+                out += c.encode('utf-8')
+                i += 1
+                continue
+            e = literal[i + 1]
+            if e == 'x':  # a hex escape takes every hex digit after it
+                m = re.match(r'[0-9A-Fa-f]+', literal[i + 2:])
+                out.append(int(m.group(0), 16) & 0xFF)
+                i += 2 + len(m.group(0))
+            elif e in SIMPLE_ESCAPES:
+                out += SIMPLE_ESCAPES[e]
+                i += 2
+            else:
+                raise ValueError(f'escape \\{e} not understood')
+    return bytes(out)
+
+
+def readable(comment):
+    m = re.fullmatch(r'// "(.*)"', comment.strip())
+    if not m:
+        return None
+    return m.group(1).replace('\\n', '\n').replace('\\t', '\t').replace('\\\\', '\\')
+
+
+def read_table(path, problems):
+    """[(name, text, programs)] from the message table."""
+    lines = Path(path).read_text(encoding='utf-8').split('\n')
+    table = []
+    for i, line in enumerate(lines):
+        m = CONSTANT.match(line)
+        if not m:
+            continue
+        name, body = m.group(1), m.group(2)
+        j = i
+        while not body.rstrip().endswith(';'):
+            j += 1
+            body += lines[j]
+        text_line = lines[i - 1] if i >= 1 else ''
+        page_line = lines[i - 2] if i >= 2 else ''
+        shown = readable(text_line)
+        page = re.fullmatch(r'// page: (.+)', page_line.strip())
+        if shown is None or page is None:
+            problems.append(f'{path}: {name} lacks its "// page:" line and its readable text '
+                            'right above it')
+            continue
+        raw = c_string_bytes(body)
+        text = None
+        for encoding in ('cp932', 'utf-8'):
+            try:
+                if raw.decode(encoding) == shown:
+                    text = shown
+                    break
+            except UnicodeDecodeError:
+                pass
+        if text is None:
+            problems.append(f'{path}: the readable text of {name} is not its bytes')
+            continue
+        programs = [] if page.group(1).strip() == '-' else page.group(1).split()
+        table.append((name, text, programs))
+    return table
+
+
+def strip_overstrike(text):
+    text = re.sub(r'\x1b\[[0-9;]*m', '', text)
+    while True:
+        stripped = re.sub(r'[^\x08\n]\x08', '', text)
+        if stripped == text:
+            return text
+        text = stripped
+
+
+def render(page):
+    commands = {
+        'mandoc': ['mandoc', '-Tutf8', page],
+        'groff': ['groff', '-k', '-Tutf8', '-mandoc', '-P-cbou', page],
+    }
+    for renderer, command in commands.items():
+        done = subprocess.run(command, capture_output=True, check=True)
+        yield renderer, strip_overstrike(done.stdout.decode('utf-8'))
+
+
+def message_pattern(text):
+    pattern = ''
+    for piece in re.split(r'(%[sd]|\s+)', text.strip()):
+        if piece in ('%s', '%d'):
+            pattern += r'[^\[\]]+?'
+        elif piece.isspace():
+            pattern += r'\s+'
+        elif piece:
+            pattern += re.escape(piece)
+    return re.compile(pattern)
+
+
+def quote_problems(text):
+    """Quote marks that do not pair up: ‘’ and “” alternate, never nest."""
+    problems = []
+    # An apostrophe inside a word (groff shows "game's" with ’) is no quote.
+    text = re.sub(r"(?<=\w)[’'](?=\w)", '', text)
+    for opening, closing in (('‘', '’'), ('“', '”')):
+        inside = False
+        for m in re.finditer(f'[{opening}{closing}]', text):
+            if (m.group(0) == opening) == inside:
+                context = ' '.join(text[max(0, m.start() - 40):m.end() + 20].split())
+                problems.append(f'stray {m.group(0)} in "{context}"')
+                inside = m.group(0) == opening
+                continue
+            inside = not inside
+    return problems
+
+
+def check_page(page, table, problems):
+    program = Path(page).name.split('.')[0]
+    messages = [(name, text) for name, text, programs in table if program in programs]
+    for renderer, text in render(page):
+        where = f'{page} ({renderer})'
+        for name, message in messages:
+            if not message_pattern(message).search(text):
+                problems.append(f'{where}: {name} "{message.strip()}" is not shown')
+        for m in MARKUP.finditer(text):
+            context = ' '.join(text[max(0, m.start() - 30):m.end() + 30].split())
+            problems.append(f'{where}: markup "{m.group(0)}" in "{context}"')
+        problems.extend(f'{where}: {p}' for p in quote_problems(text))
+    return program
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    problems = []
+    table = read_table(sys.argv[1], problems)
+    checked = {check_page(page, table, problems) for page in sys.argv[2:]}
+    named = {program for _, _, programs in table for program in programs}
+    for program in sorted(named - checked):
+        problems.append(f'{sys.argv[1]}: messages of {program}, whose page is not checked')
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    if problems:
+        sys.exit(1)
+    print(f'{len(checked)} pages show their {sum(bool(p) for _, _, p in table)} messages, '
+          'no markup, paired quotes')
+
+
+if __name__ == '__main__':
+    main()
