@@ -51,14 +51,15 @@ void warn_about_member(const PackOptions& options, PackPlan& plan, const PackMem
   MessageArg path = {native(options.folder), native("\\"), native(shown)};
   if (is_shift_jis_text(*before, true)) {
     if (begins_with_byte_order_mark(*after)) {
-      print(msg::kByteOrderMark, {path});
+      print_diagnostic(msg::kByteOrderMark, {path});
     } else if (is_utf8_beyond_ascii(*after)) {
-      print(msg::kUtf8Text, {path});
+      print_diagnostic(msg::kUtf8Text, {path});
     }
   }
   // UTF-16 has a NUL in every line end: its own warning says enough.
   bool byte_text = after->find('\0') == std::string::npos;
-  if (byte_text && has_crlf(*before) && has_bare_lf(*after)) print(msg::kLineEndsChanged, {path});
+  if (byte_text && has_crlf(*before) && has_bare_lf(*after))
+    print_diagnostic(msg::kLineEndsChanged, {path});
 }
 
 // Folder mode knows nothing of the list it replaces: its order, comments and
@@ -68,7 +69,8 @@ void warn_about_replaced_list(const PackOptions& options, const PackPlan& plan) 
   if (!out) return;
   std::string target = platform::existing_spelling(*out, native(plan.list_name));
   if (platform::kind_of(*out, native(target)) != platform::EntryKind::regular) return;
-  print(msg::kListWithoutTemplate, {{native(options.out_dir), native("\\"), native(target)}});
+  print_diagnostic(msg::kListWithoutTemplate,
+                   {{native(options.out_dir), native("\\"), native(target)}});
 }
 
 }  // namespace
