@@ -1,6 +1,6 @@
 // A list file and its archive extracted in folders, as bcdtool extract lays
 // them out (`bg\a.bmp` becomes bg/a.bmp), for the cases that pack such a
-// folder back. Stands in for bcdtool extract on branches that lack it.
+// folder back: the model the property test holds bcdtool extract to.
 #pragma once
 
 #include <map>

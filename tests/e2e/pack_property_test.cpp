@@ -9,8 +9,8 @@
 // extraction is edited at random (changed, deleted and new files) and packed
 // with --add: extracting that pair must give the edited tree, with the
 // original bytes wherever a file was deleted. The same games are extracted
-// in folders too (`dir\a` as dir/a) and must pack back the same way, edits,
-// deletions and additions in subfolders included. The seeds are fixed, so a
+// in folders too, by bcdtool extract (`dir\a` as dir/a), and must pack back
+// the same way, edits, deletions and additions in subfolders included. The seeds are fixed, so a
 // failure repeats.
 #include <gtest/gtest.h>
 
@@ -189,12 +189,6 @@ TEST_P(PackProperty, ExtractThenPackGivesTheSamePairAndEditsComeBack) {
   }
 }
 
-std::vector<Node> file_nodes(const Tree& tree) {
-  std::vector<Node> nodes;
-  for (const auto& [path, content] : tree) nodes.push_back(file(path, content));
-  return nodes;
-}
-
 // Changes, deletions and additions in a folder-layout extraction: the
 // expected tree after packing it. One file in a subfolder stays, since that
 // is what tells a folder with no other evidence from a flat one.
@@ -231,9 +225,16 @@ TEST_P(PackProperty, FolderLayoutPacksBackAndEditsInSubfoldersComeBack) {
   box.lay_out(box.root(), {file("src/" + game.list_name, game.list),
                            file("src/" + game.archive_name, game.archive), dir("work/out"),
                            dir("work/out2"), dir("work/" + game.folder)});
+  // bcdtool extract lays the game out; the model says what it must write. A
+  // record it refuses (a climbing name, a clash) makes status 2, not a loss.
   FolderExtraction extraction = extract_in_folders(game.list, game.archive);
   fs::path folder = box.work() / game.folder;
-  box.lay_out(folder, file_nodes(extraction.files));
+  RunResult extracted =
+      run_tool({"extract", "-q", "../src/" + game.list_name}, box.work(), {.tool = Tool::tool});
+  ASSERT_TRUE(extracted.status == 0 || extracted.status == 2) << extracted.err;
+  Tree written_files = read_tree(folder);
+  std::erase_if(written_files, [](const auto& entry) { return entry.second == "<dir>"; });
+  ASSERT_EQ(written_files, extraction.files) << extracted.err;
 
   RunOptions packer{.tool = Tool::pack};
   std::vector<std::string> args = {"-o", "out", "-l", "../src/" + game.list_name, game.folder};
