@@ -30,6 +30,8 @@ def parse_args():
     ap.add_argument("--keep", action="store_true", help="keep the scratch folder")
     ap.add_argument("--baseline", metavar="BIN",
                     help="another bcdunpack binary (an earlier build) timed in the same rounds")
+    ap.add_argument("--tool", metavar="BIN",
+                    help="a bcdtool binary: its extract and list are timed in the same rounds")
     a = ap.parse_args()
     if a.reps < 1:
         ap.error("--reps must be at least 1")
@@ -79,10 +81,10 @@ def bench_workload(w, tools, reps, work):
     # Warm-up: page cache, peak memory, and one output tree per tool kept for checking.
     warm = {t: fresh(work / f"warm-{t}") for t in tools}
     rss = {t: peak_rss(argv, warm[t]) for t, argv in tools.items()}
-    for t in ("bcdunpack", "extract.py", "baseline"):
+    for t in ("bcdunpack", "extract.py", "baseline", "bcdtool extract"):
         if t in warm and not same_tree(warm[t], warm["tar"]):
             sys.exit(f"FAILED: {t} output differs from tar's on workload {w['name']}")
-    print(f"  output of {', '.join(t for t in tools if t not in ('tar', 'cp', 'floor'))} matches tar's",
+    print(f"  output of {', '.join(t for t in tools if t not in ('tar', 'cp', 'floor', 'bcdtool list'))} matches tar's",
           flush=True)
     for d in warm.values():
         shutil.rmtree(d)
@@ -104,7 +106,7 @@ def table(w, times, rss):
             "|---|---:|---:|---:|---:|---:|---:|"]
     for t, ts in times.items():
         med = statistics.median(ts)
-        per_member = "—" if t == "cp" else f"{w['members'] / med:,.0f}"
+        per_member = "—" if t == "cp" else f"{w['members'] / med:,.0f}"  # list: members listed
         rows.append(f"| {t} | {med:.3f} | {min(ts):.3f}–{max(ts):.3f} | {ours / med:.2f} "
                     f"| {mib / med:,.0f} | {per_member} | {rss[t]:.1f} |")
     return "\n".join(rows) + "\n"
@@ -164,6 +166,9 @@ def main():
         baseline = work / "baseline"
         if a.baseline:
             shutil.copy2(a.baseline, baseline)
+        tool = work / "bcdtool"
+        if a.tool:
+            shutil.copy2(a.tool, tool)
         subprocess.run(["cc", "-O2", "-o", str(floor), str(HERE / "floor.c")], check=True)
         sections, ratios = [], {}
         for name in a.only or gen.WORKLOADS:
@@ -176,6 +181,9 @@ def main():
                      "floor": [str(floor), w["manifest"]]}
             if a.baseline:
                 tools["baseline"] = [str(baseline), w["game"]]
+            if a.tool:
+                tools["bcdtool extract"] = [str(tool), "extract", w["game"]]
+                tools["bcdtool list"] = [str(tool), "list", w["game"]]
             times, rss = bench_workload(w, tools, a.reps, work)
             shutil.rmtree(work / name)  # keeps /dev/shm use to one workload at a time
             sections.append(table(w, times, rss))

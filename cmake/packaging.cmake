@@ -3,7 +3,7 @@
 #   Windows: cpack -G ZIP  -> bcdunpack-<version>-win32.zip (win64 for x86_64)
 # scripts/package.sh builds both into dist/.
 
-set(BCD_PROGRAMS bcdunpack bcdpack)
+set(BCD_PROGRAMS bcdunpack bcdpack bcdtool)
 
 if(WIN32)
   # The zip is one flat folder: the programs beside a README and the licence
@@ -50,7 +50,7 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   # The first line of the Description field is the summary above.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "bcdunpack extracts every member of the archives that a game directory\nholds; bcdpack packs changed files back into a list file and archive\nthat the game reads. Their messages are Japanese.")
+      "bcdunpack extracts every member of the archives that a game directory\nholds; bcdpack packs changed files back into a list file and archive\nthat the game reads; bcdtool lists, checks and extracts chosen members\nwith their folders. Their messages are Japanese.")
   # The library dependencies come from the programs themselves.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # Debian keeps manual pages compressed; the staged tree is compressed just

@@ -6,7 +6,9 @@
 #   package...    extra packages on top of that set
 set -euo pipefail
 
-needed=(cmake make g++)
+# libcli11-dev, nlohmann-json3-dev: header-only libraries the programs are
+# built with, the Windows build too.
+needed=(cmake make g++ libcli11-dev nlohmann-json3-dev)
 if [ "${1:-}" = --build-only ]; then
   shift
 else

@@ -8,14 +8,15 @@
 #     manual pages compressed as Debian wants, and the programs unpacked from
 #     it (dpkg-deb -x into a scratch root) extracting the bundled sample to
 #     the same tree, with the same messages, as the build's own, and packing
-#     it back to the sample's own list file and archive;
+#     it back to the sample's own list file and archive, and bcdtool listing
+#     it as the build's does;
 #   - the zip: its file list, each exe a 32-bit console program with only
 #     system imports, README.txt and LICENSE.txt with CR LF line ends.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 linux_build=${BCD_LINUX_BUILD:-$repo/build}
 package_build=$repo/build-package
-programs=(bcdunpack bcdpack)
+programs=(bcdunpack bcdpack bcdtool)
 
 say() { printf 'test-package: %s\n' "$*"; }
 fail() {
@@ -113,7 +114,7 @@ check_deb() {
     cmp -s <(gzip -dc "$page") "$package_build/man/$program.1" || fail "$page is not the linted page"
   done
 
-  [ -x "$linux_build/bcdunpack" ] && [ -x "$linux_build/bcdpack" ] || {
+  [ -x "$linux_build/bcdunpack" ] && [ -x "$linux_build/bcdpack" ] && [ -x "$linux_build/bcdtool" ] || {
     cmake -S "$repo" -B "$linux_build" >/dev/null
     cmake --build "$linux_build" -j2 --target "${programs[@]}"
   }
@@ -128,7 +129,13 @@ check_deb() {
   pack_sample "$root/usr/bin/bcdpack" "$scratch/from-package"
   cmp "$scratch/from-build.pack.out" "$scratch/from-package.pack.out" ||
     fail "the packaged bcdpack prints other messages than the build's"
-  say "$(basename "$deb"): files, Depends: $field; extracts the sample and packs it back as the build does"
+  "$linux_build/bcdtool" list "$repo/sample/game" >"$scratch/list-build" 2>&1 ||
+    fail "the build's bcdtool on the sample"
+  "$root/usr/bin/bcdtool" list "$repo/sample/game" >"$scratch/list-package" 2>&1 ||
+    fail "the packaged bcdtool on the sample"
+  cmp "$scratch/list-build" "$scratch/list-package" ||
+    fail "the packaged bcdtool lists the sample otherwise than the build's"
+  say "$(basename "$deb"): files, Depends: $field; extracts the sample, packs it back and lists it as the build does"
 }
 
 check_zip() {

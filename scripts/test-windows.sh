@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows leg of the tests.
 #
-# Cross-builds bcdunpack.exe and bcdpack.exe with MinGW-w64 for i686 (the shipped 32-bit
+# Cross-builds bcdunpack.exe, bcdpack.exe and bcdtool.exe with MinGW-w64 for i686 (the shipped 32-bit
 # program, in build-win32/) and x86_64 (in build-win64/), checks that both are
 # console programs that need no DLL beyond the system's own, and runs the
 # end-to-end suite of the Linux build (build/tests/e2e_tests) against the
@@ -54,6 +54,9 @@ missing_packages() {
   { command -v localedef >/dev/null && [ -e /usr/share/i18n/locales/ja_JP ]; } ||
     missing+=(locales)
   command -v cmake >/dev/null || missing+=(cmake)
+  # Header-only libraries the cross build takes from Debian's packages.
+  [ -f /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
+  [ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
   echo "${missing[*]}"
 }
 
@@ -110,7 +113,7 @@ build_linux_e2e() {
     cmake -S "$repo" -B "$linux_build" >"$linux_build/configure.log" 2>&1 ||
       { cat "$linux_build/configure.log" >&2; fail "configuring $linux_build"; }
   fi
-  cmake --build "$linux_build" -j "$jobs" --target e2e_tests bcdunpack bcdpack ||
+  cmake --build "$linux_build" -j "$jobs" --target e2e_tests bcdunpack bcdpack bcdtool ||
     fail "building the end-to-end tests in $linux_build"
 }
 
@@ -149,7 +152,7 @@ install_tools
 install_locale
 build_windows "$win32_build" mingw-i686 OFF
 build_windows "$win64_build" mingw-x86_64 ON
-for program in bcdunpack bcdpack; do
+for program in bcdunpack bcdpack bcdtool; do
   check_exe "$win32_build/$program.exe" i686-w64-mingw32 PE32
   check_exe "$win64_build/$program.exe" x86_64-w64-mingw32 PE32+
 done
@@ -160,8 +163,9 @@ check_code_page "$runner"
 say "unit tests of the Windows layer under $runner"
 "$runner" "$win64_build/tests/unit_tests.exe" --gtest_brief=1 ||
   fail "the Windows unit tests under Wine"
-say "end-to-end suite against $win64_build/bcdunpack.exe and bcdpack.exe under $runner"
-BCDUNPACK=$win64_build/bcdunpack.exe BCDPACK=$win64_build/bcdpack.exe BCDUNPACK_RUNNER=$runner \
+say "end-to-end suite against $win64_build/bcdunpack.exe, bcdpack.exe and bcdtool.exe under $runner"
+BCDUNPACK=$win64_build/bcdunpack.exe BCDPACK=$win64_build/bcdpack.exe \
+  BCDTOOL=$win64_build/bcdtool.exe BCDUNPACK_RUNNER=$runner \
   BCD_HOLD_OPEN=$win64_build/tests/hold_open.exe \
   "$linux_build/tests/e2e_tests" "$@" ||
   fail "the end-to-end suite under Wine"

@@ -81,12 +81,12 @@ inline constexpr std::string_view kSummary =
     " \x8C\xB3\x83t\x83@\x83"
     "C\x83\x8B\x90\x94 [%d] : \x8D\xEC\x90\xAC\x83t\x83@\x83"
     "C\x83\x8B\x90\x94 [%d]\n";
-// page: bcdunpack bcdpack
+// page: bcdunpack bcdpack bcdtool
 // "ファイルを開けませんでした [%s]\n"
 inline constexpr std::string_view kOpenFailed =
     "\x83t\x83@\x83"
     "C\x83\x8B\x82\xF0\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s]\n";
-// page: bcdunpack bcdpack
+// page: bcdunpack bcdpack bcdtool
 // "変換できない形式です [%s]\n"
 inline constexpr std::string_view kUnknownFormat =
     "\x95\xCF\x8A\xB7\x82\xC5\x82\xAB\x82\xC8\x82\xA2\x8C`\x8E\xAE\x82\xC5\x82\xB7 [%s]\n";
@@ -110,27 +110,27 @@ inline constexpr std::string_view kMemberSize =
 // "不正なエントリです [%s]\n"
 inline constexpr std::string_view kInvalidEntry =
     "\x95s\x90\xB3\x82\xC8\x83G\x83\x93\x83g\x83\x8A\x82\xC5\x82\xB7 [%s]\n";
-// page: bcdunpack bcdpack
+// page: bcdunpack bcdpack bcdtool
 // "アーカイブが途中で終わっています [%s]\n"
 inline constexpr std::string_view kArchiveEndsEarly =
     "\x83"
     "A\x81[\x83J\x83"
     "C\x83u\x82\xAA\x93r\x92\x86\x82\xC5\x8FI\x82\xED\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7 "
     "[%s]\n";
-// page: bcdunpack bcdpack
+// page: bcdunpack bcdpack bcdtool
 // "ファイルに書き込めませんでした [%s]\n"
 inline constexpr std::string_view kWriteFailed =
     "\x83t\x83@\x83"
     "C\x83\x8B\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82"
     "\xBD [%s]\n";
-// page: bcdunpack bcdpack
+// page: bcdunpack bcdpack bcdtool
 // "ディレクトリを作成できません [%s]\n"
 inline constexpr std::string_view kCannotCreateDirectory =
     "\x83"
     "f\x83"
     "B\x83\x8C\x83N\x83g\x83\x8A\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1 "
     "[%s]\n";
-// page: bcdunpack bcdpack
+// page: bcdunpack bcdpack bcdtool
 // "行が長すぎます [%s]\n"
 inline constexpr std::string_view kLineTooLong =
     "\x8Ds\x82\xAA\x92\xB7\x82\xB7\x82\xAC\x82\xDC\x82\xB7 [%s]\n";
@@ -181,7 +181,7 @@ inline constexpr std::string_view kPackUsage8 =
 // page: -
 // "bcdpack %s\n"
 inline constexpr std::string_view kPackVersion = "bcdpack %s\n";
-// page: bcdunpack bcdpack
+// page: bcdunpack bcdpack bcdtool
 // "ファイルを読み込めませんでした [%s]\n"
 inline constexpr std::string_view kReadFailed =
     "\x83t\x83@\x83"
@@ -207,7 +207,7 @@ inline constexpr std::string_view kUnusableName =
 inline constexpr std::string_view kSameFileName =
     "\x93\xAF\x82\xB6\x83t\x83@\x83"
     "C\x83\x8B\x96\xBC\x82\xCC\x83G\x83\x93\x83g\x83\x8A\x82\xC5\x82\xB7 [%s]\n";
-// page: bcdpack
+// page: bcdpack bcdtool
 // "ファイルが既に存在します [%s]\n"
 inline constexpr std::string_view kAlreadyExists =
     "\x83t\x83@\x83"
@@ -237,7 +237,7 @@ inline constexpr std::string_view kNoDirectory =
     "f\x83"
     "B\x83\x8C\x83N\x83g\x83\x8A\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1 "
     "[%s]\n";
-// page: bcdpack
+// page: bcdpack bcdtool
 // "エントリが途中で終わっています [%s]\n"
 inline constexpr std::string_view kCutRecord =
     "\x83G\x83\x93\x83g\x83\x8A\x82\xAA\x93r\x92\x86\x82\xC5\x8FI\x82\xED\x82\xC1\x82\xC4\x82\xA2"
@@ -377,5 +377,77 @@ inline constexpr std::string_view kOldFileKeptAs =
     "C\x83\x8B\x82\xF0\x96\xDF\x82\xB9\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81"
     "B\x8C\xB3\x82\xCC\x83t\x83@\x83"
     "C\x83\x8B\x82\xCC\x8F\xEA\x8F\x8A [%s]\n";
+
+// bcdtool's texts.
+// page: bcdtool
+// "コマンドラインが正しくありません: %s (%s --help で使用法を表示します)\n"
+inline constexpr std::string_view kToolBadCommandLine =
+    "\x83R\x83}\x83\x93\x83h\x83\x89\x83"
+    "C\x83\x93\x82\xAA\x90\xB3\x82\xB5\x82\xAD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1: %s (%s "
+    "--help \x82\xC5\x8Eg\x97p\x96@\x82\xF0\x95\\\x8E\xA6\x82\xB5\x82\xDC\x82\xB7)\n";
+// page: bcdtool
+// "リスト [%s] アーカイブ [%s]\n"
+inline constexpr std::string_view kToolListHeading =
+    "\x83\x8A\x83X\x83g [%s] \x83"
+    "A\x81[\x83J\x83"
+    "C\x83u [%s]\n";
+// page: -
+// "%s %s %s\n"
+inline constexpr std::string_view kToolListRecord = "%s %s %s\n";
+// page: -
+// "%s\n"
+inline constexpr std::string_view kToolExtracted = "%s\n";
+// page: bcdtool
+// "リストファイルがありません [%s]\n"
+inline constexpr std::string_view kToolNoListFile =
+    "\x83\x8A\x83X\x83g\x83t\x83@\x83"
+    "C\x83\x8B\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 [%s]\n";
+// page: bcdtool
+// "不正なエントリです [%s] [%s]\n"
+inline constexpr std::string_view kToolBadRecord =
+    "\x95s\x90\xB3\x82\xC8\x83G\x83\x93\x83g\x83\x8A\x82\xC5\x82\xB7 [%s] [%s]\n";
+// page: bcdtool
+// "アーカイブが途中で終わっています [%s] [%s]\n"
+inline constexpr std::string_view kToolOutsideArchive =
+    "\x83"
+    "A\x81[\x83J\x83"
+    "C\x83u\x82\xAA\x93r\x92\x86\x82\xC5\x8FI\x82\xED\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s] "
+    "[%s]\n";
+// page: bcdtool
+// "使用できないファイル名です [%s] [%s]\n"
+inline constexpr std::string_view kToolUnsafeName =
+    "\x8Eg\x97p\x82\xC5\x82\xAB\x82\xC8\x82\xA2\x83t\x83@\x83"
+    "C\x83\x8B\x96\xBC\x82\xC5\x82\xB7 [%s] [%s]\n";
+// page: bcdtool
+// "同じファイル名のエントリです [%s] [%s]\n"
+inline constexpr std::string_view kToolSamePath =
+    "\x93\xAF\x82\xB6\x83t\x83@\x83"
+    "C\x83\x8B\x96\xBC\x82\xCC\x83G\x83\x93\x83g\x83\x8A\x82\xC5\x82\xB7 [%s] [%s]\n";
+// page: bcdtool
+// "一致するエントリがありません [%s]\n"
+inline constexpr std::string_view kToolNoMatch =
+    "\x88\xEA\x92v\x82\xB7\x82\xE9\x83G\x83\x93\x83g\x83\x8A\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82"
+    "\xB9\x82\xF1 [%s]\n";
+// page: bcdtool
+// "リスト数 [%s] : エントリ数 [%s] : バイト数 [%s] : 失敗 [%s]\n"
+inline constexpr std::string_view kToolSummary =
+    "\x83\x8A\x83X\x83g\x90\x94 [%s] : \x83G\x83\x93\x83g\x83\x8A\x90\x94 [%s] : \x83o\x83"
+    "C\x83g\x90\x94 [%s] : \x8E\xB8\x94s [%s]\n";
+// page: bcdtool
+// "既存のファイル [%s]\n"
+inline constexpr std::string_view kToolKeptExisting =
+    "\x8A\xF9\x91\xB6\x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B [%s]\n";
+// page: bcdtool
+// "%s / %s ファイル  %s / %s バイト"
+inline constexpr std::string_view kToolProgress =
+    "%s / %s \x83t\x83@\x83"
+    "C\x83\x8B  %s / %s \x83o\x83"
+    "C\x83g";
+// page: bcdtool
+// "標準出力に書き込めませんでした\n"
+inline constexpr std::string_view kToolOutputFailed =
+    "\x95W\x8F\x80\x8Fo\x97\xCD\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82"
+    "\xC5\x82\xB5\x82\xBD\n";
 
 }  // namespace bcd::msg

@@ -8,12 +8,49 @@
 namespace bcd {
 namespace {
 
-// Room for the longest message: literal runs around two arguments.
-constexpr std::size_t kMaxMessagePieces = 2 * MessageArg::kMaxPieces + 3;
-constexpr std::size_t kMaxArgs = 2;
+// Room for the longest message: literal runs around four arguments.
+constexpr std::size_t kMaxArgs = 4;
+constexpr std::size_t kMaxMessagePieces = kMaxArgs * MessageArg::kMaxPieces + kMaxArgs + 1;
+
+using Digits = std::array<char, 12>;  // "-2147483648" fits
+
+// Fixed arrays: this runs twice for every member, and the texts are ours.
+struct Formatted {
+  std::array<Piece, kMaxMessagePieces> pieces;
+  std::size_t count = 0;
+  std::array<Digits, kMaxArgs> numbers;
+
+  std::span<const Piece> message() const { return {pieces.data(), count}; }
+};
+
+void format_into(Formatted& out, std::string_view format, std::initializer_list<MessageArg> args) {
+  std::size_t next_arg = 0;
+  std::size_t literal_start = 0;
+  for (std::size_t i = 0; i + 1 < format.size(); ++i) {
+    if (format[i] != '%' || (format[i + 1] != 's' && format[i + 1] != 'd')) continue;
+    out.pieces[out.count++] = shift_jis(format.substr(literal_start, i - literal_start));
+    const MessageArg& arg = args.begin()[next_arg];
+    if (format[i + 1] == 's') {
+      for (const Piece& piece : arg.pieces()) out.pieces[out.count++] = piece;
+    } else {
+      Digits& digits = out.numbers[next_arg];
+      auto end = std::to_chars(digits.data(), digits.data() + digits.size(), arg.number()).ptr;
+      out.pieces[out.count++] =
+          shift_jis({digits.data(), static_cast<std::size_t>(end - digits.data())});
+    }
+    ++next_arg;
+    literal_start = i + 2;
+    ++i;
+  }
+  out.pieces[out.count++] = shift_jis(format.substr(literal_start));
+}
 
 void format_and_write(std::string_view format, std::initializer_list<MessageArg> args,
-                      platform::LineEnds ends);
+                      platform::LineEnds ends) {
+  Formatted formatted;
+  format_into(formatted, format, args);
+  platform::console_write(formatted.message(), ends);
+}
 
 }  // namespace
 
@@ -31,35 +68,21 @@ void print_text(std::string_view format, std::initializer_list<MessageArg> args)
   format_and_write(format, args, platform::LineEnds::native);
 }
 
-namespace {
-
-void format_and_write(std::string_view format, std::initializer_list<MessageArg> args,
-                      platform::LineEnds ends) {
-  // Fixed arrays: this runs twice for every member, and the texts are ours.
-  std::array<Piece, kMaxMessagePieces> pieces;
-  std::size_t count = 0;
-  std::array<std::array<char, 12>, kMaxArgs> numbers;  // "-2147483648" fits
-  std::size_t next_arg = 0;
-  std::size_t literal_start = 0;
-  for (std::size_t i = 0; i + 1 < format.size(); ++i) {
-    if (format[i] != '%' || (format[i + 1] != 's' && format[i + 1] != 'd')) continue;
-    pieces[count++] = shift_jis(format.substr(literal_start, i - literal_start));
-    const MessageArg& arg = args.begin()[next_arg];
-    if (format[i + 1] == 's') {
-      for (const Piece& piece : arg.pieces()) pieces[count++] = piece;
-    } else {
-      std::array<char, 12>& digits = numbers[next_arg];
-      auto end = std::to_chars(digits.data(), digits.data() + digits.size(), arg.number()).ptr;
-      pieces[count++] = shift_jis({digits.data(), static_cast<std::size_t>(end - digits.data())});
-    }
-    ++next_arg;
-    literal_start = i + 2;
-    ++i;
+void print_diagnostic(std::string_view format, std::initializer_list<MessageArg> args) {
+  Formatted formatted;
+  format_into(formatted, format, args);
+  // The classic programs keep every message on the one stream scripts read.
+  if (platform::text_mode() == platform::TextMode::classic) {
+    platform::console_write(formatted.message());
+  } else {
+    platform::console_write_error(formatted.message());
   }
-  pieces[count++] = shift_jis(format.substr(literal_start));
-  platform::console_write({pieces.data(), count}, ends);
 }
 
-}  // namespace
+std::string unicode_message(std::string_view format, std::initializer_list<MessageArg> args) {
+  Formatted formatted;
+  format_into(formatted, format, args);
+  return platform::unicode_text(formatted.message());
+}
 
 }  // namespace bcd

@@ -1,5 +1,9 @@
 // Formats one message and hands it to the console.
 //
+// print() writes what a run was asked for; print_diagnostic() a failure, a
+// warning or the closing summary, which bcdtool sends to standard error and
+// the classic programs write with the rest (see platform/console.h).
+//
 // The format is one of the Shift_JIS texts of messages.h. Each %s takes the
 // next argument's pieces (a path may join a native directory and a Shift_JIS
 // name), each %d the next argument's number.
@@ -10,6 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "common/text.h"
@@ -35,8 +40,13 @@ class MessageArg {
   std::int32_t number_ = 0;
 };
 
-// A message of the run: redirected, its lines end in CR LF on every platform.
+// A message of the run: redirected, the classic programs end its lines in
+// CR LF on every platform; bcdtool ends them as the platform does.
 void print(std::string_view format, std::initializer_list<MessageArg> args = {});
+void print_diagnostic(std::string_view format, std::initializer_list<MessageArg> args = {});
+
+// The message as bcdtool writes it (UTF-8), for a line drawn in place.
+std::string unicode_message(std::string_view format, std::initializer_list<MessageArg> args = {});
 
 // A help, version or usage text: its lines end as the platform's do (LF on
 // POSIX, CR LF on Windows), redirected too.

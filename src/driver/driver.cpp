@@ -5,36 +5,17 @@
 #include "common/print.h"
 #include "driver/argument.h"
 #include "extract/list_convert.h"
+#include "extract/list_scan.h"
 #include "extract/scan_inputs.h"
-#include "platform/directory_search.h"
 #include "platform/process.h"
 
 namespace bcd {
 namespace {
 
-// The search takes read-only files and directories along with plain files:
-// a hidden or system file is passed over unless it is a directory.
-bool search_yields(std::uint32_t attributes) {
-  namespace attr = platform::attr;
-  return (attributes & attr::directory) || !(attributes & (attr::hidden | attr::system));
-}
-
-std::vector<std::string> list_files_to_convert(const std::string& source_path) {
-  std::vector<std::string> names;
-  for (const platform::DirEntry& entry : platform::find_list_files(source_path)) {
-    if (!search_yields(entry.attributes)) continue;
-    // A plain directory is passed over in silence; one with any further
-    // attribute is handed on and fails to open as a list file.
-    if (entry.attributes == platform::attr::directory) continue;
-    names.push_back(entry.name);
-  }
-  return names;
-}
-
 // Every input of the scan is known before the first member is written, so
 // that no list's members land on what a later list reads.
 void scan_for_list_files(const std::string& source_path) {
-  std::vector<std::string> names = list_files_to_convert(source_path);
+  std::vector<std::string> names = list_files_in(source_path);
   std::vector<platform::FileId> inputs = scan_inputs(source_path, names);
   for (const std::string& name : names) {
     convert_list_file(source_path, name, inputs);

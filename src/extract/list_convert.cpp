@@ -6,6 +6,7 @@
 #include "common/messages.h"
 #include "common/print.h"
 #include "extract/archive_reader.h"
+#include "extract/list_open.h"
 #include "extract/list_reader.h"
 #include "extract/member_extract.h"
 #include "extract/output_directory.h"
@@ -17,23 +18,6 @@
 namespace bcd {
 namespace {
 
-// Reports why the reading of a list file stopped early; false when it did,
-// true when the text simply ended. A read error must not pass for the end:
-// the summary would look complete with members missing.
-bool ended_cleanly(const ListReader& list, const MessageArg& list_path) {
-  switch (list.stop()) {
-    case ListReader::Stop::none:
-      return true;
-    case ListReader::Stop::read_failed:
-      print(msg::kReadFailed, {list_path});
-      return false;
-    case ListReader::Stop::line_too_long:
-      print(msg::kLineTooLong, {list_path});
-      return false;
-  }
-  return false;
-}
-
 // Reads the records one by one and extracts each; false when a record is
 // invalid, its member cannot be written or the list cannot be read on.
 bool extract_records(ListReader& list, const MessageArg& list_path, LazyOutputDirectory& out_dir,
@@ -44,8 +28,8 @@ bool extract_records(ListReader& list, const MessageArg& list_path, LazyOutputDi
     std::optional<std::int32_t> offset = record.offset();
     std::optional<std::int32_t> size = record.size();
     if (!offset || !size) {
-      print(msg::kInvalidEntry,
-            {{shift_jis(out_dir.name()), shift_jis("\\"), shift_jis(file_name)}});
+      print_diagnostic(msg::kInvalidEntry,
+                       {{shift_jis(out_dir.name()), shift_jis("\\"), shift_jis(file_name)}});
       return false;
     }
     print(msg::kMemberName, {shift_jis(file_name)});
@@ -55,34 +39,25 @@ bool extract_records(ListReader& list, const MessageArg& list_path, LazyOutputDi
   return ended_cleanly(list, list_path);
 }
 
-InputsInUse inputs_in_use(std::string_view source_dir, const platform::InputFile& list,
-                          const platform::InputFile& archive,
-                          std::span<const platform::FileId> scan_inputs) {
-  InputsInUse inputs{platform::directory_id(source_dir), {scan_inputs.begin(), scan_inputs.end()}};
-  for (const platform::InputFile* file : {&list, &archive}) {
-    if (std::optional<platform::FileId> id = file->id()) inputs.files.push_back(*id);
-  }
-  return inputs;
-}
-
 int convert(std::string_view source_dir, std::string_view list_name,
             std::span<const platform::FileId> scan_inputs) {
   std::optional<platform::InputFile> list_file =
       platform::InputFile::open(source_dir, native(list_name));
   MessageArg list_path = {native(source_dir), native("\\"), native(list_name)};
   if (!list_file) {
-    print(msg::kOpenFailed, {list_path});
+    print_diagnostic(msg::kOpenFailed, {list_path});
     return 1;
   }
   ListReader list([&list_file](std::span<char> buffer) { return list_file->read(buffer); });
   if (!list.read_head()) {
-    if (ended_cleanly(list, list_path)) print(msg::kUnknownFormat, {native(list_name)});
+    if (ended_cleanly(list, list_path)) print_diagnostic(msg::kUnknownFormat, {native(list_name)});
     return 1;
   }
   std::string_view archive_name = list.archive_name();
   std::optional<platform::InputFile> archive = open_archive(source_dir, archive_name);
   if (!archive) {
-    print(msg::kOpenFailed, {{native(source_dir), native("\\"), shift_jis(archive_name)}});
+    print_diagnostic(msg::kOpenFailed,
+                     {{native(source_dir), native("\\"), shift_jis(archive_name)}});
     return 1;
   }
   LazyOutputDirectory out_dir(output_directory_name(archive_name),

@@ -8,28 +8,47 @@
 
 namespace bcd {
 
+MemberWrite write_member(const platform::OutputDirectory& dir, Piece name,
+                         std::span<const platform::FileId> keep, WhenExisting existing,
+                         std::int32_t offset, std::int32_t size, ArchiveReader& archive) {
+  bool exists = false;
+  std::optional<platform::OutputFile> file =
+      existing == WhenExisting::replace ? platform::OutputFile::create(dir, name, keep)
+                                        : platform::OutputFile::create_new(dir, name, exists);
+  if (!file) return exists ? MemberWrite::exists : MemberWrite::open_failed;
+  platform::CopyResult copy = archive.copy(offset, size, *file);
+  // The run is ending: the member goes with it (discarded as it goes out of
+  // scope), and an earlier file of its name stays.
+  if (platform::interrupted()) return MemberWrite::interrupted;
+  if (copy.failed || !file->commit()) return MemberWrite::write_failed;
+  return copy.copied < size ? MemberWrite::cut_short : MemberWrite::written;
+}
+
 bool extract_member(LazyOutputDirectory& out_dir, std::string_view file_name, std::int32_t offset,
                     std::int32_t size, ArchiveReader& archive) {
   const platform::OutputDirectory* dir = out_dir.get();
   if (!dir) return false;
   MessageArg output_path = {shift_jis(out_dir.name()), shift_jis("\\"), shift_jis(file_name)};
-  std::optional<platform::OutputFile> file;
-  if (is_single_component(file_name))
-    file = platform::OutputFile::create(*dir, shift_jis(file_name), out_dir.files_in_use());
-  if (!file) {
-    print(msg::kOpenFailed, {output_path});
-    return false;
-  }
-  platform::CopyResult copy = archive.copy(offset, size, *file);
-  // The run is ending: the member goes with it (discarded as it goes out of
-  // scope), and an earlier file of its name stays.
-  if (platform::interrupted()) return false;
-  if (copy.failed || !file->commit()) {
-    print(msg::kWriteFailed, {output_path});
-    return false;
+  MemberWrite outcome = is_single_component(file_name)
+                            ? write_member(*dir, shift_jis(file_name), out_dir.files_in_use(),
+                                           WhenExisting::replace, offset, size, archive)
+                            : MemberWrite::open_failed;
+  switch (outcome) {
+    case MemberWrite::exists:
+    case MemberWrite::open_failed:
+      print_diagnostic(msg::kOpenFailed, {output_path});
+      return false;
+    case MemberWrite::write_failed:
+      print_diagnostic(msg::kWriteFailed, {output_path});
+      return false;
+    case MemberWrite::interrupted:
+      return false;
+    case MemberWrite::written:
+    case MemberWrite::cut_short:
+      break;
   }
   count_one(counters().created_files);
-  if (copy.copied < size) print(msg::kArchiveEndsEarly, {output_path});
+  if (outcome == MemberWrite::cut_short) print_diagnostic(msg::kArchiveEndsEarly, {output_path});
   return true;
 }
 

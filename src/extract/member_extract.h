@@ -2,12 +2,34 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "common/text.h"
 #include "extract/archive_reader.h"
 #include "extract/output_directory.h"
+#include "platform/file.h"
 
 namespace bcd {
+
+enum class MemberWrite {
+  written,      // the whole member
+  exists,       // not written: something stands under its name already
+  cut_short,    // written, but the archive ended first
+  open_failed,  // the file could not be created
+  write_failed,
+  interrupted,  // the run is ending: nothing was left under the name
+};
+
+enum class WhenExisting { replace, keep };
+
+// Copies `size` bytes at `offset` of `archive` to the file `name` (one path
+// component) in `dir`. With `replace`, an existing regular file of that name
+// is replaced by rename, unless it is one of `keep`; with `keep`, whatever
+// stands there stays. Reports nothing.
+MemberWrite write_member(const platform::OutputDirectory& dir, Piece name,
+                         std::span<const platform::FileId> keep, WhenExisting existing,
+                         std::int32_t offset, std::int32_t size, ArchiveReader& archive);
 
 // Copies `size` bytes at `offset` of `archive` to the file `file_name`
 // (Shift_JIS, one path component) in `out_dir`, and counts it. False when the

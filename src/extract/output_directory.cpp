@@ -19,7 +19,7 @@ std::optional<platform::OutputDirectory> LazyOutputDirectory::make_checked() con
 const platform::OutputDirectory* LazyOutputDirectory::get() {
   if (!dir_) dir_ = make_checked();
   if (!dir_) {
-    print(msg::kCannotCreateDirectory, {shift_jis(name_)});
+    print_diagnostic(msg::kCannotCreateDirectory, {shift_jis(name_)});
     return nullptr;
   }
   return &*dir_;

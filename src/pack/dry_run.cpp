@@ -40,7 +40,7 @@ class TargetCheck {
 bool TargetCheck::targets_free(const PackPlan& plan) {
   std::optional<platform::OutputDirectory> out = platform::OutputDirectory::open(options_.out_dir);
   if (!out) {
-    print(msg::kNoDirectory, {native(options_.out_dir)});
+    print_diagnostic(msg::kNoDirectory, {native(options_.out_dir)});
     return false;
   }
   std::string list = platform::existing_spelling(*out, native(plan.list_name));
@@ -62,14 +62,14 @@ bool TargetCheck::targets_free(const PackPlan& plan) {
       archive_dir = platform::OutputDirectory::open(folder_dir(options_.out_dir, folder));
     }
     if (!archive_dir) {
-      print(msg::kCannotCreateDirectory,
-            {{native(options_.out_dir), native("\\"), shift_jis(folder_name)}});
+      print_diagnostic(msg::kCannotCreateDirectory,
+                       {{native(options_.out_dir), native("\\"), shift_jis(folder_name)}});
       return false;
     }
   }
   std::string file = platform::existing_spelling(*archive_dir, shift_jis(file_name));
   if (folder_name.empty() && platform::name_key(file) == platform::name_key(list)) {
-    print(msg::kBadArchiveName, {shift_jis(plan.archive_name)});
+    print_diagnostic(msg::kBadArchiveName, {shift_jis(plan.archive_name)});
     return false;
   }
   return is_free(*archive_dir, native(file), archive);
@@ -124,10 +124,10 @@ bool report_dry_run(const PackOptions& options, PackPlan& plan, std::int64_t arc
   if (!TargetCheck(options).targets_free(plan)) return false;
   Totals totals;
   for (const PackMember& member : plan.members) report_member(options, plan, member, totals);
-  print(msg::kPlanTotals, {totals.kept, totals.changed, totals.added});
-  print(msg::kPlanSizes, {static_cast<std::int32_t>(archive_size),
-                          static_cast<std::int32_t>(old_archive_size(options, plan))});
-  print(msg::kDryRunDone);
+  print_diagnostic(msg::kPlanTotals, {totals.kept, totals.changed, totals.added});
+  print_diagnostic(msg::kPlanSizes, {static_cast<std::int32_t>(archive_size),
+                                     static_cast<std::int32_t>(old_archive_size(options, plan))});
+  print_diagnostic(msg::kDryRunDone);
   return true;
 }
 

@@ -56,7 +56,7 @@ class FolderWalk {
 void FolderWalk::refuse(const std::string& subfolder, const platform::FolderEntry& entry,
                         std::string_view message) {
   std::string shown = shown_path(subfolder, entry.name);
-  print(message, {{native(folder_), native("\\"), native(shown)}});
+  print_diagnostic(message, {{native(folder_), native("\\"), native(shown)}});
   refused_ = true;
 }
 
@@ -94,7 +94,7 @@ void FolderWalk::take(const Pending& folder, const platform::FolderEntry& entry)
 
 bool FolderWalk::is_output(const std::string& subfolder) {
   if (!out_id_ || platform::directory_id(folder_dir(folder_, subfolder)) != out_id_) return false;
-  print(msg::kOutputIsFolder, {native(out_dir_)});
+  print_diagnostic(msg::kOutputIsFolder, {native(out_dir_)});
   return true;
 }
 
@@ -111,7 +111,7 @@ bool FolderWalk::read_one(const Pending& folder) {
 
 std::optional<std::vector<FolderFile>> FolderWalk::walk() {
   if (!read_one({})) {
-    print(msg::kNoDirectory, {native(folder_)});
+    print_diagnostic(msg::kNoDirectory, {native(folder_)});
     return std::nullopt;
   }
   while (!pending_.empty()) {
@@ -121,7 +121,7 @@ std::optional<std::vector<FolderFile>> FolderWalk::walk() {
       refused_ = true;
     } else if (!read_one(folder) && !folder.hidden) {
       std::string shown = shown_path("", folder.subfolder);
-      print(msg::kReadFailed, {{native(folder_), native("\\"), native(shown)}});
+      print_diagnostic(msg::kReadFailed, {{native(folder_), native("\\"), native(shown)}});
       refused_ = true;
     }
   }
@@ -146,7 +146,7 @@ std::string shown_path(std::string_view subfolder, std::string_view native_name)
 void report_skipped(std::string_view folder, const FolderFile& file) {
   if (file.in_leftover_folder) return;  // its folder has been named
   std::string shown = shown_path(file.subfolder, file.native_name);
-  print(msg::kSkippedLeftover, {{native(folder), native("\\"), native(shown)}});
+  print_diagnostic(msg::kSkippedLeftover, {{native(folder), native("\\"), native(shown)}});
 }
 
 std::optional<std::vector<FolderFile>> read_folder(std::string_view folder,

@@ -17,7 +17,7 @@ std::optional<PackPlan> plan_folder(const PackOptions& options,
   if (own_name) title = platform::shift_jis_form(*own_name);
   if (!title || !is_packable_archive_name(*title + ".bcd") ||
       !is_single_component(*title + ".bcd")) {
-    print(msg::kUnusableName, {native(own_name ? *own_name : options.folder)});
+    print_diagnostic(msg::kUnusableName, {native(own_name ? *own_name : options.folder)});
     return std::nullopt;
   }
   std::optional<std::vector<PackMember>> members = new_members(options.folder, files);

@@ -66,7 +66,7 @@ Evidence gather(const std::vector<TemplateRecord>& records, const std::vector<Fo
 void name_each(std::string_view folder, const std::vector<const FolderFile*>& files) {
   for (const FolderFile* file : files) {
     std::string shown = shown_path(file->subfolder, file->native_name);
-    print(msg::kMixedLayout, {{native(folder), native("\\"), native(shown)}});
+    print_diagnostic(msg::kMixedLayout, {{native(folder), native("\\"), native(shown)}});
   }
 }
 
@@ -114,7 +114,8 @@ std::optional<Layout> choose_layout(std::string_view folder,
   Layout layout = !evidence.folders.empty() || (evidence.flat.empty() && any_subfolder)
                       ? Layout::folders
                       : Layout::flat;
-  print(layout == Layout::folders ? msg::kLayoutFolders : msg::kLayoutFlat, {native(folder)});
+  print_diagnostic(layout == Layout::folders ? msg::kLayoutFolders : msg::kLayoutFlat,
+                   {native(folder)});
   return layout;
 }
 

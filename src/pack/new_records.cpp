@@ -36,7 +36,7 @@ std::optional<std::string> record_name(const FolderFile& file) {
 
 void report_file(std::string_view message, std::string_view folder, const FolderFile& file) {
   std::string shown = shown_path(file.subfolder, file.native_name);
-  print(message, {{native(folder), native("\\"), native(shown)}});
+  print_diagnostic(message, {{native(folder), native("\\"), native(shown)}});
 }
 
 // Windows holds names equal but for letter case as one file, and the game
@@ -49,7 +49,7 @@ bool refuse_case_twins(std::string_view folder, const std::vector<Named>& named,
   for (const auto& [name, file] : named) {
     std::string key = letter_case_key(name);
     if (auto listed = taken.find(key); listed != taken.end()) {
-      print(msg::kSameFileName, {shift_jis(listed->second)});
+      print_diagnostic(msg::kSameFileName, {shift_jis(listed->second)});
       report_file(msg::kSameFileName, folder, *file);
       refused = true;
     } else if (auto [first, fresh] = seen.emplace(key, file); !fresh) {
@@ -64,7 +64,7 @@ bool refuse_case_twins(std::string_view folder, const std::vector<Named>& named,
 // Reports `file` as clashing with the record `listed` or the new `other`.
 void report_clash(std::string_view folder, const FolderFile& file, const std::string* listed,
                   const FolderFile* other) {
-  if (listed) print(msg::kSameFileName, {shift_jis(*listed)});
+  if (listed) print_diagnostic(msg::kSameFileName, {shift_jis(*listed)});
   if (other) report_file(msg::kSameFileName, folder, *other);
   report_file(msg::kSameFileName, folder, file);
 }

@@ -21,14 +21,14 @@ namespace {
 constexpr std::int64_t kLargestArchive = std::numeric_limits<std::int32_t>::max();
 
 bool pack(const PackOptions& options, bool& past_commit_point) {
-  print(msg::kPathName, {native(options.folder)});
+  print_diagnostic(msg::kPathName, {native(options.folder)});
   std::optional<std::vector<FolderFile>> files = read_folder(options.folder, options.out_dir);
   if (!files) return false;
   // The new pair would land among the files it is made of, and be packed
   // into the next one.
   std::optional<platform::FileId> folder = platform::directory_id(options.folder);
   if (folder && folder == platform::directory_id(options.out_dir)) {
-    print(msg::kOutputIsFolder, {native(options.out_dir)});
+    print_diagnostic(msg::kOutputIsFolder, {native(options.out_dir)});
     return false;
   }
   std::optional<PackPlan> plan =
@@ -36,7 +36,7 @@ bool pack(const PackOptions& options, bool& past_commit_point) {
   if (!plan) return false;
   std::int64_t archive_size = lay_out(plan->members);
   if (archive_size > kLargestArchive) {
-    print(msg::kArchiveTooLarge, {shift_jis(plan->archive_name)});
+    print_diagnostic(msg::kArchiveTooLarge, {shift_jis(plan->archive_name)});
     return false;
   }
   warn_about_changes(options, *plan);
@@ -61,11 +61,15 @@ int run_pack(std::string_view program_path, const std::vector<std::string>& args
     case PackCommand::pack:
       break;
   }
+  return pack_and_report(parsed.options);
+}
+
+int pack_and_report(const PackOptions& options) {
   bool packed = false;
   bool past_commit_point = false;
   {
     platform::InterruptionGuard guard;
-    packed = pack(parsed.options, past_commit_point);
+    packed = pack(options, past_commit_point);
   }
   // The temporary files are gone by now; what was said is kept, also when
   // the output goes to a file.
@@ -74,7 +78,7 @@ int run_pack(std::string_view program_path, const std::vector<std::string>& args
     platform::end_as_interrupted();
   }
   if (packed) return 0;
-  print(msg::kNothingWritten);
+  print_diagnostic(msg::kNothingWritten);
   return 2;
 }
 

@@ -85,7 +85,7 @@ bool PackWriter::target_is_free(const platform::OutputDirectory& dir, Piece name
 bool PackWriter::open_targets() {
   out_ = platform::OutputDirectory::open(options_.out_dir);
   if (!out_) {
-    print(msg::kNoDirectory, {native(options_.out_dir)});
+    print_diagnostic(msg::kNoDirectory, {native(options_.out_dir)});
     return false;
   }
   std::string file_name = path_tail(plan_.archive_name);
@@ -102,18 +102,19 @@ bool PackWriter::open_targets() {
     if (!archive_dir_) made_folder_ = false;
   }
   if (!archive_dir_) {
-    print(msg::kCannotCreateDirectory,
-          {{native(options_.out_dir), native("\\"), shift_jis(folder_name)}});
+    print_diagnostic(msg::kCannotCreateDirectory,
+                     {{native(options_.out_dir), native("\\"), shift_jis(folder_name)}});
     return false;
   }
   if (archive_dir_is_folder()) {
-    print(msg::kOutputIsFolder, {{native(options_.out_dir), native("\\"), native(folder_target_)}});
+    print_diagnostic(msg::kOutputIsFolder,
+                     {{native(options_.out_dir), native("\\"), native(folder_target_)}});
     return false;
   }
   file_target_ = platform::existing_spelling(*archive_dir_, shift_jis(file_name));
   if (folder_target_.empty() &&
       platform::name_key(file_target_) == platform::name_key(list_target_)) {
-    print(msg::kBadArchiveName, {shift_jis(plan_.archive_name)});
+    print_diagnostic(msg::kBadArchiveName, {shift_jis(plan_.archive_name)});
     return false;
   }
   return target_is_free(*archive_dir_, native(file_target_), archive_path());
@@ -124,13 +125,13 @@ bool PackWriter::report(CopyOutcome outcome, const MessageArg& source, const Mes
     case CopyOutcome::ok:
       return true;
     case CopyOutcome::read_failed:
-      print(msg::kReadFailed, {source});
+      print_diagnostic(msg::kReadFailed, {source});
       return false;
     case CopyOutcome::size_changed:
-      print(msg::kSizeChanged, {source});
+      print_diagnostic(msg::kSizeChanged, {source});
       return false;
     case CopyOutcome::write_failed:
-      print(msg::kWriteFailed, {target});
+      print_diagnostic(msg::kWriteFailed, {target});
       return false;
   }
   return false;
@@ -156,7 +157,7 @@ bool PackWriter::write_member(ArchiveWriter& writer, const PackMember& member) {
   std::optional<platform::InputFile> file = platform::InputFile::open_listed(
       folder_dir(options_.folder, member.subfolder), member.native_name);
   if (!file) {
-    print(msg::kOpenFailed, {source});
+    print_diagnostic(msg::kOpenFailed, {source});
     return false;
   }
   return report(writer.append_file(*file, member.size), source, archive_path());
@@ -168,37 +169,37 @@ bool PackWriter::write_archive(platform::OutputFile& archive) {
     if (platform::interrupted() || !write_member(writer, member)) return false;
   }
   if (writer.flush()) return true;
-  print(msg::kWriteFailed, {archive_path()});
+  print_diagnostic(msg::kWriteFailed, {archive_path()});
   return false;
 }
 
 bool PackWriter::finish_both(platform::OutputFile& archive, platform::OutputFile& list) {
   if (!archive.finish()) {
-    print(msg::kWriteFailed, {archive_path()});
+    print_diagnostic(msg::kWriteFailed, {archive_path()});
     return false;
   }
   if (!list.finish()) {
-    print(msg::kWriteFailed, {list_path()});
+    print_diagnostic(msg::kWriteFailed, {list_path()});
     return false;
   }
   return true;
 }
 
 void PackWriter::report_outcome(const platform::ReplaceOutcome& outcome) {
-  print(msg::kWriteFailed, {outcome.failed == 0 ? archive_path() : list_path()});
+  print_diagnostic(msg::kWriteFailed, {outcome.failed == 0 ? archive_path() : list_path()});
   for (const platform::ReplaceOutcome::Stranded& stranded : outcome.stranded) {
     // Beside the file it belongs to, in the archive's folder or in DIR.
     std::string dir = options_.out_dir;
     if (stranded.index == 0 && !folder_target_.empty()) dir += "\\" + folder_target_;
-    print(msg::kOldFileKeptAs, {{native(dir), native("\\"), native(stranded.name)}});
+    print_diagnostic(msg::kOldFileKeptAs, {{native(dir), native("\\"), native(stranded.name)}});
   }
 }
 
 void PackWriter::print_created(const platform::ReplaceOutcome& outcome) {
-  print(msg::kListCreated, {list_path()});
-  print(msg::kArchiveCreated, {archive_path()});
-  if (outcome.backed_up[1]) print(msg::kBackupCreated, {list_backup_path()});
-  if (outcome.backed_up[0]) print(msg::kBackupCreated, {archive_backup_path()});
+  print_diagnostic(msg::kListCreated, {list_path()});
+  print_diagnostic(msg::kArchiveCreated, {archive_path()});
+  if (outcome.backed_up[1]) print_diagnostic(msg::kBackupCreated, {list_backup_path()});
+  if (outcome.backed_up[0]) print_diagnostic(msg::kBackupCreated, {archive_backup_path()});
 }
 
 // The one step that changes DIR: the archive goes in first, then the list,
@@ -212,9 +213,9 @@ bool PackWriter::install(platform::OutputFile& archive, platform::OutputFile& li
   }
   made_folder_ = false;
   print_created(outcome);
-  print(msg::kPackDone);
-  print(msg::kPackSummary, {static_cast<std::int32_t>(plan_.members.size()),
-                            static_cast<std::int32_t>(archive_size_)});
+  print_diagnostic(msg::kPackDone);
+  print_diagnostic(msg::kPackSummary, {static_cast<std::int32_t>(plan_.members.size()),
+                                       static_cast<std::int32_t>(archive_size_)});
   return true;
 }
 
@@ -225,14 +226,14 @@ bool PackWriter::write() {
   std::optional<platform::OutputFile> archive =
       platform::OutputFile::create_replacement(*archive_dir_, native(file_target_));
   if (!archive) {
-    print(msg::kOpenFailed, {archive_path()});
+    print_diagnostic(msg::kOpenFailed, {archive_path()});
     return false;
   }
   if (!write_archive(*archive)) return false;
   std::optional<platform::OutputFile> list =
       platform::OutputFile::create_replacement(*out_, native(list_target_));
   if (!list) {
-    print(msg::kOpenFailed, {list_path()});
+    print_diagnostic(msg::kOpenFailed, {list_path()});
     return false;
   }
   MessageArg template_path = {native(options_.list ? *options_.list : plan_.list_name)};

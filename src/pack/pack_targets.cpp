@@ -11,7 +11,7 @@ bool target_is_free(const platform::OutputDirectory& dir, Piece name, const Mess
   if (kind == platform::EntryKind::missing || (kind == platform::EntryKind::regular && force)) {
     return true;
   }
-  print(msg::kAlreadyExists, {shown});
+  print_diagnostic(msg::kAlreadyExists, {shown});
   return false;
 }
 

@@ -32,13 +32,13 @@ std::string directory_of(std::string_view path) {
 bool refuse_unread(const ListReader& list, const std::string& path) {
   switch (list.stop()) {
     case ListReader::Stop::read_failed:
-      print(msg::kReadFailed, {native(path)});
+      print_diagnostic(msg::kReadFailed, {native(path)});
       break;
     case ListReader::Stop::line_too_long:
-      print(msg::kLineTooLong, {native(path)});
+      print_diagnostic(msg::kLineTooLong, {native(path)});
       break;
     case ListReader::Stop::none:
-      print(msg::kUnknownFormat, {native(path_tail(path))});
+      print_diagnostic(msg::kUnknownFormat, {native(path_tail(path))});
       break;
   }
   return false;
@@ -85,7 +85,7 @@ bool TemplatePlanner::read_template() {
   list_name_ = path_tail(path);
   plan_.template_file = platform::InputFile::open(dir_, native(list_name_));
   if (!plan_.template_file || list_name_.empty()) {
-    print(msg::kOpenFailed, {native(path)});
+    print_diagnostic(msg::kOpenFailed, {native(path)});
     return false;
   }
   platform::InputFile& file = *plan_.template_file;
@@ -93,7 +93,7 @@ bool TemplatePlanner::read_template() {
   if (!list.read_head()) return refuse_unread(list, path);
   plan_.archive_name = std::string(list.archive_name());
   if (!archive_stays_beside_list(plan_.archive_name)) {
-    print(msg::kBadArchiveName, {shift_jis(plan_.archive_name)});
+    print_diagnostic(msg::kBadArchiveName, {shift_jis(plan_.archive_name)});
     return false;
   }
   plan_.list_name = list_name_;
@@ -107,13 +107,13 @@ bool TemplatePlanner::read_template() {
   }
   if (list.stop() != ListReader::Stop::none) return refuse_unread(list, path);
   if (list.ended_in_cut_record() && options_.add) {
-    print(msg::kCutRecord, {native(list_name_)});
+    print_diagnostic(msg::kCutRecord, {native(list_name_)});
     return false;
   }
   plan_.template_text_end = list.text_end();
   char last = '\n';
   if (plan_.template_text_end > 0 && file.read_at(plan_.template_text_end - 1, {&last, 1}) != 1) {
-    print(msg::kReadFailed, {native(path)});
+    print_diagnostic(msg::kReadFailed, {native(path)});
     return false;
   }
   plan_.text_needs_line_end = last != '\n';
@@ -129,7 +129,7 @@ bool TemplatePlanner::check_records() {
     const TemplateRecord& record = plan_.records[*member.record];
     member.name = record.file_name;
     if (!record.offset || !record.size || !record.usable_name) {
-      print(msg::kInvalidEntry, {shift_jis(entry_name_of(member))});
+      print_diagnostic(msg::kInvalidEntry, {shift_jis(entry_name_of(member))});
       ok = false;
       continue;
     }
@@ -143,11 +143,12 @@ bool TemplatePlanner::check_records() {
 bool TemplatePlanner::check_original(const PackMember& member) {
   if (member.size == 0) return true;
   if (!plan_.original) {
-    print(msg::kOpenFailed, {{native(dir_), native("\\"), shift_jis(plan_.archive_name)}});
+    print_diagnostic(msg::kOpenFailed,
+                     {{native(dir_), native("\\"), shift_jis(plan_.archive_name)}});
     return false;
   }
   if (!original_size_ || member.source_offset + member.size > *original_size_) {
-    print(msg::kArchiveEndsEarly, {shift_jis(entry_name_of(member))});
+    print_diagnostic(msg::kArchiveEndsEarly, {shift_jis(entry_name_of(member))});
     return false;
   }
   return true;
@@ -158,7 +159,7 @@ platform::InputFile* TemplatePlanner::open_folder_file(const FolderFile& file) {
                                                file.native_name);
   if (!compared_) {
     std::string shown = shown_path(file.subfolder, file.native_name);
-    print(msg::kOpenFailed, {{native(options_.folder), native("\\"), native(shown)}});
+    print_diagnostic(msg::kOpenFailed, {{native(options_.folder), native("\\"), native(shown)}});
   }
   return compared_ ? &*compared_ : nullptr;
 }
@@ -186,7 +187,7 @@ bool TemplatePlanner::settle_shared_names(const std::vector<std::size_t>& same_n
   std::size_t written = layout_ == Layout::flat ? same_name.back() : same_name.front();
   if (plan_.members[written].source == MemberSource::folder && !unchanged(written)) {
     for (std::size_t i : same_name) {
-      print(msg::kSameFileName, {shift_jis(entry_name_of(plan_.members[i]))});
+      print_diagnostic(msg::kSameFileName, {shift_jis(entry_name_of(plan_.members[i]))});
     }
     return false;
   }
@@ -257,7 +258,7 @@ bool TemplatePlanner::add_unnamed_files() {
         continue;
       }
       std::string shown = shown_path(file.subfolder, file.native_name);
-      print(msg::kNotInList, {{native(options_.folder), native("\\"), native(shown)}});
+      print_diagnostic(msg::kNotInList, {{native(options_.folder), native("\\"), native(shown)}});
       refused = true;
     }
     return !refused;

@@ -123,6 +123,11 @@ class OutputFile {
   static std::optional<OutputFile> create(const OutputDirectory& dir, Piece name,
                                           std::span<const FileId> keep = {});
 
+  // Creates `name` (one path component) in `dir` only where nothing stands
+  // under that name yet; otherwise fails, with `exists` set when the reason
+  // is something already there (a file, a folder, a link).
+  static std::optional<OutputFile> create_new(const OutputDirectory& dir, Piece name, bool& exists);
+
   // Always a replacement for `name` (one path component), whether or not it
   // exists yet: nothing shows under `name` until commit(), which also makes
   // sure the bytes are on the disk before the rename, since what it replaces

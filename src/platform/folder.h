@@ -39,6 +39,10 @@ std::optional<std::vector<FolderEntry>> list_folder(std::string_view path);
 // directory).
 std::optional<std::string> folder_own_name(std::string_view path);
 
+// Makes the folder `path` (native), and its parents, where missing. False
+// when something else stands in the way or a folder cannot be made.
+bool make_folder_path(std::string_view path);
+
 // Removes the folder `name` in `dir` if it is empty.
 void remove_empty_folder(const OutputDirectory& dir, Piece name);
 

@@ -20,4 +20,10 @@ bool native_text_is_shift_jis();
 // than an absolute path.
 bool slash_starts_option();
 
+// The separator this platform shows between the folders of a path.
+char shown_separator();
+
+// Whether `c` ends a folder in a native path from the command line.
+bool is_native_separator(char c);
+
 }  // namespace bcd::platform

@@ -94,15 +94,25 @@ void make_removable(const fs::path& dir) {
   }
 }
 
-// The command line that runs the tool: BCDUNPACK (BCDPACK for the packer) or
-// the build's own, behind BCDUNPACK_RUNNER when that is set.
+// The command line that runs the tool: BCDUNPACK (BCDPACK for the packer,
+// BCDTOOL for bcdtool) or the build's own, behind BCDUNPACK_RUNNER when that
+// is set.
 std::vector<std::string> tool_command(const std::vector<std::string>& args,
                                       Tool tool = Tool::unpack) {
   std::vector<std::string> argv;
   std::string runner = env_or("BCDUNPACK_RUNNER", "");
   if (!runner.empty()) argv.push_back(runner);
-  argv.push_back(tool == Tool::pack ? env_or("BCDPACK", BCDPACK_PATH)
-                                    : env_or("BCDUNPACK", BCDUNPACK_PATH));
+  switch (tool) {
+    case Tool::pack:
+      argv.push_back(env_or("BCDPACK", BCDPACK_PATH));
+      break;
+    case Tool::tool:
+      argv.push_back(env_or("BCDTOOL", BCDTOOL_PATH));
+      break;
+    case Tool::unpack:
+      argv.push_back(env_or("BCDUNPACK", BCDUNPACK_PATH));
+      break;
+  }
   argv.insert(argv.end(), args.begin(), args.end());
   return argv;
 }
@@ -284,6 +294,11 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
 
   int out_pipe[2];
   if (::pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
+  // bcdtool's standard error goes to a file: a second pipe could fill while
+  // the first is read.
+  const bool capture_errors = options.tool == Tool::tool;
+  const fs::path err_file =
+      fs::temp_directory_path() / ("bcdtool-err-" + std::to_string(::getpid()) + ".txt");
   // The terminal's side that nobody types in stays open until the run is over.
   int typing_side = -1;
   int idle_terminal = -1;
@@ -293,11 +308,15 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
   }
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::dup2(out_pipe[1], STDOUT_FILENO);
+    ::dup2(options.output_unwritable ? ::open(cwd.c_str(), O_RDONLY) : out_pipe[1], STDOUT_FILENO);
     ::close(out_pipe[0]);
     ::close(out_pipe[1]);
     int input = idle_terminal >= 0 ? idle_terminal : ::open("/dev/null", O_RDONLY);
     ::dup2(input, STDIN_FILENO);
+    if (capture_errors) {
+      int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (err < 0 || ::dup2(err, STDERR_FILENO) < 0) ::_exit(124);
+    }
     if (options.file_size_limit > 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       rlimit limit{static_cast<rlim_t>(options.file_size_limit),
@@ -322,6 +341,10 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
     ::close(out_pipe[0]);
   }
   result.status = exit_status(wait_for(pid));
+  if (capture_errors) {
+    result.err = slurp(err_file);
+    fs::remove(err_file);
+  }
   if (options.measure_memory) {
     result.peak_memory_kib = std::stol("0" + slurp(peak_file));
     fs::remove(peak_file);
@@ -334,9 +357,9 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
 }
 
 RunResult run_tool_on_terminal(const std::vector<std::string>& args, const fs::path& cwd,
-                               const std::vector<std::string>& wrapper) {
+                               const std::vector<std::string>& wrapper, Tool tool) {
   std::vector<std::string> argv =
-      runs_windows_build() ? us_console_command(args) : tool_command(args);
+      runs_windows_build() ? us_console_command(args) : tool_command(args, tool);
   argv.insert(argv.begin(), wrapper.begin(), wrapper.end());
   std::vector<char*> c_argv = c_strings(argv);
 

@@ -55,10 +55,10 @@ class Sandbox {
   fs::path root_;
 };
 
-enum class Tool { unpack, pack };
+enum class Tool { unpack, pack, tool };
 
 struct RunOptions {
-  Tool tool = Tool::unpack;   // bcdpack: BCDPACK, else the build's own
+  Tool tool = Tool::unpack;   // bcdpack: BCDPACK, bcdtool: BCDTOOL, else the build's own
   off_t file_size_limit = 0;  // RLIMIT_FSIZE for the tool, SIGXFSZ ignored; 0: none
   int timeout_seconds = 0;    // the tool is killed after this long; 0: no limit
   // Root without the rights to pass over file modes, as a plain user runs it.
@@ -70,12 +70,16 @@ struct RunOptions {
   // Standard input a pseudo-terminal that stays open and that nobody types
   // in (under Wine: a console), instead of /dev/null.
   bool input_from_idle_terminal = false;
+  // Standard output a descriptor open for reading only (the run's folder):
+  // every write to it fails, as on a full disk, and not as a reader gone.
+  bool output_unwritable = false;
   // NAME=VALUE settings added to the tool's environment.
   std::vector<std::string> environment = {};
 };
 
 struct RunResult {
   std::string out;  // standard output, byte for byte
+  std::string err;  // standard error, byte for byte (bcdtool's runs only)
   int status = -1;  // exit status, or -1 when it did not exit normally
   bool timed_out = false;
   long peak_memory_kib = 0;  // with measure_memory: the tool's largest resident set
@@ -95,7 +99,8 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
 // `wrapper` is a command line that the Linux tool runs under (e.g. strace),
 // with the tool's own command line added at its end.
 RunResult run_tool_on_terminal(const std::vector<std::string>& args, const fs::path& cwd,
-                               const std::vector<std::string>& wrapper = {});
+                               const std::vector<std::string>& wrapper = {},
+                               Tool tool = Tool::unpack);
 
 // Whether the tool runs under a Windows runner (Wine).
 bool runs_windows_build();

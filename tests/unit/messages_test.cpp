@@ -89,6 +89,21 @@ TEST(Messages, ReadAsTheirJapaneseText) {
       {msg::kPlanTotals, "\n変更なし [%d] : 変更 [%d] : 追加 [%d]\n"},
       {msg::kPlanSizes, " バイト数 [%d] : 元のバイト数 [%d]\n"},
       {msg::kDryRunDone, "\n試行のため何も作成しませんでした\n"},
+      {msg::kToolBadCommandLine,
+       "コマンドラインが正しくありません: %s (%s --help で使用法を表示します)\n"},
+      {msg::kToolListHeading, "リスト [%s] アーカイブ [%s]\n"},
+      {msg::kToolListRecord, "%s %s %s\n"},
+      {msg::kToolExtracted, "%s\n"},
+      {msg::kToolNoListFile, "リストファイルがありません [%s]\n"},
+      {msg::kToolBadRecord, "不正なエントリです [%s] [%s]\n"},
+      {msg::kToolOutsideArchive, "アーカイブが途中で終わっています [%s] [%s]\n"},
+      {msg::kToolUnsafeName, "使用できないファイル名です [%s] [%s]\n"},
+      {msg::kToolSamePath, "同じファイル名のエントリです [%s] [%s]\n"},
+      {msg::kToolNoMatch, "一致するエントリがありません [%s]\n"},
+      {msg::kToolSummary, "リスト数 [%s] : エントリ数 [%s] : バイト数 [%s] : 失敗 [%s]\n"},
+      {msg::kToolKeptExisting, "既存のファイル [%s]\n"},
+      {msg::kToolProgress, "%s / %s ファイル  %s / %s バイト"},
+      {msg::kToolOutputFailed, "標準出力に書き込めませんでした\n"},
   };
   for (const Text& text : texts)
     EXPECT_EQ(test_support::convert("UTF-8", "CP932", text.bytes), text.readable);

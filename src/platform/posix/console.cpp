@@ -30,11 +30,21 @@ bool prepare_standard_streams() {
   return true;
 }
 
+struct Stream {
+  explicit Stream(int descriptor) : fd(descriptor), interactive(::isatty(descriptor) == 1) {}
+  int fd;
+  bool interactive;
+  bool closed = false;        // a write failed: whoever read the messages is gone
+  bool write_failed = false;  // and not because the reader went away
+  std::string pending;
+};
+
 struct ConsoleState {
   bool prepared = prepare_standard_streams();
-  bool interactive = ::isatty(STDOUT_FILENO) == 1;
-  bool closed = false;  // a write failed: whoever read the messages is gone
-  std::string pending;
+  TextMode mode = TextMode::classic;
+  Stream out{STDOUT_FILENO};
+  Stream err{STDERR_FILENO};
+  std::size_t raw_width = 0;  // the line terminal_write_raw left on standard error's terminal
 };
 
 ConsoleState& state() {
@@ -42,31 +52,32 @@ ConsoleState& state() {
   return console;
 }
 
-void wait_until_writable() {
-  pollfd out{STDOUT_FILENO, POLLOUT, 0};
-  while (::poll(&out, 1, -1) < 0 && errno == EINTR) {
+void wait_until_writable(int fd) {
+  pollfd ready{fd, POLLOUT, 0};
+  while (::poll(&ready, 1, -1) < 0 && errno == EINTR) {
   }
 }
 
-void write_out(std::string& bytes) {
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0 && !state().closed) {
-    ssize_t n = ::write(STDOUT_FILENO, data, left);
+void write_out(Stream& stream) {
+  const char* data = stream.pending.data();
+  std::size_t left = stream.pending.size();
+  while (left > 0 && !stream.closed) {
+    ssize_t n = ::write(stream.fd, data, left);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      wait_until_writable();  // a standard output left non-blocking by whoever started us
+      wait_until_writable(stream.fd);  // a stream left non-blocking by whoever started us
       continue;
     }
     if (n <= 0) {
       // Nowhere to write to (EPIPE, a full disk): the messages are lost, the work goes on.
-      state().closed = true;
+      stream.closed = true;
+      stream.write_failed = !(n < 0 && errno == EPIPE);
       break;
     }
     data += n;
     left -= static_cast<std::size_t>(n);
   }
-  bytes.clear();
+  stream.pending.clear();
 }
 
 void append_with_crlf(std::string& out, std::string_view bytes) {
@@ -78,28 +89,90 @@ void append_with_crlf(std::string& out, std::string_view bytes) {
   out.append(bytes);
 }
 
+// Blanks out a progress line before other text takes its place.
+void clear_raw_line(Stream& stream) {
+  ConsoleState& console = state();
+  if (console.raw_width == 0 || !stream.interactive) return;
+  std::string blank(console.raw_width + 2, ' ');
+  blank.front() = '\r';
+  blank.back() = '\r';
+  console.raw_width = 0;
+  std::swap(console.err.pending, blank);
+  write_out(console.err);
+  console.err.pending = std::move(blank);
+}
+
+// A line reaches a terminal in one write, once its line feed has come.
+void write_converted(Stream& stream, std::span<const Piece> message, bool line_at_once) {
+  clear_raw_line(stream);
+  stream.pending += posix::terminal_text(message);
+  bool line_done = stream.pending.ends_with('\n');
+  if ((line_at_once && line_done) || stream.pending.size() >= kBufferLimit) write_out(stream);
+}
+
 }  // namespace
+
+void set_text_mode(TextMode mode) {
+  state().mode = mode;
+}
+
+TextMode text_mode() {
+  return state().mode;
+}
 
 void console_write(std::span<const Piece> message, LineEnds ends) {
   ConsoleState& console = state();
-  if (console.interactive) {
-    // A line reaches the terminal in one write, once its line feed has come.
-    console.pending += posix::terminal_text(message);
-    if (console.pending.ends_with('\n')) write_out(console.pending);
+  Stream& out = console.out;
+  if (out.interactive || console.mode == TextMode::unicode) {
+    write_converted(out, message, out.interactive);
     return;
   }
   for (const Piece& piece : message) {
     if (ends == LineEnds::native) {
-      console.pending += piece.bytes;
+      out.pending += piece.bytes;
     } else {
-      append_with_crlf(console.pending, piece.bytes);
+      append_with_crlf(out.pending, piece.bytes);
     }
   }
-  if (console.pending.size() >= kBufferLimit) write_out(console.pending);
+  if (out.pending.size() >= kBufferLimit) write_out(out);
+}
+
+void console_write_error(std::span<const Piece> message) {
+  write_converted(state().err, message, true);
+}
+
+std::string unicode_text(std::span<const Piece> message) {
+  return posix::terminal_text(message);
+}
+
+bool error_is_terminal() {
+  return state().err.interactive;
+}
+
+void terminal_write_raw(std::string_view utf8) {
+  ConsoleState& console = state();
+  Stream& err = console.err;
+  if (!err.interactive) return;
+  if (utf8.empty()) {
+    clear_raw_line(err);
+    return;
+  }
+  // Drawn over the line before, blanks covering what it had more.
+  write_out(err);
+  err.pending = utf8;
+  if (console.raw_width > utf8.size()) err.pending.append(console.raw_width - utf8.size(), ' ');
+  console.raw_width = err.pending.size();
+  write_out(err);
+}
+
+bool output_write_failed() {
+  return state().out.write_failed;
 }
 
 void console_flush() {
-  write_out(state().pending);
+  write_out(state().out);
+  clear_raw_line(state().err);
+  write_out(state().err);
 }
 
 }  // namespace bcd::platform

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "platform/posix/case_lookup.h"
@@ -93,6 +94,18 @@ std::optional<std::string> folder_own_name(std::string_view path) {
   std::string_view tail = full.substr(full.rfind('/') + 1);
   if (tail.empty()) return std::nullopt;  // the root has no name
   return std::string(tail);
+}
+
+bool make_folder_path(std::string_view path) {
+  std::string made;
+  for (std::size_t pos = 0; pos <= path.size(); ++pos) {
+    if (pos < path.size() && path[pos] != '/') continue;
+    made.assign(path.substr(0, pos));
+    if (made.empty() || made.ends_with('/')) continue;
+    if (::mkdir(made.c_str(), 0777) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st;
+  return ::stat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void remove_empty_folder(const OutputDirectory& dir, Piece name) {

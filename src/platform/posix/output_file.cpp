@@ -53,14 +53,25 @@ Temporary create_temporary(int dirfd) {
 
 }  // namespace
 
-std::optional<OutputFile> OutputFile::create(const OutputDirectory& dir, Piece name,
-                                             std::span<const FileId> keep) {
+std::optional<OutputFile> OutputFile::create_new(const OutputDirectory& dir, Piece name,
+                                                 bool& exists) {
+  exists = false;
   std::string fs = posix::fs_name(name);
   if (posix::is_unsafe_component(fs)) return std::nullopt;
   // A new name needs no look first: O_EXCL never follows a link or reuses a file.
   int fd = ::openat(dir_fd(dir), fs.c_str(), kCreateFlags, 0666);
   if (fd >= 0) return OutputFile(Handle(fd), dir, std::move(fs), {});
-  if (errno != EEXIST || !may_replace(dir_fd(dir), fs, keep)) return std::nullopt;
+  exists = errno == EEXIST;
+  return std::nullopt;
+}
+
+std::optional<OutputFile> OutputFile::create(const OutputDirectory& dir, Piece name,
+                                             std::span<const FileId> keep) {
+  bool exists = false;
+  std::optional<OutputFile> file = create_new(dir, name, exists);
+  if (file || !exists) return file;
+  std::string fs = posix::fs_name(name);
+  if (!may_replace(dir_fd(dir), fs, keep)) return std::nullopt;
   Temporary temp = create_temporary(dir_fd(dir));
   if (temp.fd < 0) return std::nullopt;
   return OutputFile(Handle(temp.fd), dir, std::move(fs), std::move(temp.name));

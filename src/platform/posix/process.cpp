@@ -30,4 +30,12 @@ bool slash_starts_option() {
   return false;
 }
 
+char shown_separator() {
+  return '/';
+}
+
+bool is_native_separator(char c) {
+  return c == '/';
+}
+
 }  // namespace bcd::platform

@@ -39,12 +39,12 @@ void append_stand_in(String& out, char32_t c) {
   }
 }
 
-void append_wide(std::wstring& out, std::wstring_view text) {
+void append_wide(std::wstring& out, std::wstring_view text, LineEnds ends) {
   for (std::size_t pos = 0; pos < text.size();) {
     std::wstring_view ch = text.substr(pos, char_length(text, pos));
     pos += ch.size();
     if (ch == L"\n") {
-      out += L"\r\n";
+      out += ends == LineEnds::crlf ? L"\r\n" : L"\n";
     } else if (ch.size() == 1 && is_surrogate(ch[0])) {
       append_stand_in(out, ch[0]);
     } else if (acts_on_terminal(code_point(ch))) {
@@ -58,16 +58,16 @@ void append_wide(std::wstring& out, std::wstring_view text) {
 // Character by character when the whole does not convert. A double-byte
 // character that code page 932 leaves unassigned is escaped whole, so its
 // second byte does not turn up as an unrelated ASCII character.
-void append_shift_jis(std::wstring& out, std::string_view bytes) {
+void append_shift_jis(std::wstring& out, std::string_view bytes, LineEnds ends) {
   if (std::optional<std::wstring> whole = wide_from_shift_jis(bytes)) {
-    append_wide(out, *whole);
+    append_wide(out, *whole, ends);
     return;
   }
   for (std::size_t pos = 0; pos < bytes.size();) {
     std::string_view ch = bytes.substr(pos, sjis::char_length(bytes, pos));
     pos += ch.size();
     if (std::optional<std::wstring> wide = wide_from_shift_jis(ch)) {
-      append_wide(out, *wide);
+      append_wide(out, *wide, ends);
     } else {
       append_escaped(out, ch);
     }
@@ -76,9 +76,9 @@ void append_shift_jis(std::wstring& out, std::string_view bytes) {
 
 // A native name is UTF-8 of what the system gave; bytes that are not (none
 // should reach here) are shown escaped.
-void append_native(std::wstring& out, std::string_view bytes) {
+void append_native(std::wstring& out, std::string_view bytes, LineEnds ends) {
   if (std::optional<std::wstring> wide = wide_from_utf8(bytes)) {
-    append_wide(out, *wide);
+    append_wide(out, *wide, ends);
   } else {
     append_escaped(out, bytes);
   }
@@ -112,13 +112,13 @@ std::string redirected_text(const Piece& piece) {
   return out;
 }
 
-std::wstring console_text(std::span<const Piece> message) {
+std::wstring console_text(std::span<const Piece> message, LineEnds ends) {
   std::wstring out;
   for (const Piece& piece : message) {
     if (piece.encoding == Encoding::shift_jis) {
-      append_shift_jis(out, piece.bytes);
+      append_shift_jis(out, piece.bytes, ends);
     } else {
-      append_native(out, piece.bytes);
+      append_native(out, piece.bytes, ends);
     }
   }
   return out;

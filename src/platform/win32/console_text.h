@@ -5,7 +5,7 @@
 // from code page 932; native pieces (command line, file system) are UTF-8 of
 // the system's own UTF-16 names. What does not convert, and any control
 // character, is shown escaped as \xNN; a lone surrogate in a name as \uXXXX.
-// A line feed becomes CR LF, as a console expects.
+// A line feed becomes CR LF, as a console expects, unless asked otherwise.
 //
 // Redirected, the output stays Shift_JIS: a native name is written as its
 // exact Shift_JIS bytes, and a character that has none as a stand-in, \uXXXX
@@ -21,7 +21,10 @@
 
 namespace bcd::platform::win32 {
 
-std::wstring console_text(std::span<const Piece> message);
+enum class LineEnds { crlf, lf };
+
+// `lf` keeps line feeds as they are: the text then goes out as UTF-8.
+std::wstring console_text(std::span<const Piece> message, LineEnds ends = LineEnds::crlf);
 
 // The bytes a piece is written as when output is redirected.
 std::string redirected_text(const Piece& piece);

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "platform/name_forms.h"
 #include "platform/win32/wide_path.h"
@@ -85,6 +87,16 @@ std::optional<std::string> folder_own_name(std::string_view path) {
   std::wstring tail = cut == std::wstring::npos ? full : full.substr(cut + 1);
   if (tail.empty()) return std::nullopt;
   return win32::utf8_from_wide(tail);
+}
+
+bool make_folder_path(std::string_view path) {
+  std::optional<std::wstring> wide = win32::wide_from_utf8(path);
+  if (!wide) return false;
+  std::optional<std::wstring> full = win32::full_path(*wide);
+  if (!full) return false;
+  std::error_code error;
+  std::filesystem::create_directories(*full, error);
+  return std::filesystem::is_directory(*full, error);
 }
 
 void remove_empty_folder(const OutputDirectory& dir, Piece name) {

@@ -44,7 +44,7 @@ std::optional<std::string> stored_name(Piece name) {
 }
 
 // Only a new file: an existing one is never opened for writing.
-HANDLE create_new(const std::wstring& path) {
+HANDLE create_new_file(const std::wstring& path) {
   HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE && ::GetFileType(file) != FILE_TYPE_DISK) {
@@ -64,7 +64,7 @@ struct Temporary {
 Temporary create_temporary(const OutputDirectory& dir) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = next_temp_name();
-    HANDLE file = create_new(win32::output_path(dir, name));
+    HANDLE file = create_new_file(win32::output_path(dir, name));
     if (file != INVALID_HANDLE_VALUE) return {file, std::move(name)};
     DWORD error = ::GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
@@ -109,18 +109,27 @@ std::optional<OutputDirectory> OutputDirectory::make_inside(const OutputDirector
   return OutputDirectory(Handle(), parent.fs_name() + '\\' + *stored);
 }
 
-std::optional<OutputFile> OutputFile::create(const OutputDirectory& dir, Piece name,
-                                             std::span<const FileId> keep) {
+std::optional<OutputFile> OutputFile::create_new(const OutputDirectory& dir, Piece name,
+                                                 bool& exists) {
+  exists = false;
   std::optional<std::string> stored = stored_name(name);
   if (!stored) return std::nullopt;
-  std::wstring path = win32::output_path(dir, *stored);
-  HANDLE file = create_new(path);
+  HANDLE file = create_new_file(win32::output_path(dir, *stored));
   if (file != INVALID_HANDLE_VALUE) {
     return OutputFile(Handle(reinterpret_cast<std::intptr_t>(file)), dir, std::move(*stored), {});
   }
   DWORD error = ::GetLastError();
-  if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return std::nullopt;
-  if (!may_replace(path, keep)) return std::nullopt;
+  exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+  return std::nullopt;
+}
+
+std::optional<OutputFile> OutputFile::create(const OutputDirectory& dir, Piece name,
+                                             std::span<const FileId> keep) {
+  bool exists = false;
+  std::optional<OutputFile> file = create_new(dir, name, exists);
+  if (file || !exists) return file;
+  std::optional<std::string> stored = stored_name(name);
+  if (!stored || !may_replace(win32::output_path(dir, *stored), keep)) return std::nullopt;
   Temporary temp = create_temporary(dir);
   if (temp.file == INVALID_HANDLE_VALUE) return std::nullopt;
   return OutputFile(Handle(reinterpret_cast<std::intptr_t>(temp.file)), dir, std::move(*stored),

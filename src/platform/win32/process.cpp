@@ -96,4 +96,13 @@ bool slash_starts_option() {
   return true;
 }
 
+char shown_separator() {
+  return '\\';
+}
+
+// Native text is UTF-8 here, where no byte of a longer character is ASCII.
+bool is_native_separator(char c) {
+  return c == '\\' || c == '/' || c == ':';
+}
+
 }  // namespace bcd::platform

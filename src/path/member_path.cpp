@@ -1,0 +1,91 @@
+#include "path/member_path.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/sjis.h"
+
+namespace bcd {
+namespace {
+
+constexpr bool is_separator(char c) {
+  return c == '/' || c == '\\';
+}
+
+std::string ascii_upper(std::string_view s) {
+  std::string upper(s);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+// Windows reads "CON.txt" and "nul  " as the devices themselves, in any
+// folder.
+bool is_device(std::string_view part) {
+  static constexpr std::array<std::string_view, 6> kPlain = {"CON", "PRN",    "AUX",
+                                                             "NUL", "CONIN$", "CONOUT$"};
+  std::string base = ascii_upper(part.substr(0, part.find('.')));
+  base.erase(base.find_last_not_of(' ') + 1);
+  if (std::find(kPlain.begin(), kPlain.end(), base) != kPlain.end()) return true;
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
+// Windows drops trailing dots and blanks: what is left of a part made of
+// them alone names this folder or the one above.
+MemberPathFault fault_of(std::string_view part) {
+  if (part.find_first_not_of(". ") == std::string_view::npos) {
+    return std::count(part.begin(), part.end(), '.') >= 2 ? MemberPathFault::climbs
+                                                          : MemberPathFault::empty_part;
+  }
+  return is_device(part) ? MemberPathFault::device : MemberPathFault::none;
+}
+
+// Single-byte characters of `name` that separate, by position.
+template <class Visit>
+void for_each_char(std::string_view name, Visit visit) {
+  for (std::size_t pos = 0; pos < name.size();) {
+    std::size_t len = sjis::char_length(name, pos);
+    visit(pos, len);
+    pos += len;
+  }
+}
+
+}  // namespace
+
+MemberPath member_path(std::string_view entry_name) {
+  MemberPath path;
+  if (entry_name.empty()) return {{}, MemberPathFault::empty_part};
+  if (is_separator(entry_name[0])) return {{}, MemberPathFault::absolute};
+  std::size_t start = 0;
+  bool colon = false;
+  auto end_part = [&](std::size_t end) {
+    path.parts.emplace_back(entry_name.substr(start, end - start));
+  };
+  for_each_char(entry_name, [&](std::size_t pos, std::size_t len) {
+    if (len != 1) return;
+    if (entry_name[pos] == ':') colon = true;
+    if (is_separator(entry_name[pos])) {
+      end_part(pos);
+      start = pos + 1;
+    }
+  });
+  end_part(entry_name.size());
+  if (colon) return {{}, MemberPathFault::drive};
+  for (const std::string& part : path.parts) {
+    MemberPathFault fault = fault_of(part);
+    if (fault != MemberPathFault::none) return {{}, fault};
+  }
+  return path;
+}
+
+std::string with_separator(std::string_view entry_name, char separator) {
+  std::string shown(entry_name);
+  for_each_char(entry_name, [&](std::size_t pos, std::size_t len) {
+    if (len == 1 && is_separator(shown[pos])) shown[pos] = separator;
+  });
+  return shown;
+}
+
+}  // namespace bcd

@@ -1,0 +1,169 @@
+#include "tool/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "pack/pack_cli.h"
+
+#ifndef BCD_VERSION
+#error "BCD_VERSION: the project's version, set by the build"
+#endif
+
+namespace bcd::tool {
+namespace {
+
+// CLI11 hands a "--" back to the parent command once a command's operands
+// have their fewest values, and the parent then refuses what follows
+// (`list a -- b`). A hidden operand that never gets a value, after one that
+// takes them all, keeps "--" in the command.
+void keep_double_dash(CLI::App& command) {
+  command.add_option("MORE", [](const CLI::results_t&) { return true; })->expected(1)->group("");
+}
+
+// The help of each command, without the hidden operand that CLI11 would
+// show as "[]" on its usage line.
+class HelpWithoutHidden : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    std::string usage = CLI::Formatter::make_usage(app, std::move(name));
+    std::size_t hidden = usage.find(" []");
+    if (hidden != std::string::npos) usage.erase(hidden, 3);
+    return usage;
+  }
+};
+
+void add_paths(CLI::App& command, ToolCommand& line, const char* what) {
+  command.add_option("PATH", line.paths, what)->required();
+  keep_double_dash(command);
+}
+
+void add_extract(CLI::App& app, ToolCommand& line) {
+  CLI::App* extract = app.add_subcommand("extract", "Extract members, with their folders");
+  ExtractOptions& options = line.extract;
+  extract->add_option("-o,--out", options.out_dir, "Write into DIR (made when missing)")
+      ->type_name("DIR")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  CLI::Option* overwrite =
+      extract->add_flag("--overwrite", line.overwrite, "Replace files that are there");
+  CLI::Option* skip =
+      extract->add_flag("--skip-existing", line.skip_existing, "Keep files that are there");
+  overwrite->excludes(skip);
+  extract->add_flag("--flat", options.flat, "Drop the folder part of names, as bcdunpack does");
+  extract->add_option("PATH", line.extract_path, "A game directory or a list file")->required();
+  extract->add_option("PATTERN", line.patterns, "Extract only the members that match");
+  keep_double_dash(*extract);
+  extract->callback([&line] { line.command = Command::extract; });
+}
+
+void add_commands(CLI::App& app, ToolCommand& line) {
+  CLI::App* list = app.add_subcommand("list", "List the members of each list file");
+  list->add_flag("--json", line.json, "JSON Lines, one object per member");
+  add_paths(*list, line, "Game directories or list files");
+  list->callback([&line] { line.command = Command::list; });
+
+  CLI::App* test = app.add_subcommand("test", "Check list files against their archives");
+  add_paths(*test, line, "Game directories or list files");
+  test->callback([&line] { line.command = Command::test; });
+
+  add_extract(app, line);
+
+  CLI::App* pack = app.add_subcommand("pack", "Pack a folder into a list file and archive");
+  add_pack_options(*pack, line.pack);
+  pack->callback([&line] { line.command = Command::pack; });
+
+  // -q before or after the command.
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+    command->fallthrough();
+  }
+}
+
+// CLI11 reads an operand written "[a,b]" as the values a and b, and "[]" as
+// none (`extract game '[]'` would extract everything). Such arguments go
+// through the parser as stand-ins and come back as typed.
+class BracketedArguments {
+ public:
+  explicit BracketedArguments(std::vector<std::string>& args) {
+    for (std::string& arg : args) {
+      bool bracketed = arg.size() >= 2 && arg.front() == '[' && arg.back() == ']';
+      if (!bracketed && !arg.starts_with(kMark)) continue;  // a mark typed is kept too
+      std::string stand_in = std::string(kMark) + std::to_string(typed_.size()) + kMark;
+      typed_.push_back(std::exchange(arg, std::move(stand_in)));
+    }
+  }
+
+  // `text` with every stand-in in it as typed.
+  void restore(std::string& text) const {
+    for (std::size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at)) {
+      std::size_t end = text.find(kMark, at + 1);
+      if (end == std::string::npos) return;
+      const std::string& typed = typed_[std::stoul(text.substr(at + 1, end - at - 1))];
+      text.replace(at, end + 1 - at, typed);
+      at += typed.size();
+    }
+  }
+
+ private:
+  static constexpr char kMark[] = "\x1F";
+  std::vector<std::string> typed_;
+};
+
+// Every value the command line gives, as typed.
+void restore_values(ToolCommand& line, const BracketedArguments& bracketed) {
+  for (std::string& path : line.paths) bracketed.restore(path);
+  for (std::string& pattern : line.patterns) bracketed.restore(pattern);
+  bracketed.restore(line.extract_path);
+  bracketed.restore(line.extract.out_dir);
+  bracketed.restore(line.pack.folder);
+  bracketed.restore(line.pack.out_dir);
+  if (line.pack.list) bracketed.restore(*line.pack.list);
+}
+
+}  // namespace
+
+ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
+  ParsedLine parsed;
+  ToolCommand& line = parsed.command;
+  CLI::App app("Look inside, check, extract and pack the .bcd archives of the games", "bcdtool");
+  app.set_version_flag("--version", "bcdtool " BCD_VERSION);
+  app.add_flag("-q,--quiet", line.quiet, "Print only failures and warnings");
+  app.require_subcommand(1);
+  app.formatter(std::make_shared<HelpWithoutHidden>());
+  add_commands(app, line);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+  BracketedArguments bracketed(reversed);
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    parsed.outcome = Parse::done;
+    parsed.text = app.help();
+    return parsed;
+  } catch (const CLI::CallForVersion&) {
+    parsed.outcome = Parse::done;
+    parsed.text = app.version() + "\n";
+    return parsed;
+  } catch (const CLI::ParseError& error) {
+    parsed.text = error.what();
+    bracketed.restore(parsed.text);
+    std::replace(parsed.text.begin(), parsed.text.end(), '\n', ' ');  // one line
+    return parsed;
+  }
+  restore_values(line, bracketed);
+  if (line.command == Command::pack && !pack_options_complete(line.pack)) {
+    parsed.text = "pack: FOLDER and every option's value must be given, --add needs --list";
+    return parsed;
+  }
+  if (line.command == Command::extract && line.extract.out_dir.empty()) {
+    parsed.text = "extract: --out needs a folder";
+    return parsed;
+  }
+  line.extract.quiet = line.quiet;
+  if (line.command == Command::extract) line.paths = {line.extract_path};
+  if (line.overwrite) line.extract.existing = Existing::overwrite;
+  if (line.skip_existing) line.extract.existing = Existing::skip;
+  parsed.outcome = Parse::run;
+  return parsed;
+}
+
+}  // namespace bcd::tool

@@ -1,0 +1,38 @@
+// bcdtool's command line: one subcommand per task, read with CLI11.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pack/pack_options.h"
+#include "tool/extract_action.h"
+
+namespace bcd::tool {
+
+enum class Command { none, list, test, extract, pack };
+
+struct ToolCommand {
+  Command command = Command::none;
+  bool json = false;               // list --json
+  bool quiet = false;              // -q: failures and warnings only
+  std::vector<std::string> paths;  // PATH... (extract: one)
+  std::string extract_path;        // extract's one PATH
+  std::vector<std::string> patterns;
+  bool overwrite = false;      // extract --overwrite
+  bool skip_existing = false;  // extract --skip-existing
+  ExtractOptions extract;
+  PackOptions pack;
+};
+
+enum class Parse { run, done, usage_error };
+
+struct ParsedLine {
+  Parse outcome = Parse::usage_error;
+  ToolCommand command;
+  std::string text;  // the help or version text (done), or what was wrong (usage_error)
+};
+
+// Reads the arguments after the program name.
+ParsedLine parse_tool_arguments(const std::vector<std::string>& args);
+
+}  // namespace bcd::tool

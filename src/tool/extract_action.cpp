@@ -1,0 +1,158 @@
+#include "tool/extract_action.h"
+
+#include "common/messages.h"
+#include "extract/list_open.h"
+#include "extract/member_extract.h"
+#include "path/member_path.h"
+#include "path/path_split.h"
+#include "platform/process.h"
+
+namespace bcd::tool {
+namespace {
+
+std::string joined_shown(const std::vector<std::string>& parts) {
+  std::string shown;
+  for (const std::string& part : parts) {
+    if (!shown.empty()) shown += platform::shown_separator();
+    shown += part;
+  }
+  return shown;
+}
+
+}  // namespace
+
+Extraction::Extraction(const ExtractOptions& options, PatternMatcher& matcher, RunStatus& status,
+                       std::vector<platform::FileId> scan_inputs, ProgressLine* progress)
+    : options_(options),
+      matcher_(matcher),
+      status_(status),
+      progress_(progress),
+      tree_(options.out_dir),
+      scan_inputs_(std::move(scan_inputs)) {
+  if (options_.out_dir != ".") {
+    shown_prefix_ = options_.out_dir;
+    if (!platform::is_native_separator(shown_prefix_.back())) {
+      shown_prefix_ += platform::shown_separator();
+    }
+  }
+}
+
+void Extraction::begin_list(const ListContext& list) {
+  title_ = output_directory_name(list.archive_name);
+  archive_.emplace(*list.archive);
+  inputs_ = inputs_in_use(list.source_dir, *list.list_file, *list.archive, scan_inputs_);
+}
+
+// The archive's folder, then the name's parts: all of them, or its last.
+std::optional<std::vector<std::string>> Extraction::target_parts(const ListContext& list,
+                                                                 const ListRecord& record) {
+  std::vector<std::string> parts = {title_};
+  if (options_.flat) {
+    parts.push_back(record.file_name());
+  } else {
+    std::optional<MemberPath> path = path_inside_folder(list, record, status_);
+    if (!path) return std::nullopt;
+    parts.insert(parts.end(), std::make_move_iterator(path->parts.begin()),
+                 std::make_move_iterator(path->parts.end()));
+  }
+  return parts;
+}
+
+// A path taken as a member's folder, told from one taken as a member's file.
+constexpr std::uint32_t kFolder = 0x80000000U;
+
+// The record whose file is this member's path or one of its folders, or
+// whose folder is this member's path; takes the paths for `index` as it goes.
+std::optional<std::uint32_t> Extraction::record_in_the_way(const std::vector<std::string>& parts,
+                                                           std::uint32_t index) {
+  std::string key;
+  add_to_key(key, parts.front());  // the archive's folder: never a member's file
+  for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
+    add_to_key(key, parts[i]);
+    std::optional<std::uint32_t> first =
+        taken_.take(std::hash<std::string>{}(key), index | kFolder);
+    if (first && !(*first & kFolder)) return first;
+  }
+  add_to_key(key, parts.back());
+  std::optional<std::uint32_t> first = taken_.take(std::hash<std::string>{}(key), index);
+  if (first) return *first & ~kFolder;
+  return std::nullopt;
+}
+
+bool Extraction::is_first_for_its_path(const std::vector<std::string>& parts,
+                                       std::string_view name) {
+  auto index = static_cast<std::uint32_t>(name_at_.size());
+  name_at_.push_back({names_.size(), name.size()});
+  names_ += name;
+  std::optional<std::uint32_t> first = record_in_the_way(parts, index);
+  if (!first) return true;
+  NameAt at = name_at_[*first];
+  std::string_view first_name = std::string_view(names_).substr(at.offset, at.length);
+  print_diagnostic(msg::kToolSamePath, {shift_jis(first_name), shift_jis(name)});
+  status_.fail();
+  return false;
+}
+
+void Extraction::write(const platform::OutputDirectory& dir, const std::string& file,
+                       const ListRecord& record, const MessageArg& shown) {
+  std::int32_t size = *record.size();
+  WhenExisting existing =
+      options_.existing == Existing::overwrite ? WhenExisting::replace : WhenExisting::keep;
+  MemberWrite outcome = write_member(dir, shift_jis(file), inputs_.files, existing,
+                                     *record.offset(), size, *archive_);
+  switch (outcome) {
+    case MemberWrite::exists:
+      ++status_.existing;
+      if (options_.existing == Existing::refuse) {
+        print_diagnostic(msg::kAlreadyExists, {shown});
+        status_.fail();
+      }
+      return;
+    case MemberWrite::open_failed:
+      print_diagnostic(msg::kOpenFailed, {shown});
+      status_.fail();
+      return;
+    case MemberWrite::write_failed:
+      print_diagnostic(msg::kWriteFailed, {shown});
+      status_.fail();
+      return;
+    case MemberWrite::interrupted:
+      return;
+    case MemberWrite::cut_short:
+      // What the archive had is left, as bcdunpack leaves it, but the member
+      // is not whole: neither a line for it nor its bytes in the summary.
+      print_diagnostic(msg::kArchiveEndsEarly, {shown});
+      status_.fail();
+      return;
+    case MemberWrite::written:
+      break;
+  }
+  ++status_.records;
+  status_.bytes += size;
+  if (!options_.quiet) print(msg::kToolExtracted, {shown});
+  if (progress_) progress_->advance(status_.records, status_.bytes);
+}
+
+void Extraction::record(const ListContext& list, const ListRecord& record) {
+  if (!matcher_.wants_all() && !matcher_.wants(shown_name(record))) return;
+  if (!record_is_readable(list, record, status_)) return;
+  std::optional<std::vector<std::string>> parts = target_parts(list, record);
+  if (!parts) return;
+  std::string shown_path = joined_shown(*parts);
+  MessageArg shown = {native(shown_prefix_), shift_jis(shown_path)};
+  if (!is_first_for_its_path(*parts, record.entry_name())) return;
+  std::string file = std::move(parts->back());
+  parts->pop_back();
+  const platform::OutputDirectory* dir = tree_.folder(*parts, inputs_.source_dir);
+  if (!dir) {
+    if (!tree_.root_failed()) {
+      std::string folder = joined_shown(*parts);
+      print_diagnostic(msg::kCannotCreateDirectory, {{native(shown_prefix_), shift_jis(folder)}});
+    }
+    status_.fail();
+    return;
+  }
+  write(*dir, file, record, shown);
+}
+
+}  // namespace bcd::tool

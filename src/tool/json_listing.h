@@ -1,0 +1,25 @@
+// `bcdtool list --json`: JSON Lines, one object per record:
+//   {"list": ..., "archive": ..., "name": ..., "offset": N, "size": N}
+// The texts are as the text listing shows them (UTF-8, \xNN for a byte that
+// is no character); a name or path that holds such a byte also comes as its
+// bytes in hexadecimal ("name_bytes", "archive_bytes", "list_bytes"), so the
+// listing loses nothing.
+#pragma once
+
+#include "tool/list_walk.h"
+
+namespace bcd::tool {
+
+class JsonListing final : public WalkAction {
+ public:
+  explicit JsonListing(RunStatus& status) : status_(status) {}
+  bool needs_archive() const override { return false; }
+  void begin_list(const ListContext& list) override;
+  void record(const ListContext& list, const ListRecord& record) override;
+
+ private:
+  RunStatus& status_;
+  std::string list_;  // the list's and archive's fields, made once per list
+};
+
+}  // namespace bcd::tool

@@ -1,0 +1,34 @@
+#include "tool/list_action.h"
+
+#include <string>
+
+#include "common/messages.h"
+
+namespace bcd::tool {
+namespace {
+
+// A number right-aligned in ten columns, as wide as the largest a list holds.
+std::string column(std::int32_t value) {
+  constexpr std::size_t kWidth = 10;
+  std::string digits = std::to_string(value);
+  return std::string(digits.size() < kWidth ? kWidth - digits.size() : 0, ' ') + digits;
+}
+
+}  // namespace
+
+void TextListing::begin_list(const ListContext& list) {
+  print(msg::kToolListHeading, {list.list_arg(), native(list.shown_archive)});
+}
+
+void TextListing::record(const ListContext& list, const ListRecord& record) {
+  if (!record_is_readable(list, record, status_)) return;
+  std::int32_t size = *record.size();
+  std::string size_column = column(size);
+  std::string offset_column = column(*record.offset());
+  std::string name = shown_name(record);
+  print(msg::kToolListRecord, {native(size_column), native(offset_column), shift_jis(name)});
+  ++status_.records;
+  status_.bytes += size;
+}
+
+}  // namespace bcd::tool

@@ -1,0 +1,171 @@
+#include "tool/list_walk.h"
+
+#include <array>
+
+#include "common/messages.h"
+#include "extract/list_open.h"
+#include "extract/list_scan.h"
+#include "extract/scan_inputs.h"
+#include "path/member_path.h"
+#include "path/path_split.h"
+#include "platform/console.h"
+#include "platform/interruption.h"
+#include "platform/process.h"
+
+namespace bcd::tool {
+namespace {
+
+// `dir` and `name` as a path the user can type back.
+std::string joined(std::string_view dir, std::string_view name) {
+  std::string path(dir);
+  if (!path.empty() && !platform::is_native_separator(path.back())) {
+    path += platform::shown_separator();
+  }
+  path += name;
+  return path;
+}
+
+// The archive beside its list, for messages and the listing: the list's
+// name for it converted, so that it joins the native folder.
+std::string shown_archive_path(std::string_view source_dir, std::string_view archive_name) {
+  std::string name = with_separator(archive_name, platform::shown_separator());
+  return joined(source_dir, platform::unicode_text(std::array{shift_jis(name)}));
+}
+
+struct SplitPath {
+  std::string dir;
+  std::string name;
+};
+
+SplitPath split_native(std::string_view path) {
+  std::size_t end = path.size();
+  while (end > 0 && !platform::is_native_separator(path[end - 1])) --end;
+  if (end == 0) return {".", std::string(path)};
+  return {std::string(path.substr(0, end)), std::string(path.substr(end))};
+}
+
+void walk_records(ListReader& reader, ListContext& list, WalkAction& action, RunStatus& status) {
+  action.begin_list(list);
+  ListRecord record;
+  while (reader.next(record)) {
+    action.record(list, record);
+    if (platform::interrupted()) return;
+  }
+  if (!ended_cleanly(reader, list.list_arg())) {
+    status.fail();
+  } else if (reader.ended_in_cut_record()) {
+    print_diagnostic(msg::kCutRecord, {list.list_arg()});
+    status.fail();
+  }
+}
+
+void walk_list(const ListFile& entry, WalkAction& action, RunStatus& status) {
+  ++status.lists;
+  ListContext list;
+  list.source_dir = entry.source_dir;
+  list.shown_list = entry.shown;
+  std::string_view source_dir = entry.source_dir;
+  std::optional<platform::InputFile> list_file =
+      platform::InputFile::open(source_dir, native(entry.name));
+  if (!list_file) {
+    print_diagnostic(msg::kOpenFailed, {list.list_arg()});
+    status.fail();
+    return;
+  }
+  list.list_file = &*list_file;
+  ListReader reader([&list_file](std::span<char> buffer) { return list_file->read(buffer); });
+  if (!reader.read_head()) {
+    if (ended_cleanly(reader, list.list_arg())) {
+      print_diagnostic(msg::kUnknownFormat, {list.list_arg()});
+    }
+    status.fail();
+    return;
+  }
+  list.archive_name = reader.archive_name();
+  list.shown_archive = shown_archive_path(source_dir, list.archive_name);
+  std::optional<platform::InputFile> archive;
+  if (action.needs_archive()) {
+    archive = open_archive(source_dir, list.archive_name);
+    if (!archive) {
+      print_diagnostic(msg::kOpenFailed, {native(list.shown_archive)});
+      status.fail();
+      return;
+    }
+    list.archive = &*archive;
+  }
+  walk_records(reader, list, action, status);
+}
+
+void walk_path(const std::string& path, WalkAction& action, RunStatus& status) {
+  std::vector<ListFile> lists = list_files_of(path);
+  if (lists.empty()) {
+    print_diagnostic(msg::kToolNoListFile, {native(path)});
+    status.fail();
+  }
+  for (const ListFile& list : lists) {
+    walk_list(list, action, status);
+    if (platform::interrupted()) return;
+  }
+}
+
+}  // namespace
+
+std::vector<ListFile> list_files_of(const std::string& path) {
+  if (!platform::directory_id(path)) {
+    SplitPath split = split_native(path);
+    return {{std::move(split.dir), std::move(split.name), path}};
+  }
+  std::vector<ListFile> lists;
+  for (std::string& name : list_files_in(path)) {
+    std::string shown = joined(path, name);
+    lists.push_back({path, std::move(name), std::move(shown)});
+  }
+  return lists;
+}
+
+std::vector<platform::FileId> inputs_of(const std::vector<std::string>& paths) {
+  std::vector<platform::FileId> inputs;
+  for (const std::string& path : paths) {
+    for (const ListFile& list : list_files_of(path)) {
+      std::vector<platform::FileId> ids = scan_inputs(list.source_dir, {list.name});
+      inputs.insert(inputs.end(), ids.begin(), ids.end());
+    }
+  }
+  return inputs;
+}
+
+std::string shown_name(const ListRecord& record) {
+  return with_separator(record.entry_name(), platform::shown_separator());
+}
+
+bool record_is_readable(const ListContext& list, const ListRecord& record, RunStatus& status) {
+  if (record.offset() && record.size() && is_single_component(record.file_name())) return true;
+  print_diagnostic(msg::kToolBadRecord, {list.list_arg(), shift_jis(record.entry_name())});
+  status.fail();
+  return false;
+}
+
+std::optional<MemberPath> path_inside_folder(const ListContext& list, const ListRecord& record,
+                                             RunStatus& status) {
+  MemberPath path = member_path(record.entry_name());
+  if (path.fault == MemberPathFault::none) return path;
+  print_diagnostic(msg::kToolUnsafeName, {list.list_arg(), shift_jis(record.entry_name())});
+  status.fail();
+  return std::nullopt;
+}
+
+void walk(const std::vector<std::string>& paths, WalkAction& action, RunStatus& status) {
+  {
+    platform::InterruptionGuard guard;
+    for (const std::string& path : paths) {
+      walk_path(path, action, status);
+      if (platform::interrupted()) break;
+    }
+  }
+  if (platform::interrupted()) {
+    platform::console_flush();
+    platform::end_as_interrupted();
+  }
+}
+
+}  // namespace bcd::tool

@@ -1,0 +1,73 @@
+// The one walk of bcdtool: over each PATH's list files, in the order
+// bcdunpack reads them, and over each list's records. A command is an action
+// that the walk calls for each list and each record; opening, reading and
+// every failure of the lists themselves are handled here, once.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/print.h"
+#include "extract/list_reader.h"
+#include "path/member_path.h"
+#include "platform/file.h"
+#include "tool/run_status.h"
+
+namespace bcd::tool {
+
+// One list file being walked.
+struct ListContext {
+  std::string source_dir;     // native: the game directory the list lies in
+  std::string shown_list;     // native: the list file as the user named it
+  std::string archive_name;   // Shift_JIS, as the list writes it
+  std::string shown_archive;  // native: the archive beside the list, as shown
+  const platform::InputFile* list_file = nullptr;
+  platform::InputFile* archive = nullptr;  // when the action asked for it
+
+  MessageArg list_arg() const { return native(shown_list); }
+};
+
+class WalkAction {
+ public:
+  virtual ~WalkAction() = default;
+  // Whether the records need the archive: then a list whose archive cannot be
+  // opened is a failure and its records are not walked.
+  virtual bool needs_archive() const = 0;
+  virtual void begin_list(const ListContext& list) = 0;
+  virtual void record(const ListContext& list, const ListRecord& record) = 0;
+};
+
+// One list file a PATH stands for.
+struct ListFile {
+  std::string source_dir;  // native
+  std::string name;        // native, in source_dir
+  std::string shown;       // native: as the user can type it back
+};
+
+// The list files of PATH: every one of a game directory, in the order
+// bcdunpack reads them (none when it has none), or PATH itself.
+std::vector<ListFile> list_files_of(const std::string& path);
+
+// The list files of every PATH and the archives they name: what a run
+// reads, and so never writes to.
+std::vector<platform::FileId> inputs_of(const std::vector<std::string>& paths);
+
+// Walks every PATH (a game directory or one list file) with `action`.
+// Ctrl+C and its kin end the run between members, as bcdunpack's do.
+void walk(const std::vector<std::string>& paths, WalkAction& action, RunStatus& status);
+
+// A record's name as bcdtool shows it: its folder part with this platform's
+// separator.
+std::string shown_name(const ListRecord& record);
+
+// Reports a record with an invalid number or a name that gives no file, as
+// bcdunpack would refuse it; false then.
+bool record_is_readable(const ListContext& list, const ListRecord& record, RunStatus& status);
+
+// The parts of the record's name below its archive's folder; nothing, and
+// the name reported, when they lead out of it or hold an empty or device part.
+std::optional<MemberPath> path_inside_folder(const ListContext& list, const ListRecord& record,
+                                             RunStatus& status);
+
+}  // namespace bcd::tool

@@ -1,0 +1,65 @@
+#include "tool/output_tree.h"
+
+#include "common/messages.h"
+#include "common/print.h"
+#include "platform/folder.h"
+#include "platform/name_forms.h"
+
+namespace bcd::tool {
+namespace {
+
+// Each open folder holds a handle: a tree of many folders must not run the
+// process out of them.
+constexpr std::size_t kMaxOpenFolders = 64;
+
+}  // namespace
+
+void add_to_key(std::string& key, const std::string& part) {
+  key += platform::name_key(platform::native_form(part));
+  key += '/';
+}
+
+std::string path_key(const std::vector<std::string>& parts) {
+  std::string key;
+  for (const std::string& part : parts) add_to_key(key, part);
+  return key;
+}
+
+const platform::OutputDirectory* OutputTree::root() {
+  if (root_) return &*root_;
+  if (root_failed_) return nullptr;
+  if (platform::make_folder_path(root_path_)) root_ = platform::OutputDirectory::open(root_path_);
+  if (!root_) {
+    print_diagnostic(msg::kCannotCreateDirectory, {native(root_path_)});
+    root_failed_ = true;
+    return nullptr;
+  }
+  return &*root_;
+}
+
+const platform::OutputDirectory* OutputTree::folder(
+    const std::vector<std::string>& parts, const std::optional<platform::FileId>& source_dir) {
+  if (last_ && parts == last_parts_) return last_;
+  last_ = nullptr;
+  if (open_.size() >= kMaxOpenFolders) open_.clear();
+  const platform::OutputDirectory* parent = root();
+  std::string key;
+  for (const std::string& part : parts) {
+    if (!parent) return nullptr;
+    add_to_key(key, part);
+    auto found = open_.find(key);
+    if (found != open_.end()) {
+      parent = &found->second;
+      continue;
+    }
+    std::optional<platform::OutputDirectory> made =
+        platform::OutputDirectory::make_inside(*parent, shift_jis(part));
+    if (!made || (source_dir && made->id() == source_dir)) return nullptr;
+    parent = &open_.emplace(key, std::move(*made)).first->second;
+  }
+  last_parts_ = parts;
+  last_ = parent;
+  return parent;
+}
+
+}  // namespace bcd::tool

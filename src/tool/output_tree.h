@@ -1,0 +1,47 @@
+// The folders `bcdtool extract` writes into: DIR, made with its parents when
+// the first member is written, and below it each archive's folder and the
+// folder parts of member names, made as needed. A folder that is the game
+// directory itself, or a link in the way, is never written into.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace bcd::tool {
+
+// A key equal for two paths (Shift_JIS parts) that name one file here:
+// letter case makes no difference on Windows.
+std::string path_key(const std::vector<std::string>& parts);
+
+// Adds one part to a key, so that the keys of a path's folders come on the way.
+void add_to_key(std::string& key, const std::string& part);
+
+class OutputTree {
+ public:
+  explicit OutputTree(std::string root) : root_path_(std::move(root)) {}
+
+  // The folder below DIR named by `parts` (Shift_JIS), made where missing.
+  // Null when it cannot be made or opened, or is `source_dir`.
+  const platform::OutputDirectory* folder(const std::vector<std::string>& parts,
+                                          const std::optional<platform::FileId>& source_dir);
+
+  // Whether DIR itself could not be made (the failure is reported once).
+  bool root_failed() const { return root_failed_; }
+
+ private:
+  const platform::OutputDirectory* root();
+
+  std::string root_path_;
+  std::optional<platform::OutputDirectory> root_;
+  bool root_failed_ = false;
+  // Open folders by their key; a member's folder is mostly the one before.
+  std::map<std::string, platform::OutputDirectory> open_;
+  std::vector<std::string> last_parts_;
+  const platform::OutputDirectory* last_ = nullptr;
+};
+
+}  // namespace bcd::tool

@@ -1,0 +1,26 @@
+#include "tool/test_action.h"
+
+#include "common/messages.h"
+#include "platform/folder.h"
+
+namespace bcd::tool {
+
+void ArchiveTest::begin_list(const ListContext& list) {
+  archive_size_ = platform::file_size(*list.archive).value_or(0);
+}
+
+void ArchiveTest::record(const ListContext& list, const ListRecord& record) {
+  if (!record_is_readable(list, record, status_)) return;
+  ++status_.records;
+  std::int64_t end = std::int64_t{*record.offset()} + *record.size();
+  // An empty member reads nothing, wherever it starts: extraction writes it.
+  if (*record.size() > 0 && end > archive_size_) {
+    print_diagnostic(msg::kToolOutsideArchive, {list.list_arg(), shift_jis(record.entry_name())});
+    status_.fail();
+    return;
+  }
+  if (!path_inside_folder(list, record, status_)) return;
+  status_.bytes += *record.size();
+}
+
+}  // namespace bcd::tool
