@@ -5,6 +5,7 @@
 
 #include "common/messages.h"
 #include "common/print.h"
+#include "common/sjis.h"
 #include "pack/member_name.h"
 #include "platform/name_forms.h"
 
@@ -60,7 +61,55 @@ bool refuse_case_twins(std::string_view folder, const std::vector<Named>& named,
   return refused;
 }
 
+// Reports `file` as clashing with the record `listed` or the new `other`.
+void report_clash(std::string_view folder, const FolderFile& file, const std::string* listed,
+                  const FolderFile* other) {
+  if (listed) print_diagnostic(msg::kSameFileName, {shift_jis(*listed)});
+  if (other) report_file(msg::kSameFileName, folder, *other);
+  report_file(msg::kSameFileName, folder, file);
+}
+
+// Extracted into folders, a file and a folder of one name (in any letter
+// case) cannot both be made: `bg` beside `BG\a.bmp` loses a member.
+bool refuse_file_folder_clashes(std::string_view folder, const std::vector<Named>& named,
+                                const TakenNames& taken) {
+  std::unordered_map<std::string, const FolderFile*> files, folders;
+  for (const auto& [name, file] : named) {
+    files.emplace(letter_case_key(name), file);
+    for (const std::string& part : folder_parts(name)) folders.emplace(letter_case_key(part), file);
+  }
+  bool refused = false;
+  for (const auto& [name, file] : named) {
+    std::string as_folder = letter_case_key(name) + '\\';
+    if (auto listed = taken.find(as_folder); listed != taken.end()) {
+      report_clash(folder, *file, &listed->second, nullptr);
+      refused = true;
+    } else if (auto other = folders.find(as_folder); other != folders.end()) {
+      report_clash(folder, *file, nullptr, other->second);
+      refused = true;
+    }
+    for (const std::string& part : folder_parts(name)) {
+      // A folder the template already has: the clash is the game's own.
+      if (taken.count(letter_case_key(part))) continue;
+      std::string as_file = letter_case_key(part.substr(0, part.size() - 1));
+      if (auto listed = taken.find(as_file); listed != taken.end()) {
+        report_clash(folder, *file, &listed->second, nullptr);
+        refused = true;
+      }
+    }
+  }
+  return refused;
+}
+
 }  // namespace
+
+std::vector<std::string> folder_parts(std::string_view name) {
+  std::vector<std::string> parts;
+  for (std::size_t pos = 0; pos < name.size(); pos += sjis::char_length(name, pos)) {
+    if (name[pos] == '\\') parts.emplace_back(name.substr(0, pos + 1));
+  }
+  return parts;
+}
 
 std::optional<std::vector<PackMember>> new_members(std::string_view folder,
                                                    const std::vector<FolderFile>& files,
@@ -84,7 +133,9 @@ std::optional<std::vector<PackMember>> new_members(std::string_view folder,
   }
   // std::string compares its bytes as unsigned char: Shift_JIS byte order.
   std::sort(named.begin(), named.end());
-  if (refuse_case_twins(folder, named, taken) || refused) return std::nullopt;
+  bool twins = refuse_case_twins(folder, named, taken);
+  bool clashes = refuse_file_folder_clashes(folder, named, taken);
+  if (twins || clashes || refused) return std::nullopt;
   std::vector<PackMember> members(named.size());
   for (std::size_t i = 0; i < named.size(); ++i) {
     members[i].name = std::move(named[i].first);

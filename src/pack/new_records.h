@@ -13,14 +13,20 @@
 
 namespace bcd {
 
-// Record names already in the list, by letter_case_key: the entry name.
+// Record names already in the list, by letter_case_key: the entry name. A
+// folder part of one is there too, with its backslash ("BG\").
 using TakenNames = std::map<std::string, std::string>;
+
+// The folder parts of a record name, each with its backslash: `a\b\c`
+// gives `a\` and `a\b\`.
+std::vector<std::string> folder_parts(std::string_view name);
 
 // One member per file, named by its path below the folder with backslashes
 // (`sub\new.bmp`), in the byte order of the Shift_JIS names; leftovers are
-// skipped, each with a line. Nothing when a name cannot be a record, or when
+// skipped, each with a line. Nothing when a name cannot be a record, when
 // two names (or a name and one of `taken`) differ only in letter case, which
-// Windows keeps as one file: each such file has been reported.
+// Windows keeps as one file, or when a name is also a folder part of another:
+// each such file has been reported.
 std::optional<std::vector<PackMember>> new_members(std::string_view folder,
                                                    const std::vector<FolderFile>& files,
                                                    const TakenNames& taken = {});

@@ -1,5 +1,6 @@
 #include "pack/pack_warnings.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/messages.h"
@@ -11,54 +12,60 @@
 namespace bcd {
 namespace {
 
-// Scripts are small; a member past this size is taken for data and not read
-// again for the warnings, so that packing large members stays one read.
-constexpr std::int64_t kLargestText = 4 * 1024 * 1024;
-// Enough of a member to tell binary data (a NUL, an invalid byte) at once.
-constexpr std::int64_t kFirstLook = 256;
+// Members are read in pieces of this size: a warning never holds one whole.
+constexpr std::size_t kPiece = 64 * 1024;
 
-std::optional<std::string> read_bytes(platform::InputFile& file, std::int64_t offset,
-                                      std::int64_t size) {
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  if (file.read_at(offset, {bytes.data(), bytes.size()}) != static_cast<std::ptrdiff_t>(size)) {
-    return std::nullopt;
+// Feeds `size` bytes at `offset` of `file` to `scan`, stopping early once
+// `done` says nothing more is needed; false when they cannot be read.
+template <typename Done>
+bool scan_bytes(platform::InputFile& file, std::int64_t offset, std::int64_t size, TextScan& scan,
+                Done done) {
+  std::string piece(kPiece, '\0');
+  for (std::int64_t at = 0; at < size && !done(scan);) {
+    std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(size - at, kPiece));
+    if (file.read_at(offset + at, {piece.data(), want}) != static_cast<std::ptrdiff_t>(want)) {
+      return false;
+    }
+    scan.feed({piece.data(), want});
+    at += static_cast<std::int64_t>(want);
   }
-  return bytes;
+  return true;
 }
 
-// The original bytes of a member's record when they are text; nothing for
+// What the original bytes of a member's record are as text; nothing for
 // data, or when they cannot be read.
-std::optional<std::string> original_text(PackPlan& plan, const TemplateRecord& record) {
+std::optional<TextScan> original_text(PackPlan& plan, const TemplateRecord& record) {
   std::optional<std::int32_t> offset = record.offset;
   std::optional<std::int32_t> size = record.size;
-  if (!plan.original || !offset || !size || *size == 0 || *size > kLargestText) return std::nullopt;
-  std::optional<std::string> head =
-      read_bytes(*plan.original, *offset, std::min<std::int64_t>(*size, kFirstLook));
-  if (!head || !is_shift_jis_text(*head, false, true)) return std::nullopt;
-  std::optional<std::string> whole = read_bytes(*plan.original, *offset, *size);
-  if (!whole || !is_shift_jis_text(*whole, false)) return std::nullopt;
-  return whole;
+  if (!plan.original || !offset || !size || *size == 0) return std::nullopt;
+  TextScan scan;
+  auto is_data = [](const TextScan& s) { return s.not_shift_jis(); };
+  if (!scan_bytes(*plan.original, *offset, *size, scan, is_data) || !scan.shift_jis(false)) {
+    return std::nullopt;
+  }
+  return scan;
 }
 
 void warn_about_member(const PackOptions& options, PackPlan& plan, const PackMember& member) {
-  std::optional<std::string> before = original_text(plan, plan.records[*member.record]);
-  if (!before || member.size > kLargestText) return;
+  std::optional<TextScan> before = original_text(plan, plan.records[*member.record]);
+  if (!before) return;
   std::optional<platform::InputFile> file = platform::InputFile::open_listed(
       folder_dir(options.folder, member.subfolder), member.native_name);
-  std::optional<std::string> after = file ? read_bytes(*file, 0, member.size) : std::nullopt;
-  if (!after || *after == *before) return;  // the real run reports what it cannot read
+  TextScan after;
+  auto whole = [](const TextScan&) { return false; };
+  // the real run reports what it cannot read
+  if (!file || !scan_bytes(*file, 0, member.size, after, whole)) return;
   std::string shown = shown_path(member.subfolder, member.native_name);
   MessageArg path = {native(options.folder), native("\\"), native(shown)};
-  if (is_shift_jis_text(*before, true)) {
-    if (begins_with_byte_order_mark(*after)) {
+  if (before->shift_jis(true)) {
+    if (after.byte_order_mark()) {
       print_diagnostic(msg::kByteOrderMark, {path});
-    } else if (is_utf8_beyond_ascii(*after)) {
+    } else if (after.utf8_beyond_ascii()) {
       print_diagnostic(msg::kUtf8Text, {path});
     }
   }
   // UTF-16 has a NUL in every line end: its own warning says enough.
-  bool byte_text = after->find('\0') == std::string::npos;
-  if (byte_text && has_crlf(*before) && has_bare_lf(*after))
+  if (!after.nul() && before->crlf() && after.bare_lf())
     print_diagnostic(msg::kLineEndsChanged, {path});
 }
 

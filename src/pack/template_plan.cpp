@@ -279,6 +279,7 @@ TakenNames TemplatePlanner::taken_names() const {
     if (!record.file_name_kept || !record.folder_part_kept) continue;
     std::string entry = record.folder_part + record.file_name;
     taken.emplace(letter_case_key(entry), entry);
+    for (const std::string& part : folder_parts(entry)) taken.emplace(letter_case_key(part), entry);
     if (layout_ == Layout::flat) taken.emplace(letter_case_key(record.file_name), entry);
   }
   return taken;

@@ -22,49 +22,87 @@ std::size_t utf8_length(unsigned char b) {
 
 }  // namespace
 
-bool is_shift_jis_text(std::string_view bytes, bool needs_double_byte, bool may_be_cut) {
-  bool double_byte = false;
-  for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
-    unsigned char b = static_cast<unsigned char>(bytes[pos]);
-    if (b == 0 || is_unused_single_byte(b)) return false;
-    if (!sjis::is_lead_byte(b)) continue;
-    if (pos + 1 == bytes.size()) return may_be_cut && (double_byte || !needs_double_byte);
-    if (!sjis::is_trail_byte(static_cast<unsigned char>(bytes[pos + 1]))) return false;
-    double_byte = true;
-    ++pos;
+void TextScan::feed_shift_jis(unsigned char b) {
+  if (sjis_lead_pending_) {
+    sjis_lead_pending_ = false;
+    if (!sjis::is_trail_byte(b)) sjis_valid_ = false;
+    sjis_double_byte_ = true;
+  } else if (b == 0 || is_unused_single_byte(b)) {
+    sjis_valid_ = false;
+  } else if (sjis::is_lead_byte(b)) {
+    sjis_lead_pending_ = true;
   }
-  return double_byte || !needs_double_byte;
+}
+
+void TextScan::feed_utf8(unsigned char b) {
+  if (utf8_left_ > 0) {
+    if ((b & 0xC0) != 0x80) utf8_valid_ = false;
+    --utf8_left_;
+    return;
+  }
+  std::size_t length = utf8_length(b);
+  if (length == 0) utf8_valid_ = false;
+  if (length > 1) {
+    utf8_beyond_ = true;
+    utf8_left_ = length - 1;
+  }
+}
+
+void TextScan::feed_line_end(unsigned char b) {
+  if (b == '\n') (after_cr_ ? crlf_ : bare_lf_) = true;
+  after_cr_ = b == '\r';
+  nul_ = nul_ || b == 0;
+}
+
+void TextScan::feed(std::string_view bytes) {
+  if (head_.size() < 3) head_ += bytes.substr(0, 3 - head_.size());
+  for (char c : bytes) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (sjis_valid_) feed_shift_jis(b);
+    if (utf8_valid_) feed_utf8(b);
+    feed_line_end(b);
+  }
+}
+
+bool TextScan::shift_jis(bool needs_double_byte, bool may_be_cut) const {
+  return sjis_valid_ && (may_be_cut || !sjis_lead_pending_) &&
+         (sjis_double_byte_ || !needs_double_byte);
+}
+
+bool TextScan::byte_order_mark() const {
+  std::string_view head = head_;
+  return head.starts_with("\xEF\xBB\xBF") || head.starts_with("\xFF\xFE") ||
+         head.starts_with("\xFE\xFF");
+}
+
+namespace {
+
+TextScan scanned(std::string_view bytes) {
+  TextScan scan;
+  scan.feed(bytes);
+  return scan;
+}
+
+}  // namespace
+
+bool is_shift_jis_text(std::string_view bytes, bool needs_double_byte, bool may_be_cut) {
+  return scanned(bytes).shift_jis(needs_double_byte, may_be_cut);
 }
 
 bool is_utf8_beyond_ascii(std::string_view bytes) {
-  bool beyond = false;
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    std::size_t length = utf8_length(static_cast<unsigned char>(bytes[pos]));
-    if (length == 0 || pos + length > bytes.size()) return false;
-    for (std::size_t i = 1; i < length; ++i) {
-      if ((static_cast<unsigned char>(bytes[pos + i]) & 0xC0) != 0x80) return false;
-    }
-    beyond = beyond || length > 1;
-    pos += length;
-  }
-  return beyond;
+  return scanned(bytes).utf8_beyond_ascii();
 }
 
 bool begins_with_byte_order_mark(std::string_view bytes) {
-  return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
-         bytes.starts_with("\xFE\xFF");
+  return scanned(bytes.substr(0, 3)).byte_order_mark();
 }
 
 bool has_crlf(std::string_view bytes) {
-  return bytes.find("\r\n") != std::string_view::npos;
+  return scanned(bytes).crlf();
 }
 
 bool has_bare_lf(std::string_view bytes) {
-  for (std::size_t pos = bytes.find('\n'); pos != std::string_view::npos;
-       pos = bytes.find('\n', pos + 1)) {
-    if (pos == 0 || bytes[pos - 1] != '\r') return true;
-  }
-  return false;
+  return scanned(bytes).bare_lf();
 }
 
 }  // namespace bcd

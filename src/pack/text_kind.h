@@ -3,9 +3,46 @@
 // save UTF-8, some add a byte-order mark, some change the line ends.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace bcd {
+
+// The same facts gathered from a text fed in pieces of any size, so that a
+// member is never held whole: a CR at the end of one piece and its line feed
+// at the start of the next are one CR LF, a double-byte character may be cut.
+class TextScan {
+ public:
+  void feed(std::string_view bytes);
+
+  // As is_shift_jis_text on everything fed.
+  bool shift_jis(bool needs_double_byte, bool may_be_cut = false) const;
+  // Nothing fed after this can make it Shift_JIS text.
+  bool not_shift_jis() const { return !sjis_valid_; }
+  bool utf8_beyond_ascii() const { return utf8_valid_ && utf8_left_ == 0 && utf8_beyond_; }
+  bool byte_order_mark() const;
+  bool crlf() const { return crlf_; }
+  bool bare_lf() const { return bare_lf_; }
+  bool nul() const { return nul_; }
+
+ private:
+  void feed_shift_jis(unsigned char b);
+  void feed_utf8(unsigned char b);
+  void feed_line_end(unsigned char b);
+
+  bool sjis_valid_ = true;
+  bool sjis_double_byte_ = false;
+  bool sjis_lead_pending_ = false;
+  bool utf8_valid_ = true;
+  bool utf8_beyond_ = false;
+  std::size_t utf8_left_ = 0;  // continuation bytes still due
+  std::string head_;           // the first bytes, for a byte-order mark
+  bool after_cr_ = false;
+  bool crlf_ = false;
+  bool bare_lf_ = false;
+  bool nul_ = false;
+};
 
 // Valid Shift_JIS (code page 932) without a NUL byte; with
 // `needs_double_byte`, also holding at least one double-byte character, which

@@ -269,6 +269,25 @@ std::vector<PackCase> refusals() {
        2,
        {"同じファイル名のエントリです [ed\\Sub\\x]\n",
         "同じファイル名のエントリです [ed\\sub\\x]\n"}},
+      // Extracted into folders, a file and a folder of one name (in any
+      // letter case) cannot both be made: one member is lost.
+      {"FileAndFolderEqualButForLetterCase",
+       plus(kOut, {file("work/ed/bg", "1"), file("work/ed/BG/a.bmp", "2")}),
+       {"-o", "out", "ed"},
+       2,
+       {"同じファイル名のエントリです [ed\\bg]\n",
+        "同じファイル名のエントリです [ed\\BG\\a.bmp]\n"}},
+      {"NewFileNamedAsARecordsFolder",
+       plus(plus(game(rec("bg\\a.bmp", "0", "4"), archive), kOut),
+            {file("work/ed/a.bmp", "x"), file("work/ed/BG", "new")}),
+       with_template({"--add", "ed"}),
+       2,
+       {"同じファイル名のエントリです [bg\\a.bmp]\n", "同じファイル名のエントリです [ed\\BG]\n"}},
+      {"NewFolderNamedAsARecordsFile",
+       plus(plus(game(records, archive), kOut), {file("work/ed/C/new", "n")}),
+       with_template({"--add", "ed"}),
+       2,
+       {"同じファイル名のエントリです [c]\n", "同じファイル名のエントリです [ed\\C\\new]\n"}},
       {"FullWidthLettersEqualButForCase",
        plus(kOut, {file("work/ed/ａ.txt", "1"), file("work/ed/Ａ.txt", "2")}),
        {"-o", "out", "ed"},
@@ -647,6 +666,13 @@ TEST_P(PackWarning, NamesTheMemberAndPacksAll) {
   EXPECT_EQ(read_tree(box.work() / "out")["data.bcd"], c.edited);
 }
 
+std::string repeated(const std::string& line, int times) {
+  std::string text;
+  text.reserve(line.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) text += line;
+  return text;
+}
+
 const std::string kUtf8 =
     "警告: UTF-8 のテキストです (ゲームは Shift_JIS で読みます) [ed\\s.txt]\n";
 const std::string kBom =
@@ -668,6 +694,21 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"AsciiOriginalNowUtf8", "line\r\n", "ligne é\r\n", {}},
         WarningCase{"LfFromTheStart", sjis("台詞\n"), sjis("新\n"), {}},
         WarningCase{"BinaryMemberNowUtf8", std::string("BM\0\0\r\n", 6), "台詞\n", {}},
+        // Read in pieces, never whole: a member of any size is looked at,
+        // and a CR LF cut by a piece's end is one line end.
+        WarningCase{"HugeScriptSavedAsUtf8",
+                    repeated(sjis("長い台詞の行です\r\n"), 300000),
+                    repeated("長い台詞の行です\n", 300000),
+                    {kUtf8, kLf}},
+        WarningCase{"OnlyCrLfCutByTheReadPiece",
+                    std::string(65535, 'a') + "\r\n" + sjis("台詞"),
+                    "a\n",
+                    {kLf}},
+        WarningCase{"CrLfKeptAcrossTheReadPiece",
+                    sjis("台詞\r\n"),
+                    std::string(65535, 'b') + "\r\n" + sjis("台詞"),
+                    {}},
+        WarningCase{"EmptyOriginal", "", "台詞\n", {}},
         WarningCase{"ShiftJisPastTheFirstLookIsText",
                     std::string(5000, 'a') + sjis("台詞\r\n"),
                     "台詞\n",

@@ -52,6 +52,26 @@ TEST(TextKind, ShiftJisCutByThePrefixMayEndInALeadByte) {
   EXPECT_FALSE(is_shift_jis_text("\x82\xA0\x82", true, false));
 }
 
+// A member is fed in pieces: what a piece's end cuts counts as whole.
+TEST(TextKind, PiecesCutAnywhereGiveTheSameFacts) {
+  const std::string text = "\xEF\xBB\xBF\x95\x5C\r\n\xE5\x8F\xB0\n";
+  TextScan whole;
+  whole.feed(text);
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    TextScan pieces;
+    pieces.feed(text.substr(0, cut));
+    pieces.feed(text.substr(cut));
+    EXPECT_EQ(pieces.byte_order_mark(), whole.byte_order_mark()) << cut;
+    EXPECT_EQ(pieces.crlf(), whole.crlf()) << cut;
+    EXPECT_EQ(pieces.bare_lf(), whole.bare_lf()) << cut;
+    EXPECT_EQ(pieces.utf8_beyond_ascii(), whole.utf8_beyond_ascii()) << cut;
+    EXPECT_EQ(pieces.shift_jis(false), whole.shift_jis(false)) << cut;
+  }
+  EXPECT_TRUE(whole.byte_order_mark());
+  EXPECT_TRUE(whole.crlf());
+  EXPECT_TRUE(whole.bare_lf());
+}
+
 TEST(TextKind, MarksAndLineEnds) {
   EXPECT_TRUE(begins_with_byte_order_mark("\xEF\xBB\xBFtext"));
   EXPECT_TRUE(begins_with_byte_order_mark("\xFF\xFEt"));
