@@ -29,7 +29,8 @@ def parse_args():
     ap.add_argument("--only", choices=WORKLOADS, action="append", help="run only this workload")
     ap.add_argument("--quick", action="store_true", help="1/16 sizes, results to pack-results-quick.md")
     ap.add_argument("--baseline", metavar="BIN",
-                    help="time another bcdpack (an earlier build) in the same rounds, as the row baseline")
+                    help="time another bcdpack (an earlier build) in the same rounds, in folder "
+                         "and template mode, as the rows baseline and baseline -l")
     a = ap.parse_args()
     if a.reps < 1:
         ap.error("--reps must be at least 1")
@@ -48,15 +49,21 @@ def make_folder(work, name, unpack, quick):
 
 def tools_for(w, name, binaries):
     folder = w["folder"]
+    template = str(Path(w["game"]) / "data.bcl")
     all_tools = {
         "bcdpack": [str(binaries["bcdpack"]), "-o", ".", str(folder)],
-        "baseline": [str(binaries.get("baseline")), "-o", ".", str(folder)],
+        "bcdpack -l": [str(binaries["bcdpack"]), "-o", ".", "-l", template, str(folder)],
         "cp": ["cp", "-r", str(folder), "."],
         "tar": ["tar", "-cf", "out.tar", "-C", str(folder.parent), folder.name],
         "floor": [str(binaries["floor"]), str(w["files"]), "out.bcd"],
     }
-    extra = ["baseline"] if "baseline" in binaries else []
-    return {t: all_tools[t] for t in ["bcdpack", *extra, *WORKLOADS[name]]}
+    if "baseline" in binaries:
+        all_tools["baseline"] = [str(binaries["baseline"]), "-o", ".", str(folder)]
+        all_tools["baseline -l"] = [str(binaries["baseline"]), "-o", ".", "-l", template, str(folder)]
+    chosen = ["bcdpack", *WORKLOADS[name]]
+    if "baseline" in binaries:
+        chosen += ["bcdpack -l", "baseline", "baseline -l"]
+    return {t: all_tools[t] for t in chosen}
 
 
 def check(w, tools, work):

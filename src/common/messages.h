@@ -278,6 +278,91 @@ inline constexpr std::string_view kPressEnter =
 inline constexpr std::string_view kOutputIsFolder =
     "\x8Fo\x97\xCD\x90\xE6\x82\xAA\x93\xFC\x97\xCD\x83t\x83H\x83\x8B\x83_\x82\xC5\x82\xB7 [%s]\n";
 
+// page: -
+// "  -n, --dry-run        何も作成せずに予定を表示します\n"
+inline constexpr std::string_view kPackUsage9 =
+    "  -n, --dry-run        "
+    "\x89\xBD\x82\xE0\x8D\xEC\x90\xAC\x82\xB9\x82\xB8\x82\xC9\x97\\\x92\xE8\x82\xF0\x95\\\x8E\xA6"
+    "\x82\xB5\x82\xDC\x82\xB7\n";
+// page: bcdpack
+// "除外したファイルです [%s]\n"
+inline constexpr std::string_view kSkippedLeftover =
+    "\x8F\x9C\x8AO\x82\xB5\x82\xBD\x83t\x83@\x83"
+    "C\x83\x8B\x82\xC5\x82\xB7 [%s]\n";
+// page: bcdpack
+// "フォルダ付きの配置です [%s]\n"
+inline constexpr std::string_view kLayoutFolders =
+    "\x83t\x83H\x83\x8B\x83_\x95t\x82\xAB\x82\xCC\x94z\x92u\x82\xC5\x82\xB7 [%s]\n";
+// page: bcdpack
+// "フォルダなしの配置です [%s]\n"
+inline constexpr std::string_view kLayoutFlat =
+    "\x83t\x83H\x83\x8B\x83_\x82\xC8\x82\xB5\x82\xCC\x94z\x92u\x82\xC5\x82\xB7 [%s]\n";
+// page: bcdpack
+// "配置が混在しています [%s]\n"
+inline constexpr std::string_view kMixedLayout =
+    "\x94z\x92u\x82\xAA\x8D\xAC\x8D\xDD\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdpack
+// "警告: UTF-8 のテキストです (ゲームは Shift_JIS で読みます) [%s]\n"
+inline constexpr std::string_view kUtf8Text =
+    "\x8Cx\x8D\x90: UTF-8 \x82\xCC\x83"
+    "e\x83L\x83X\x83g\x82\xC5\x82\xB7 (\x83Q\x81[\x83\x80\x82\xCD Shift_JIS "
+    "\x82\xC5\x93\xC7\x82\xDD\x82\xDC\x82\xB7) [%s]\n";
+// page: bcdpack
+// "警告: BOM 付きのテキストです (ゲームは Shift_JIS で読みます) [%s]\n"
+inline constexpr std::string_view kByteOrderMark =
+    "\x8Cx\x8D\x90: BOM \x95t\x82\xAB\x82\xCC\x83"
+    "e\x83L\x83X\x83g\x82\xC5\x82\xB7 (\x83Q\x81[\x83\x80\x82\xCD Shift_JIS "
+    "\x82\xC5\x93\xC7\x82\xDD\x82\xDC\x82\xB7) [%s]\n";
+// page: bcdpack
+// "警告: 改行が CR LF から LF に変わりました [%s]\n"
+inline constexpr std::string_view kLineEndsChanged =
+    "\x8Cx\x8D\x90: \x89\xFC\x8Ds\x82\xAA CR LF \x82\xA9\x82\xE7 LF "
+    "\x82\xC9\x95\xCF\x82\xED\x82\xE8\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// page: bcdpack
+// "警告: 元のリストを使わずに置き換えます (-l で順序とフォルダを保てます) [%s]\n"
+inline constexpr std::string_view kListWithoutTemplate =
+    "\x8Cx\x8D\x90: "
+    "\x8C\xB3\x82\xCC\x83\x8A\x83X\x83g\x82\xF0\x8Eg\x82\xED\x82\xB8\x82\xC9\x92u\x82\xAB\x8A\xB7"
+    "\x82\xA6\x82\xDC\x82\xB7 (-l "
+    "\x82\xC5\x8F\x87\x8F\x98\x82\xC6\x83t\x83H\x83\x8B\x83_"
+    "\x82\xF0\x95\xDB\x82\xC4\x82\xDC\x82\xB7) [%s]\n";
+// page: bcdpack
+// " 変更 [%s]\tサイズ [%d]\n"
+inline constexpr std::string_view kPlanChanged =
+    " \x95\xCF\x8DX [%s]\t\x83T\x83"
+    "C\x83Y [%d]\n";
+// page: bcdpack
+// " 追加 [%s]\tサイズ [%d]\n"
+inline constexpr std::string_view kPlanAdded =
+    " \x92\xC7\x89\xC1 [%s]\t\x83T\x83"
+    "C\x83Y [%d]\n";
+// page: bcdpack
+// " 元のアーカイブから [%s]\tサイズ [%d]\n"
+inline constexpr std::string_view kPlanOriginal =
+    " \x8C\xB3\x82\xCC\x83"
+    "A\x81[\x83J\x83"
+    "C\x83u\x82\xA9\x82\xE7 [%s]\t\x83T\x83"
+    "C\x83Y [%d]\n";
+// page: bcdpack
+// " 変更なし [%s]\tサイズ [%d]\n"
+inline constexpr std::string_view kPlanKept =
+    " \x95\xCF\x8DX\x82\xC8\x82\xB5 [%s]\t\x83T\x83"
+    "C\x83Y [%d]\n";
+// page: bcdpack
+// "\n変更なし [%d] : 変更 [%d] : 追加 [%d]\n"
+inline constexpr std::string_view kPlanTotals =
+    "\n\x95\xCF\x8DX\x82\xC8\x82\xB5 [%d] : \x95\xCF\x8DX [%d] : \x92\xC7\x89\xC1 [%d]\n";
+// page: bcdpack
+// " バイト数 [%d] : 元のバイト数 [%d]\n"
+inline constexpr std::string_view kPlanSizes =
+    " \x83o\x83"
+    "C\x83g\x90\x94 [%d] : \x8C\xB3\x82\xCC\x83o\x83"
+    "C\x83g\x90\x94 [%d]\n";
+// page: bcdpack
+// "\n試行のため何も作成しませんでした\n"
+inline constexpr std::string_view kDryRunDone =
+    "\n\x8E\x8E\x8Ds\x82\xCC\x82\xBD\x82\xDF\x89\xBD\x82\xE0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82"
+    "\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\n";
 // page: bcdpack
 // "バックアップを作成しました [%s]\n"
 inline constexpr std::string_view kBackupCreated =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/sjis.h"
 #include "extract/list_reader.h"
 #include "path/path_split.h"
 #include "platform/name_forms.h"
@@ -34,11 +35,70 @@ std::optional<std::string> name_read_back(std::string_view name) {
   return record.file_name();
 }
 
+char ascii_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool is_device_title(std::string_view name) {
+  std::string title(name.substr(0, name.find('.')));
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  for (char& c : title) c = ascii_upper(c);
+  if (title == "CON" || title == "PRN" || title == "AUX" || title == "NUL") return true;
+  return title.size() == 4 && (title.starts_with("COM") || title.starts_with("LPT")) &&
+         title[3] >= '1' && title[3] <= '9';
+}
+
+// The upper-case form of the double-byte letter lead:trail, as a code.
+unsigned upper_double_byte(unsigned code) {
+  if (code >= 0x8281 && code <= 0x829A) return code - 0x21;  // full-width a-z
+  if (code >= 0x83BF && code <= 0x83D6) return code - 0x20;  // Greek
+  if (code >= 0x8470 && code <= 0x8491 && code != 0x847F) {  // Cyrillic, 0x847F unused
+    return 0x8440 + (code - 0x8470) - (code > 0x847F ? 1 : 0);
+  }
+  return code;
+}
+
 }  // namespace
+
+bool fits_name_line(std::string_view name) {
+  return name.size() + 2 <= kLongestLine;
+}
+
+bool windows_takes_name(std::string_view name) {
+  if (name.empty() || name.back() == ' ' || name.back() == '.' || is_device_title(name)) {
+    return false;
+  }
+  for (std::size_t pos = 0; pos < name.size(); pos += sjis::char_length(name, pos)) {
+    unsigned char c = static_cast<unsigned char>(name[pos]);
+    if (sjis::char_length(name, pos) == 1 &&
+        (c < 0x20 ||
+         std::string_view("<>\"|?*").find(static_cast<char>(c)) != std::string_view::npos)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string letter_case_key(std::string_view name) {
+  std::string key(name);
+  for (std::size_t pos = 0; pos < key.size(); pos += sjis::char_length(key, pos)) {
+    if (sjis::char_length(key, pos) == 1) {
+      key[pos] = ascii_upper(key[pos]);
+      continue;
+    }
+    unsigned code =
+        static_cast<unsigned char>(key[pos]) << 8 | static_cast<unsigned char>(key[pos + 1]);
+    code = upper_double_byte(code);
+    key[pos] = static_cast<char>(code >> 8);
+    key[pos + 1] = static_cast<char>(code & 0xFF);
+  }
+  return key;
+}
 
 bool is_packable_name(std::string_view name, std::string_view native_name) {
   if (name.size() + 2 > kLongestLine || holds_line_breaking_byte(name)) return false;
-  if (!is_single_component(name) || name_read_back(name) != name) return false;
+  if (!is_single_component(name) || !windows_takes_name(name)) return false;
+  if (name_read_back(name) != name) return false;
   return platform::native_form(name) == native_name;
 }
 

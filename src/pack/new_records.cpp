@@ -1,6 +1,7 @@
 #include "pack/new_records.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "common/messages.h"
 #include "common/print.h"
@@ -8,29 +9,86 @@
 #include "platform/name_forms.h"
 
 namespace bcd {
+namespace {
+
+using Named = std::pair<std::string, const FolderFile*>;
+
+// The record name of a file below the folder: every part under the name
+// rules, joined with backslashes.
+std::optional<std::string> record_name(const FolderFile& file) {
+  std::string name;
+  std::string_view rest = file.subfolder;
+  while (!rest.empty()) {
+    std::size_t cut = std::min(rest.find('/'), rest.size());
+    std::string_view part = rest.substr(0, cut);
+    std::optional<std::string> converted = platform::shift_jis_form(part);
+    if (!converted || !is_packable_name(*converted, part)) return std::nullopt;
+    name += *converted + "\\";
+    rest.remove_prefix(std::min(cut + 1, rest.size()));
+  }
+  std::optional<std::string> converted = platform::shift_jis_form(file.native_name);
+  if (!converted || !is_packable_name(*converted, file.native_name)) return std::nullopt;
+  name += *converted;
+  if (!fits_name_line(name)) return std::nullopt;
+  return name;
+}
+
+void report_file(std::string_view message, std::string_view folder, const FolderFile& file) {
+  std::string shown = shown_path(file.subfolder, file.native_name);
+  print_diagnostic(message, {{native(folder), native("\\"), native(shown)}});
+}
+
+// Windows holds names equal but for letter case as one file, and the game
+// is played there: such pairs are refused, naming both.
+bool refuse_case_twins(std::string_view folder, const std::vector<Named>& named,
+                       const TakenNames& taken) {
+  std::unordered_map<std::string, const FolderFile*> seen;
+  seen.reserve(named.size());
+  bool refused = false;
+  for (const auto& [name, file] : named) {
+    std::string key = letter_case_key(name);
+    if (auto listed = taken.find(key); listed != taken.end()) {
+      print_diagnostic(msg::kSameFileName, {shift_jis(listed->second)});
+      report_file(msg::kSameFileName, folder, *file);
+      refused = true;
+    } else if (auto [first, fresh] = seen.emplace(key, file); !fresh) {
+      report_file(msg::kSameFileName, folder, *first->second);
+      report_file(msg::kSameFileName, folder, *file);
+      refused = true;
+    }
+  }
+  return refused;
+}
+
+}  // namespace
 
 std::optional<std::vector<PackMember>> new_members(std::string_view folder,
-                                                   const std::vector<FolderFile>& files) {
+                                                   const std::vector<FolderFile>& files,
+                                                   const TakenNames& taken) {
   // Named first and sorted as names: a member is far larger than its name.
-  std::vector<std::pair<std::string, const FolderFile*>> named;
+  std::vector<Named> named;
   named.reserve(files.size());
   bool refused = false;
   for (const FolderFile& file : files) {
-    std::optional<std::string> name = platform::shift_jis_form(file.native_name);
-    if (!name || !is_packable_name(*name, file.native_name)) {
-      print_diagnostic(msg::kUnusableName,
-                       {{native(folder), native("\\"), native(file.native_name)}});
+    if (file.leftover) {
+      report_skipped(folder, file);
+      continue;
+    }
+    std::optional<std::string> name = record_name(file);
+    if (!name) {
+      report_file(msg::kUnusableName, folder, file);
       refused = true;
       continue;
     }
     named.emplace_back(std::move(*name), &file);
   }
-  if (refused) return std::nullopt;
   // std::string compares its bytes as unsigned char: Shift_JIS byte order.
   std::sort(named.begin(), named.end());
+  if (refuse_case_twins(folder, named, taken) || refused) return std::nullopt;
   std::vector<PackMember> members(named.size());
   for (std::size_t i = 0; i < named.size(); ++i) {
     members[i].name = std::move(named[i].first);
+    members[i].subfolder = named[i].second->subfolder;
     members[i].native_name = named[i].second->native_name;
     members[i].size = named[i].second->size;
   }

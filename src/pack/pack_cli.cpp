@@ -19,6 +19,9 @@ void add_pack_options(CLI::App& app, PackOptions& options) {
       ->multi_option_policy(last);
   app.add_flag("--backup", options.backup, "Keep a replaced file as NAME.orig")
       ->multi_option_policy(last);
+  app.add_flag("-n,--dry-run", options.dry_run,
+               "Check and show what the pack would do, and write nothing")
+      ->multi_option_policy(last);
   app.add_option("FOLDER", options.folder, "The folder of files to pack");
 }
 

@@ -4,10 +4,12 @@
 
 #include "common/messages.h"
 #include "common/print.h"
+#include "pack/dry_run.h"
 #include "pack/folder_contents.h"
 #include "pack/folder_plan.h"
 #include "pack/pack_output.h"
 #include "pack/pack_usage.h"
+#include "pack/pack_warnings.h"
 #include "pack/template_plan.h"
 #include "platform/console.h"
 #include "platform/file.h"
@@ -20,7 +22,7 @@ constexpr std::int64_t kLargestArchive = std::numeric_limits<std::int32_t>::max(
 
 bool pack(const PackOptions& options, bool& past_commit_point) {
   print_diagnostic(msg::kPathName, {native(options.folder)});
-  std::optional<std::vector<FolderFile>> files = read_folder(options.folder);
+  std::optional<std::vector<FolderFile>> files = read_folder(options.folder, options.out_dir);
   if (!files) return false;
   // The new pair would land among the files it is made of, and be packed
   // into the next one.
@@ -37,6 +39,8 @@ bool pack(const PackOptions& options, bool& past_commit_point) {
     print_diagnostic(msg::kArchiveTooLarge, {shift_jis(plan->archive_name)});
     return false;
   }
+  warn_about_changes(options, *plan);
+  if (options.dry_run) return report_dry_run(options, *plan, archive_size);
   return write_pack(options, *plan, archive_size, past_commit_point);
 }
 

@@ -13,6 +13,7 @@ struct PackOptions {
   std::optional<std::string> list;  // -l/--list: the game's list file, the template
   bool add = false;                 // --add: files no record names become new records
   bool force = false;               // -f: existing targets are replaced
+  bool dry_run = false;             // -n/--dry-run: checked and planned, nothing written
   bool backup = false;              // --backup: a replaced file is kept as NAME.orig
 };
 

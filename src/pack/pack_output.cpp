@@ -3,7 +3,9 @@
 #include "common/messages.h"
 #include "common/print.h"
 #include "pack/archive_writer.h"
+#include "pack/folder_contents.h"
 #include "pack/list_writer.h"
+#include "pack/pack_targets.h"
 #include "pack/template_record.h"
 #include "path/path_split.h"
 #include "platform/folder.h"
@@ -75,13 +77,7 @@ bool PackWriter::archive_dir_is_folder() const {
 
 bool PackWriter::target_is_free(const platform::OutputDirectory& dir, Piece name,
                                 const MessageArg& shown) {
-  platform::EntryKind kind = platform::kind_of(dir, name);
-  if (kind == platform::EntryKind::missing ||
-      (kind == platform::EntryKind::regular && options_.force)) {
-    return true;
-  }
-  print_diagnostic(msg::kAlreadyExists, {shown});
-  return false;
+  return bcd::target_is_free(dir, name, shown, options_.force);
 }
 
 // The targets keep the spelling they have in DIR, so that packing over a
@@ -156,9 +152,10 @@ bool PackWriter::write_member(ArchiveWriter& writer, const PackMember& member) {
     return report(writer.append_range(*plan_.original, member.source_offset, member.size),
                   {shift_jis(plan_.archive_name)}, archive_path());
   }
-  MessageArg source = {native(options_.folder), native("\\"), native(member.native_name)};
-  std::optional<platform::InputFile> file =
-      platform::InputFile::open_listed(options_.folder, member.native_name);
+  std::string shown = shown_path(member.subfolder, member.native_name);
+  MessageArg source = {native(options_.folder), native("\\"), native(shown)};
+  std::optional<platform::InputFile> file = platform::InputFile::open_listed(
+      folder_dir(options_.folder, member.subfolder), member.native_name);
   if (!file) {
     print_diagnostic(msg::kOpenFailed, {source});
     return false;

@@ -13,7 +13,7 @@ namespace bcd {
 
 // Where a member's bytes come from.
 enum class MemberSource {
-  folder,    // the file `native_name` in FOLDER
+  folder,    // the file `native_name` in `subfolder` of FOLDER
   original,  // `size` bytes at `source_offset` of the template's archive
   earlier,   // the copy already made for member `earlier`
 };
@@ -21,6 +21,7 @@ enum class MemberSource {
 struct PackMember {
   std::string name;  // Shift_JIS: the file name bcdunpack writes it under
   MemberSource source = MemberSource::folder;
+  std::string subfolder;  // native, below FOLDER, joined with '/'; empty: FOLDER itself
   std::string native_name;
   std::int64_t source_offset = 0;
   std::int64_t size = 0;
@@ -38,6 +39,10 @@ struct TemplateRecord {
   // folder could hold a file of that name.
   std::string file_name;
   bool file_name_kept = true;
+  // Shift_JIS: the entry name's folder part with its last separator
+  // ("bg\\"), kept only when a path could hold it.
+  std::string folder_part;
+  bool folder_part_kept = true;
   bool usable_name = false;     // a single path component
   std::int64_t name_begin = 0;  // the name line's bytes in the template
   std::int64_t name_end = 0;

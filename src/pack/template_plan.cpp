@@ -7,6 +7,7 @@
 #include "common/print.h"
 #include "extract/list_reader.h"
 #include "pack/content_compare.h"
+#include "pack/member_layout.h"
 #include "pack/member_name.h"
 #include "pack/new_records.h"
 #include "pack/template_record.h"
@@ -56,16 +57,13 @@ class TemplatePlanner {
   bool choose_sources();
   bool settle_shared_names(const std::vector<std::size_t>& same_name);
   bool check_original(const PackMember& member);
-  bool unchanged(PackMember& member);
+  bool unchanged(std::size_t index);
   bool add_unnamed_files();
-  platform::InputFile* open_folder_file(const std::string& native_name);
+  TakenNames taken_names() const;
+  platform::InputFile* open_folder_file(const FolderFile& file);
 
   std::string entry_name_of(const PackMember& member) {
     return entry_name(*plan_.template_file, plan_.records[*member.record]);
-  }
-
-  MessageArg folder_path(const std::string& native_name) const {
-    return {native(options_.folder), native("\\"), native(native_name)};
   }
 
   const PackOptions& options_;
@@ -73,8 +71,10 @@ class TemplatePlanner {
   std::string dir_;
   std::string list_name_;
   PackPlan plan_;
-  std::map<std::string, std::size_t> folder_index_;  // name key -> file
+  Layout layout_ = Layout::flat;
+  std::map<std::string, std::size_t> folder_index_;  // file key -> file
   std::vector<bool> file_used_;
+  std::vector<std::size_t> member_file_;  // the file of a member taken from FOLDER
   std::optional<std::int64_t> original_size_;
   std::optional<platform::InputFile> compared_;  // the folder file open for a comparison
 };
@@ -154,31 +154,38 @@ bool TemplatePlanner::check_original(const PackMember& member) {
   return true;
 }
 
-platform::InputFile* TemplatePlanner::open_folder_file(const std::string& native_name) {
-  compared_ = platform::InputFile::open(options_.folder, native(native_name));
-  if (!compared_) print_diagnostic(msg::kOpenFailed, {folder_path(native_name)});
+platform::InputFile* TemplatePlanner::open_folder_file(const FolderFile& file) {
+  compared_ = platform::InputFile::open_listed(folder_dir(options_.folder, file.subfolder),
+                                               file.native_name);
+  if (!compared_) {
+    std::string shown = shown_path(file.subfolder, file.native_name);
+    print_diagnostic(msg::kOpenFailed, {{native(options_.folder), native("\\"), native(shown)}});
+  }
   return compared_ ? &*compared_ : nullptr;
 }
 
 // Whether the member still holds its record's original bytes. A file that
 // cannot be compared counts as changed and is packed as it stands.
-bool TemplatePlanner::unchanged(PackMember& member) {
+bool TemplatePlanner::unchanged(std::size_t index) {
+  const PackMember& member = plan_.members[index];
   if (member.source == MemberSource::original) return true;
-  const FolderFile& file = files_[folder_index_[platform::name_key(member.native_name)]];
+  const FolderFile& file = files_[member_file_[index]];
   if (file.size != member.size || !plan_.original || !original_size_ ||
       member.source_offset + member.size > *original_size_) {
     return false;
   }
-  platform::InputFile* folder_file = open_folder_file(file.native_name);
+  platform::InputFile* folder_file = open_folder_file(file);
   return folder_file &&
          same_bytes(*folder_file, 0, *plan_.original, member.source_offset, member.size);
 }
 
-// Several records that bcdunpack writes to one file: the file can only be
-// what the last of them left there, and then each keeps its own bytes.
+// Several records that are written to one file: the file can only be what
+// the one written there left (bcdunpack writes them all, so the last stays;
+// a folder extraction writes the first and reports the others), and then
+// each keeps its own bytes. Any other content is an edit of unclear aim.
 bool TemplatePlanner::settle_shared_names(const std::vector<std::size_t>& same_name) {
-  PackMember& last = plan_.members[same_name.back()];
-  if (last.source == MemberSource::folder && !unchanged(last)) {
+  std::size_t written = layout_ == Layout::flat ? same_name.back() : same_name.front();
+  if (plan_.members[written].source == MemberSource::folder && !unchanged(written)) {
     for (std::size_t i : same_name) {
       print_diagnostic(msg::kSameFileName, {shift_jis(entry_name_of(plan_.members[i]))});
     }
@@ -191,20 +198,21 @@ bool TemplatePlanner::settle_shared_names(const std::vector<std::size_t>& same_n
 bool TemplatePlanner::choose_sources() {
   std::map<std::string, std::vector<std::size_t>> by_name;
   std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::size_t>> by_bytes;
+  member_file_.assign(plan_.members.size(), 0);
   for (std::size_t i = 0; i < plan_.members.size(); ++i) {
     PackMember& member = plan_.members[i];
     by_bytes[{member.source_offset, member.size}].push_back(i);
     member.source = MemberSource::original;
-    // A name longer than any folder holds matches no file.
-    if (!plan_.records[*member.record].file_name_kept) continue;
-    std::string key = platform::name_key(platform::native_form(member.name));
-    auto file = folder_index_.find(key);
+    std::optional<std::string> key = record_key(plan_.records[i], layout_);
+    auto file = key ? folder_index_.find(*key) : folder_index_.end();
     if (file != folder_index_.end()) {
       member.source = MemberSource::folder;
+      member.subfolder = files_[file->second].subfolder;
       member.native_name = files_[file->second].native_name;
+      member_file_[i] = file->second;
       file_used_[file->second] = true;
     }
-    by_name[key].push_back(i);
+    if (key) by_name[*key].push_back(i);
   }
   bool ok = true;
   for (const auto& [key, same_name] : by_name) {
@@ -215,7 +223,7 @@ bool TemplatePlanner::choose_sources() {
     std::optional<std::size_t> first_unchanged;
     for (std::size_t i : same_bytes_group) {
       PackMember& member = plan_.members[i];
-      if (same_bytes_group.size() < 2 || !unchanged(member)) continue;
+      if (same_bytes_group.size() < 2 || !unchanged(i)) continue;
       if (first_unchanged) {
         member.source = MemberSource::earlier;
         member.earlier = *first_unchanged;
@@ -225,9 +233,10 @@ bool TemplatePlanner::choose_sources() {
     }
   }
   compared_.reset();
-  for (PackMember& member : plan_.members) {
+  for (std::size_t i = 0; i < plan_.members.size(); ++i) {
+    PackMember& member = plan_.members[i];
     if (member.source == MemberSource::folder) {
-      member.size = files_[folder_index_[platform::name_key(member.native_name)]].size;
+      member.size = files_[member_file_[i]].size;
     } else if (member.source == MemberSource::original) {
       ok = check_original(member) && ok;
     }
@@ -242,22 +251,48 @@ bool TemplatePlanner::add_unnamed_files() {
   }
   if (unnamed.empty()) return true;
   if (!options_.add) {
-    for (const FolderFile& file : unnamed)
-      print_diagnostic(msg::kNotInList, {folder_path(file.native_name)});
-    return false;
+    bool refused = false;
+    for (const FolderFile& file : unnamed) {
+      if (file.leftover) {
+        report_skipped(options_.folder, file);
+        continue;
+      }
+      std::string shown = shown_path(file.subfolder, file.native_name);
+      print_diagnostic(msg::kNotInList, {{native(options_.folder), native("\\"), native(shown)}});
+      refused = true;
+    }
+    return !refused;
   }
-  std::optional<std::vector<PackMember>> added = new_members(options_.folder, unnamed);
+  std::optional<std::vector<PackMember>> added =
+      new_members(options_.folder, unnamed, taken_names());
   if (!added) return false;
   for (PackMember& member : *added) plan_.members.push_back(std::move(member));
   return true;
 }
 
+// The names a new record may not take: on Windows it would be the same file
+// as an existing record's, in either layout.
+// A name too long to be kept is longer than any new one.
+TakenNames TemplatePlanner::taken_names() const {
+  TakenNames taken;
+  for (const TemplateRecord& record : plan_.records) {
+    if (!record.file_name_kept || !record.folder_part_kept) continue;
+    std::string entry = record.folder_part + record.file_name;
+    taken.emplace(letter_case_key(entry), entry);
+    if (layout_ == Layout::flat) taken.emplace(letter_case_key(record.file_name), entry);
+  }
+  return taken;
+}
+
 std::optional<PackPlan> TemplatePlanner::plan() {
+  if (!read_template() || !check_records()) return std::nullopt;
+  std::optional<Layout> layout = choose_layout(options_.folder, plan_.records, files_);
+  if (!layout) return std::nullopt;
+  layout_ = *layout;
   for (std::size_t i = 0; i < files_.size(); ++i) {
-    folder_index_[platform::name_key(files_[i].native_name)] = i;
+    if (std::optional<std::string> key = file_key(files_[i], layout_)) folder_index_[*key] = i;
   }
   file_used_.assign(files_.size(), false);
-  if (!read_template() || !check_records()) return std::nullopt;
   bool ok = choose_sources();
   ok = add_unnamed_files() && ok;
   if (!ok) return std::nullopt;

@@ -13,6 +13,9 @@ namespace {
 // UTF-16 units on Windows, each at most two bytes; 255 UTF-8 bytes on Linux,
 // never fewer than their Shift_JIS form.
 constexpr std::size_t kLongestFileName = 510;
+// The longest folder part kept for the folder layout: a few folders of the
+// longest names; a name past it names no file of any folder that is packed.
+constexpr std::size_t kLongestFolderPart = 1024;
 
 // The name line's text as the list reader gave it, from its bytes.
 std::string reread_name_line(platform::InputFile& file, const TemplateRecord& record) {
@@ -38,8 +41,12 @@ TemplateRecord kept_of(const ListRecord& record) {
   const ListLine& size = record.size_line;
   std::string name = record.file_name();
   bool kept = name.size() <= kLongestFileName;
+  std::string folder = path_dir(record.entry_name());
+  bool folder_kept = folder.size() <= kLongestFolderPart;
   return {kept ? name : std::string(),
           kept,
+          folder_kept ? folder : std::string(),
+          folder_kept,
           is_single_component(name),
           record.name_line.begin,
           record.name_line.end,

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "pack/pack_cli.h"
 
@@ -12,8 +14,29 @@
 namespace bcd::tool {
 namespace {
 
+// CLI11 hands a "--" back to the parent command once a command's operands
+// have their fewest values, and the parent then refuses what follows
+// (`list a -- b`). A hidden operand that never gets a value, after one that
+// takes them all, keeps "--" in the command.
+void keep_double_dash(CLI::App& command) {
+  command.add_option("MORE", [](const CLI::results_t&) { return true; })->expected(1)->group("");
+}
+
+// The help of each command, without the hidden operand that CLI11 would
+// show as "[]" on its usage line.
+class HelpWithoutHidden : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    std::string usage = CLI::Formatter::make_usage(app, std::move(name));
+    std::size_t hidden = usage.find(" []");
+    if (hidden != std::string::npos) usage.erase(hidden, 3);
+    return usage;
+  }
+};
+
 void add_paths(CLI::App& command, ToolCommand& line, const char* what) {
   command.add_option("PATH", line.paths, what)->required();
+  keep_double_dash(command);
 }
 
 void add_extract(CLI::App& app, ToolCommand& line) {
@@ -30,6 +53,7 @@ void add_extract(CLI::App& app, ToolCommand& line) {
   extract->add_flag("--flat", options.flat, "Drop the folder part of names, as bcdunpack does");
   extract->add_option("PATH", line.extract_path, "A game directory or a list file")->required();
   extract->add_option("PATTERN", line.patterns, "Extract only the members that match");
+  keep_double_dash(*extract);
   extract->callback([&line] { line.command = Command::extract; });
 }
 
@@ -55,6 +79,47 @@ void add_commands(CLI::App& app, ToolCommand& line) {
   }
 }
 
+// CLI11 reads an operand written "[a,b]" as the values a and b, and "[]" as
+// none (`extract game '[]'` would extract everything). Such arguments go
+// through the parser as stand-ins and come back as typed.
+class BracketedArguments {
+ public:
+  explicit BracketedArguments(std::vector<std::string>& args) {
+    for (std::string& arg : args) {
+      bool bracketed = arg.size() >= 2 && arg.front() == '[' && arg.back() == ']';
+      if (!bracketed && !arg.starts_with(kMark)) continue;  // a mark typed is kept too
+      std::string stand_in = std::string(kMark) + std::to_string(typed_.size()) + kMark;
+      typed_.push_back(std::exchange(arg, std::move(stand_in)));
+    }
+  }
+
+  // `text` with every stand-in in it as typed.
+  void restore(std::string& text) const {
+    for (std::size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at)) {
+      std::size_t end = text.find(kMark, at + 1);
+      if (end == std::string::npos) return;
+      const std::string& typed = typed_[std::stoul(text.substr(at + 1, end - at - 1))];
+      text.replace(at, end + 1 - at, typed);
+      at += typed.size();
+    }
+  }
+
+ private:
+  static constexpr char kMark[] = "\x1F";
+  std::vector<std::string> typed_;
+};
+
+// Every value the command line gives, as typed.
+void restore_values(ToolCommand& line, const BracketedArguments& bracketed) {
+  for (std::string& path : line.paths) bracketed.restore(path);
+  for (std::string& pattern : line.patterns) bracketed.restore(pattern);
+  bracketed.restore(line.extract_path);
+  bracketed.restore(line.extract.out_dir);
+  bracketed.restore(line.pack.folder);
+  bracketed.restore(line.pack.out_dir);
+  if (line.pack.list) bracketed.restore(*line.pack.list);
+}
+
 }  // namespace
 
 ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
@@ -64,8 +129,10 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
   app.set_version_flag("--version", "bcdtool " BCD_VERSION);
   app.add_flag("-q,--quiet", line.quiet, "Print only failures and warnings");
   app.require_subcommand(1);
+  app.formatter(std::make_shared<HelpWithoutHidden>());
   add_commands(app, line);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
+  BracketedArguments bracketed(reversed);
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
@@ -78,11 +145,17 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
     return parsed;
   } catch (const CLI::ParseError& error) {
     parsed.text = error.what();
+    bracketed.restore(parsed.text);
     std::replace(parsed.text.begin(), parsed.text.end(), '\n', ' ');  // one line
     return parsed;
   }
+  restore_values(line, bracketed);
   if (line.command == Command::pack && !pack_options_complete(line.pack)) {
     parsed.text = "pack: FOLDER and every option's value must be given, --add needs --list";
+    return parsed;
+  }
+  if (line.command == Command::extract && line.extract.out_dir.empty()) {
+    parsed.text = "extract: --out needs a folder";
     return parsed;
   }
   line.extract.quiet = line.quiet;

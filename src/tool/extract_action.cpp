@@ -58,16 +58,34 @@ std::optional<std::vector<std::string>> Extraction::target_parts(const ListConte
   return parts;
 }
 
+// A path taken as a member's folder, told from one taken as a member's file.
+constexpr std::uint32_t kFolder = 0x80000000U;
+
+// The record whose file is this member's path or one of its folders, or
+// whose folder is this member's path; takes the paths for `index` as it goes.
+std::optional<std::uint32_t> Extraction::record_in_the_way(const std::vector<std::string>& parts,
+                                                           std::uint32_t index) {
+  std::string key;
+  add_to_key(key, parts.front());  // the archive's folder: never a member's file
+  for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
+    add_to_key(key, parts[i]);
+    std::optional<std::uint32_t> first =
+        taken_.take(std::hash<std::string>{}(key), index | kFolder);
+    if (first && !(*first & kFolder)) return first;
+  }
+  add_to_key(key, parts.back());
+  std::optional<std::uint32_t> first = taken_.take(std::hash<std::string>{}(key), index);
+  if (first) return *first & ~kFolder;
+  return std::nullopt;
+}
+
 bool Extraction::is_first_for_its_path(const std::vector<std::string>& parts,
                                        std::string_view name) {
-  std::uint64_t key = std::hash<std::string>{}(path_key(parts));
   auto index = static_cast<std::uint32_t>(name_at_.size());
-  std::optional<std::uint32_t> first = taken_.take(key, index);
-  if (!first) {
-    name_at_.push_back({names_.size(), name.size()});
-    names_ += name;
-    return true;
-  }
+  name_at_.push_back({names_.size(), name.size()});
+  names_ += name;
+  std::optional<std::uint32_t> first = record_in_the_way(parts, index);
+  if (!first) return true;
   NameAt at = name_at_[*first];
   std::string_view first_name = std::string_view(names_).substr(at.offset, at.length);
   print_diagnostic(msg::kToolSamePath, {shift_jis(first_name), shift_jis(name)});
@@ -101,9 +119,11 @@ void Extraction::write(const platform::OutputDirectory& dir, const std::string& 
     case MemberWrite::interrupted:
       return;
     case MemberWrite::cut_short:
+      // What the archive had is left, as bcdunpack leaves it, but the member
+      // is not whole: neither a line for it nor its bytes in the summary.
       print_diagnostic(msg::kArchiveEndsEarly, {shown});
       status_.fail();
-      break;
+      return;
     case MemberWrite::written:
       break;
   }

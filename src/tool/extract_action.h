@@ -39,6 +39,8 @@ class Extraction final : public WalkAction {
   std::optional<std::vector<std::string>> target_parts(const ListContext& list,
                                                        const ListRecord& record);
   bool is_first_for_its_path(const std::vector<std::string>& parts, std::string_view name);
+  std::optional<std::uint32_t> record_in_the_way(const std::vector<std::string>& parts,
+                                                 std::uint32_t index);
   void write(const platform::OutputDirectory& dir, const std::string& file,
              const ListRecord& record, const MessageArg& shown);
 
@@ -52,8 +54,9 @@ class Extraction final : public WalkAction {
   std::optional<ArchiveReader> archive_;
   std::vector<platform::FileId> scan_inputs_;
   InputsInUse inputs_;
-  // Each path written to, with where the name of the record that took it
-  // lies in names_ (one string for all, not one per member).
+  // Each path written to, and each folder of those paths (its index marked
+  // with kFolder), with where the name of the record that took it lies in
+  // names_ (one string for all, not one per member).
   struct NameAt {
     std::size_t offset;
     std::size_t length;

@@ -12,13 +12,12 @@ namespace {
 // process out of them.
 constexpr std::size_t kMaxOpenFolders = 64;
 
-// One part of a key.
+}  // namespace
+
 void add_to_key(std::string& key, const std::string& part) {
   key += platform::name_key(platform::native_form(part));
   key += '/';
 }
-
-}  // namespace
 
 std::string path_key(const std::vector<std::string>& parts) {
   std::string key;

@@ -17,6 +17,9 @@ namespace bcd::tool {
 // letter case makes no difference on Windows.
 std::string path_key(const std::vector<std::string>& parts);
 
+// Adds one part to a key, so that the keys of a path's folders come on the way.
+void add_to_key(std::string& key, const std::string& part);
+
 class OutputTree {
  public:
   explicit OutputTree(std::string root) : root_path_(std::move(root)) {}

@@ -68,6 +68,16 @@ bool step(std::string_view pattern, std::size_t& p, std::string_view ch) {
   return false;
 }
 
+// A pattern ending in separators names the folder before them (`bg/`, as
+// shell completion writes a folder), as tar reads it.
+std::string without_closing_separators(std::string pattern) {
+  while (pattern.size() > 1 && is_separator(pattern.substr(pattern.size() - 1)) &&
+         sjis::last_byte_stands_alone(pattern)) {
+    pattern.pop_back();
+  }
+  return pattern;
+}
+
 }  // namespace
 
 // Backtracking over the last star only: linear in practice, never
@@ -101,7 +111,11 @@ bool wildcard_match(std::string_view pattern, std::string_view name) {
 }
 
 PatternMatcher::PatternMatcher(std::vector<std::optional<std::string>> patterns)
-    : patterns_(std::move(patterns)), hits_(patterns_.size(), 0) {}
+    : patterns_(std::move(patterns)), hits_(patterns_.size(), 0) {
+  for (std::optional<std::string>& pattern : patterns_) {
+    if (pattern) pattern = without_closing_separators(std::move(*pattern));
+  }
+}
 
 bool PatternMatcher::wants(std::string_view name) {
   if (patterns_.empty()) return true;

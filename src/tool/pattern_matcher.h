@@ -6,8 +6,8 @@
 // it, `a-z` for a range). Backslash and slash both separate folders, in the
 // patterns and the names alike, so a pattern reads the same on Linux and
 // Windows; `[*]` matches a star itself. A pattern that matches a folder part
-// of a name selects everything in that folder, as `tar x bg` does. Matching
-// is on Shift_JIS characters, a double-byte character counting as one.
+// of a name selects everything in that folder, as `tar x bg` does (`bg/` too).
+// Matching is on Shift_JIS characters, a double-byte character counting as one.
 #pragma once
 
 #include <cstdint>

@@ -35,9 +35,10 @@ void ProgressLine::advance(std::int64_t members_done, std::int64_t bytes_done) {
   std::string all_members = decimal(total_members_);
   std::string bytes = decimal(bytes_done);
   std::string all_bytes = decimal(total_bytes_);
-  platform::terminal_write_raw(
-      "\r" + unicode_message(msg::kToolProgress, {native(members), native(all_members),
-                                                  native(bytes), native(all_bytes)}));
+  std::string line = "\r";
+  line += unicode_message(msg::kToolProgress,
+                          {native(members), native(all_members), native(bytes), native(all_bytes)});
+  platform::terminal_write_raw(line);
 }
 
 }  // namespace bcd::tool

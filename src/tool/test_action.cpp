@@ -13,7 +13,8 @@ void ArchiveTest::record(const ListContext& list, const ListRecord& record) {
   if (!record_is_readable(list, record, status_)) return;
   ++status_.records;
   std::int64_t end = std::int64_t{*record.offset()} + *record.size();
-  if (end > archive_size_) {
+  // An empty member reads nothing, wherever it starts: extraction writes it.
+  if (*record.size() > 0 && end > archive_size_) {
     print_diagnostic(msg::kToolOutsideArchive, {list.list_arg(), shift_jis(record.entry_name())});
     status_.fail();
     return;

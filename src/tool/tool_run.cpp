@@ -71,9 +71,12 @@ int run_walk(const ToolCommand& line) {
 int run_tool(std::string_view program_path, const std::vector<std::string>& args) {
   ParsedLine parsed = parse_tool_arguments(args);
   switch (parsed.outcome) {
-    case Parse::done:
+    case Parse::done: {
       print("%s", {native(parsed.text)});
-      return 0;
+      RunStatus status;
+      check_output(status);
+      return status.exit_status();
+    }
     case Parse::usage_error: {
       std::string title = path_title(program_path, platform::native_text_is_shift_jis());
       print_diagnostic(msg::kToolBadCommandLine, {native(parsed.text), native(title)});

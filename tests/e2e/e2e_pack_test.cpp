@@ -77,11 +77,18 @@ std::vector<PackCase> refusals() {
        with_template({"ed"}),
        2,
        {"リストにないファイルです [ed\\typo.txt]\n", kNothing}},
-      {"SubfolderInTheFolder",
-       standard({file("work/ed/a.txt", "x"), dir("work/ed/sub")}),
+      {"FileInASubfolderNamedByNoRecord",
+       standard({file("work/ed/a.txt", "x"), file("work/ed/sub/a.txt", "y")}),
        with_template({"ed"}),
        2,
-       {"通常のファイルではありません [ed\\sub]\n"}},
+       {"リストにないファイルです [ed\\sub\\a.txt]\n"}},
+      {"FifoInTheFolder",
+       standard({file("work/ed/a.txt", "x"), fifo("work/ed/sub/pipe")}),
+       with_template({"ed"}),
+       2,
+       {"通常のファイルではありません [ed\\sub\\pipe]\n"},
+       {},
+       "a FIFO is a Unix thing"},
       {"SymbolicLinkInTheFolder",
        standard({file("work/ed/a.txt", "x"), symlink("work/ed/b.txt", "a.txt")}),
        with_template({"ed"}),
@@ -166,6 +173,14 @@ std::vector<PackCase> refusals() {
        with_template({"ed"}),
        2,
        {"同じファイル名のエントリです [x\\a]\n", "同じファイル名のエントリです [y\\a]\n"}},
+      // bcdunpack left the last record's bytes in `a`: the first one's there
+      // are an edit, which the pack cannot place.
+      {"FileThatSeveralRecordsWriteHoldsAnEarlierOnesBytes",
+       plus(plus(game(rec("x\\a", "0", "4") + rec("y\\a", "4", "3"), archive), kOut),
+            {file("work/ed/a", "AAAA")}),
+       with_template({"ed"}),
+       2,
+       {"同じファイル名のエントリです [x\\a]\n", "同じファイル名のエントリです [y\\a]\n"}},
       {"CutRecordWithAdd",
        plus(plus(game(records + "[d]\r\n9\r\n", archive), kOut), {file("work/ed/new", "n")}),
        with_template({"--add", "ed"}),
@@ -234,6 +249,73 @@ std::vector<PackCase> refusals() {
        {"-o", "./ed/", "ed"},
        2,
        {"出力先が入力フォルダです [./ed/]\n"}},
+      {"FolderHoldsRecordsBothFlatAndInFolders",
+       plus(plus(game(rec("bg\\a.bmp", "0", "4") + rec("ev\\b.bmp", "4", "3") + rec("c", "7", "2"),
+                      archive),
+                 kOut),
+            {file("work/ed/a.bmp", "x"), file("work/ed/ev/b.bmp", "y"), file("work/ed/c", "z")}),
+       with_template({"ed"}),
+       2,
+       {"配置が混在しています [ed\\a.bmp]\n", "配置が混在しています [ed\\ev\\b.bmp]\n"}},
+      {"NamesEqualButForLetterCaseInFolderMode",
+       plus(kOut, {file("work/ed/a.txt", "1"), file("work/ed/A.TXT", "2"), file("work/ed/b", "3")}),
+       {"-o", "out", "ed"},
+       2,
+       {"同じファイル名のエントリです [ed\\A.TXT]\n",
+        "同じファイル名のエントリです [ed\\a.txt]\n"}},
+      {"FoldersEqualButForLetterCase",
+       plus(kOut, {file("work/ed/Sub/x", "1"), file("work/ed/sub/x", "2")}),
+       {"-o", "out", "ed"},
+       2,
+       {"同じファイル名のエントリです [ed\\Sub\\x]\n",
+        "同じファイル名のエントリです [ed\\sub\\x]\n"}},
+      {"FullWidthLettersEqualButForCase",
+       plus(kOut, {file("work/ed/ａ.txt", "1"), file("work/ed/Ａ.txt", "2")}),
+       {"-o", "out", "ed"},
+       2,
+       {"同じファイル名のエントリです [ed\\"}},  // the native names follow as they are
+      {"NewNameEqualButForLetterCaseToARecord",
+       plus(plus(game(records, archive), kOut), {file("work/ed/B.TXT", "x")}),
+       with_template({"--add", "ed"}),
+       2,
+       {"同じファイル名のエントリです [b.txt]\n", "同じファイル名のエントリです [ed\\B.TXT]\n"},
+       {},
+       "Windows finds the record's file b.txt under B.TXT"},
+      {"CharacterWindowsRefusesInAName",
+       plus(kOut, {file("work/ed/what?.txt", "x")}),
+       {"-o", "out", "ed"},
+       2,
+       {"使用できないファイル名です [ed\\what?.txt]\n"},
+       {},
+       "a Unix name with a ? reaches Windows programs as another character"},
+      {"DeviceNameInASubfolder",
+       plus(kOut, {file("work/ed/sub/aux.txt", "x")}),
+       {"-o", "out", "ed"},
+       2,
+       {"使用できないファイル名です [ed\\sub\\aux.txt]\n"}},
+      {"SubfolderNameWindowsRefuses",
+       plus(kOut, {file("work/ed/dir./x", "x")}),
+       {"-o", "out", "ed"},
+       2,
+       {"使用できないファイル名です [ed\\dir.\\x]\n"},
+       {},
+       "Windows stores no name with a dot at its end"},
+      {"NameWithItsFoldersTooLongForTheGame",
+       plus(kOut, {file("work/ed/" + std::string(61, 'd') + "/" + std::string(62, 'n'), "x")}),
+       {"-o", "out", "ed"},
+       2,
+       {"使用できないファイル名です [ed\\" + std::string(61, 'd') + "\\" + std::string(62, 'n') +
+        "]\n"}},
+      {"DryRunRefusesWhatTheRealRunRefuses",
+       plus(game(records, archive), {file("work/out/data.bcl", "old"), file("work/ed/a.txt", "x")}),
+       with_template({"-n", "ed"}),
+       2,
+       {"ファイルが既に存在します [out\\data.bcl]\n", kNothing}},
+      {"OutputIntoASubfolderOfTheFolder",
+       {file("work/ed/a", "1"), file("work/ed/sub/deeper/old.bcd", "old")},
+       {"-o", "ed/sub/deeper", "ed"},
+       2,
+       {"出力先が入力フォルダです [ed/sub/deeper]\n"}},
       // FOLDER is where the template's archive goes: the new archive would
       // land over the member of its name and be packed into the next one.
       {"ArchiveFolderIsTheFolder",
@@ -357,6 +439,82 @@ std::vector<PackCase> packs() {
        {},
        {{"DATA.BCL", kHeader + "data.bcd\r\n" + records}, {"DATA.BCD", "AAAABBBcc"}},
        "Wine decides the spelling of a name it renames over"},
+      {"FolderLayoutTakesRecordsFromSubfolders",
+       plus(plus(game(rec("bg\\a.bmp", "0", "4") + rec("ev\\a.bmp", "4", "3") + rec("c", "7", "2"),
+                      archive),
+                 kOut),
+            {file("work/ed/bg/a.bmp", "xx"), file("work/ed/ev/a.bmp", "BBB")}),
+       with_template({"ed"}),
+       0,
+       {"フォルダ付きの配置です [ed]\n"},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + rec("bg\\a.bmp", "0", "2") +
+                         rec("ev\\a.bmp", "2", "3") + rec("c", "5", "2")},
+        {"data.bcd", "xxBBBCC"}}},
+      // A folder part no path can hold names no file: its bytes stay.
+      {"FolderPartTooLongForAPathKeepsItsBytes",
+       plus(plus(game(rec("bg\\a", "0", "4") + rec(std::string(1100, 'd') + "\\x", "4", "3"),
+                      "AAAABBB"),
+                 kOut),
+            {file("work/ed/bg/a", "new")}),
+       with_template({"ed"}),
+       0,
+       {"フォルダ付きの配置です [ed]\n"},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + rec("bg\\a", "0", "3") +
+                         rec(std::string(1100, 'd') + "\\x", "3", "3")},
+        {"data.bcd", "newBBB"}}},
+      {"FlatLayoutSaysSo",
+       plus(plus(game(rec("bg\\a.bmp", "0", "4") + rec("b.txt", "4", "3") + rec("c", "7", "2"),
+                      archive),
+                 kOut),
+            {file("work/ed/a.bmp", "xx"), file("work/ed/b.txt", "BBB")}),
+       with_template({"ed"}),
+       0,
+       {"フォルダなしの配置です [ed]\n"},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + rec("bg\\a.bmp", "0", "2") +
+                         rec("b.txt", "2", "3") + rec("c", "5", "2")},
+        {"data.bcd", "xxBBBCC"}}},
+      {"AddTakesFilesInSubfoldersAtAnyDepth",
+       plus(plus(game(records, archive), kOut),
+            {file("work/ed/z", "Z"), file("work/ed/sub/new.bmp", "N"),
+             file("work/ed/sub/deep/er/x", "X"), file("work/ed/表/y", "Y")}),
+       with_template({"--add", "ed"}),
+       0,
+       {},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + records + rec("sub\\deep\\er\\x", "9", "1") +
+                         rec("sub\\new.bmp", "10", "1") + rec("z", "11", "1") +
+                         rec(sjis("表\\y"), "12", "1")},
+        {"data.bcd", "AAAABBBCCXNZY"}}},
+      {"FolderModeTakesSubfolders",
+       plus(kOut, {file("work/ed/b", "2"), file("work/ed/a/b", "1")}),
+       {"-o", "out", "ed"},
+       0,
+       {},
+       {{"ed.bcl", kHeader + "ed.bcd\r\n" + rec("a\\b", "0", "1") + rec("b", "1", "1")},
+        {"ed.bcd", "12"}}},
+      {"LeftoversSkippedUnlessARecordNamesThem",
+       plus(plus(game(rec("a.txt", "0", "4") + rec(".hidden", "4", "3") + rec(".cfg\\x", "7", "2"),
+                      archive),
+                 kOut),
+            {file("work/ed/a.txt~", "1"), file("work/ed/.a.txt.swp", "2"),
+             file("work/ed/Thumbs.db", "3"), file("work/ed/desktop.ini", "4"),
+             file("work/ed/a.txt.BAK", "5"), file("work/ed/.git/config", "6"),
+             file("work/ed/.hidden", "hid"), file("work/ed/.cfg/x", "cfg"),
+             file("work/ed/.cfg/x~", "old"), file("work/ed/new", "n")}),
+       with_template({"--add", "ed"}),
+       0,
+       {"除外したファイルです [ed\\a.txt~]\n", "除外したファイルです [ed\\.a.txt.swp]\n",
+        "除外したファイルです [ed\\Thumbs.db]\n", "除外したファイルです [ed\\desktop.ini]\n",
+        "除外したファイルです [ed\\a.txt.BAK]\n", "除外したファイルです [ed\\.git]\n"},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + rec("a.txt", "0", "4") + rec(".hidden", "4", "3") +
+                         rec(".cfg\\x", "7", "3") + rec("new", "10", "1")},
+        {"data.bcd", "AAAAhidcfgn"}}},
+      {"LeftoversNeitherPackedNorRefusedInFolderMode",
+       plus(kOut,
+            {file("work/ed/a", "1"), file("work/ed/a~", "2"), file("work/ed/.DS_Store", "3")}),
+       {"-o", "out", "ed"},
+       0,
+       {"除外したファイルです [ed\\.DS_Store]\n", "除外したファイルです [ed\\a~]\n"},
+       {{"ed.bcl", kHeader + "ed.bcd\r\n" + rec("a", "0", "1")}, {"ed.bcd", "1"}}},
       // A name no folder can hold keeps its bytes, and shows whole.
       {"NameTooLongForAFolderKeepsItsBytes",
        plus(plus(game(rec(std::string(600, 'n'), "0", "4") + rec("b", "4", "3"), "AAAABBB"), kOut),
@@ -454,6 +612,129 @@ TEST_P(PackRun, WritesTheListAndArchive) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PackRun, ::testing::ValuesIn(packs()),
                          [](const auto& info) { return info.param.name; });
+
+struct WarningCase {
+  std::string name;
+  std::string original;               // the record's bytes in the game's archive
+  std::string edited;                 // the file in the folder
+  std::vector<std::string> warnings;  // readable; every line that starts "警告:"
+};
+
+void PrintTo(const WarningCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PackWarning : public ::testing::TestWithParam<WarningCase> {};
+
+// A warning names the member and the pack goes on; a member that is not
+// text, or not changed, gets none.
+TEST_P(PackWarning, NamesTheMemberAndPacksAll) {
+  const WarningCase& c = GetParam();
+  Sandbox box;
+  std::string size = std::to_string(c.original.size());
+  box.lay_out(box.root(), plus(plus(game(rec("s.txt", "0", size), c.original), kOut),
+                               {file("work/ed/s.txt", c.edited)}));
+  RunResult run = pack(with_template({"ed"}), box.work());
+  EXPECT_EQ(run.status, 0) << run.out;
+  std::string shown;
+  for (const std::string& warning : c.warnings) shown += console_text(warning);
+  std::string found;
+  for (std::size_t at = run.out.find(sjis("警告:")); at != std::string::npos;
+       at = run.out.find(sjis("警告:"), at + 1)) {
+    found += run.out.substr(at, run.out.find('\n', at) + 1 - at);
+  }
+  EXPECT_EQ(found, shown) << run.out;
+  EXPECT_EQ(read_tree(box.work() / "out")["data.bcd"], c.edited);
+}
+
+const std::string kUtf8 =
+    "警告: UTF-8 のテキストです (ゲームは Shift_JIS で読みます) [ed\\s.txt]\n";
+const std::string kBom =
+    "警告: BOM 付きのテキストです (ゲームは Shift_JIS で読みます) [ed\\s.txt]\n";
+const std::string kLf = "警告: 改行が CR LF から LF に変わりました [ed\\s.txt]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PackWarning,
+    ::testing::Values(
+        WarningCase{"SavedAsUtf8", sjis("台詞\r\n"), "台詞です\r\n", {kUtf8}},
+        WarningCase{"SavedAsUtf8WithLf", sjis("台詞\r\n"), "台詞\n", {kUtf8, kLf}},
+        WarningCase{
+            "Utf8ByteOrderMark", sjis("台詞\r\n"), "\xEF\xBB\xBF" + sjis("台詞\r\n"), {kBom}},
+        WarningCase{"Utf16", sjis("台詞\r\n"), std::string("\xFF\xFE\x30\x57\r\0\n\0", 8), {kBom}},
+        WarningCase{"CrLfBecameLf", sjis("台詞\r\n二行目\r\n"), sjis("台詞\n二行目\n"), {kLf}},
+        WarningCase{"AsciiTextLosesCr", "line\r\n", "line two\n", {kLf}},
+        WarningCase{"StillShiftJis", sjis("台詞\r\n"), sjis("新しい台詞\r\n"), {}},
+        WarningCase{"UnchangedShiftJis", sjis("台詞\r\n"), sjis("台詞\r\n"), {}},
+        WarningCase{"AsciiOriginalNowUtf8", "line\r\n", "ligne é\r\n", {}},
+        WarningCase{"LfFromTheStart", sjis("台詞\n"), sjis("新\n"), {}},
+        WarningCase{"BinaryMemberNowUtf8", std::string("BM\0\0\r\n", 6), "台詞\n", {}},
+        WarningCase{"ShiftJisPastTheFirstLookIsText",
+                    std::string(5000, 'a') + sjis("台詞\r\n"),
+                    "台詞\n",
+                    {kUtf8, kLf}}),
+    [](const auto& info) { return info.param.name; });
+
+// Folder mode over a list file in DIR: the pair is new, the list's order,
+// comments and folder parts are gone; said once, the pack goes on.
+TEST(Pack, FolderModeReplacingAListWarns) {
+  Sandbox box;
+  box.lay_out(box.root(), {file("work/out/ed.bcl", "old"), file("work/ed/a", "1")});
+  const std::string warning =
+      "警告: 元のリストを使わずに置き換えます (-l で順序とフォルダを保てます) [out\\ed.bcl]\n";
+  RunResult run = pack({"-f", "-o", "out", "ed"}, box.work());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find(console_text(warning)), std::string::npos) << run.out;
+  RunResult fresh = pack({"-f", "-o", "out2", "ed"}, box.work());
+  EXPECT_EQ(fresh.status, 2);  // out2 is missing
+  fs::create_directory(box.work() / "out2");
+  fresh = pack({"-f", "-o", "out2", "ed"}, box.work());
+  EXPECT_EQ(fresh.status, 0);
+  EXPECT_EQ(fresh.out.find(sjis("警告:")), std::string::npos) << fresh.out;
+}
+
+// The "サイズ [n]" of every member line, in order.
+std::vector<std::string> sizes_in(const std::string& out) {
+  std::vector<std::string> sizes;
+  const std::string mark = sjis("サイズ [");
+  for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1)) {
+    std::size_t begin = at + mark.size();
+    sizes.push_back(out.substr(begin, out.find(']', begin) - begin));
+  }
+  return sizes;
+}
+
+// A dry run writes nothing anywhere, shows every record with what happens
+// to it, and the real run then packs exactly those members.
+TEST(Pack, DryRunWritesNothingAndShowsThePlanTheRealRunFollows) {
+  Sandbox box;
+  const std::string records =
+      rec("a.txt", "0", "4") + rec("sub\\b.txt", "4", "3") + rec("c", "7", "2");
+  box.lay_out(box.root(),
+              plus(game(records, "AAAABBBCC"),
+                   {file("work/out/data.bcl", "old list"), file("work/out/data.bcd", "old"),
+                    file("work/ed/a.txt", "x"), file("work/ed/sub/b.txt", "BBB"),
+                    file("work/ed/new/n", "nn"), file("work/ed/n~", "left")}));
+  std::string before = fingerprint(box.root());
+  std::vector<std::string> args = with_template({"-f", "--add", "ed"});
+  args.insert(args.begin(), "--dry-run");
+  RunResult dry = pack(args, box.work());
+  EXPECT_EQ(dry.status, 0);
+  EXPECT_EQ(fingerprint(box.root()), before);
+  for (const char* line :
+       {" 変更 [a.txt]\tサイズ [1]\n", " 変更なし [sub\\b.txt]\tサイズ [3]\n",
+        " 元のアーカイブから [c]\tサイズ [2]\n", " 追加 [new\\n]\tサイズ [2]\n",
+        "\n変更なし [2] : 変更 [1] : 追加 [1]\n バイト数 [8] : 元のバイト数 [9]\n",
+        "除外したファイルです [ed\\n~]\n", "\n試行のため何も作成しませんでした\n"}) {
+    EXPECT_NE(dry.out.find(console_text(line)), std::string::npos) << line << dry.out;
+  }
+  EXPECT_EQ(dry.out.find(sjis("作成を完了しました")), std::string::npos);
+
+  RunResult real = pack(with_template({"-f", "--add", "ed"}), box.work());
+  EXPECT_EQ(real.status, 0) << real.out;
+  EXPECT_EQ(sizes_in(real.out), sizes_in(dry.out));
+  EXPECT_NE(real.out.find(console_text(" ファイル数 [4] : バイト数 [8]\n")), std::string::npos);
+  EXPECT_EQ(read_tree(box.work() / "out")["data.bcd"], "xBBBCCnn");
+}
 
 // Help, version and usage texts are for people: their lines end as the
 // platform's do, redirected too, while the run's messages keep CR LF.

@@ -141,6 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  kNothing},
         ToolCase{"PackWithoutFolder", game(), {"pack"}, 1, "", {kBadLine}},
+        ToolCase{"EmptyOutputFolder",
+                 game(),
+                 {"extract", "-o", "", "../src"},
+                 1,
+                 "",
+                 {kBadLine},
+                 true,
+                 {},
+                 kNothing},
         ToolCase{"Help", game(), {"--help"}, 0, "", {}, false, {"list", "test", "extract"}},
         ToolCase{"CommandHelp",
                  game(),
@@ -154,7 +163,43 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{
             "QuietBeforeTheCommand", game(), {"-q", "list", "../src/data.bcl"}, 0, kListing, {}},
         ToolCase{
-            "QuietAfterTheOperand", game(), {"list", "../src/data.bcl", "-q"}, 0, kListing, {}}),
+            "QuietAfterTheOperand", game(), {"list", "../src/data.bcl", "-q"}, 0, kListing, {}},
+        // "--" after an operand still ends the options: what follows is an operand.
+        ToolCase{"DoubleDashAfterAPath",
+                 game(),
+                 {"list", "../src/data.bcl", "--", "-q"},
+                 2,
+                 kListing,
+                 {"ファイルを開けませんでした [-q]\n", summary(2, 3, 9, 1)}},
+        ToolCase{"DoubleDashAfterAPattern",
+                 game(),
+                 {"extract", "../src", "bg/*", "--", "ev/*"},
+                 0,
+                 shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
+                 {summary(1, 2, 7, 0)}},
+        // An operand in brackets is a name or a pattern, never a list of values.
+        ToolCase{"PathInBrackets",
+                 {file("work/[1.0]/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
+                 {"list", "[1.0]", "[a,b]"},
+                 2,
+                 "",
+                 {"ファイルを開けませんでした [[a,b]]\n", summary(2, 3, 9, 1)},
+                 false,
+                 {shown("         4          0 bg/title.bmp\n")}},
+        ToolCase{"PatternInBrackets",
+                 game(),
+                 {"extract", "../src", "[be][gv]"},
+                 0,
+                 shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
+                 {summary(1, 2, 7, 0)}},
+        ToolCase{"ListUsageShowsOnlyItsOperands",
+                 game(),
+                 {"list", "--help"},
+                 0,
+                 "",
+                 {},
+                 false,
+                 {"Usage: bcdtool list [OPTIONS] PATH...\n"}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -256,6 +301,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {"アーカイブが途中で終わっています [../src/data.bcl] [テスト.txt]\n",
                   summary(1, 3, 7, 1)}},
+        // An empty member has no bytes to lie outside the archive: extract writes it.
+        ToolCase{"EmptyMemberPastTheEnd",
+                 game(rec("empty.txt", "100", "0")),
+                 {"test", "../src/data.bcl"},
+                 0,
+                 "",
+                 {summary(1, 1, 0, 0)}},
         ToolCase{"InvalidNumber",
                  game(rec("a.txt", "-5", "1")),
                  {"test", "../src/data.bcl"},
@@ -352,6 +404,22 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {},
                  {{"data", "<dir>"}, {"data/bg", "<dir>"}, {"data/bg/a.txt", "AAAA"}}},
+        // A member's path that is another's folder is a clash too, whichever
+        // comes first: never an existing file that --skip-existing keeps.
+        ToolCase{"FileWhereAnotherHasItsFolder",
+                 game(rec("bg\\a.txt", "0", "4") + rec("bg", "4", "3") + rec("ev", "4", "3") +
+                      rec("ev\\b.txt", "0", "1")),
+                 {"extract", "--skip-existing", "../src"},
+                 2,
+                 shown("data/bg/a.txt\n") + shown("data/ev\n"),
+                 {"同じファイル名のエントリです [bg\\a.txt] [bg]\n",
+                  "同じファイル名のエントリです [ev] [ev\\b.txt]\n", summary(1, 2, 7, 2)},
+                 true,
+                 {},
+                 {{"data", "<dir>"},
+                  {"data/bg", "<dir>"},
+                  {"data/bg/a.txt", "AAAA"},
+                  {"data/ev", "BBB"}}},
         ToolCase{"PatternWithAFolder",
                  game(),
                  {"extract", "../src", "bg/*.bmp"},
@@ -375,6 +443,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {"extract", "../src", "[a-f]?"},
                  0,
                  shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
+                 {}},
+        // A folder typed with its separator, as shell completion writes it.
+        ToolCase{"PatternEndingInASeparator",
+                 game(),
+                 {"extract", "../src", "bg/"},
+                 0,
+                 shown("data/bg/title.bmp\n"),
+                 {}},
+        // The second byte of ソ is a backslash, and no separator.
+        ToolCase{"PatternEndingInADoubleByteBackslash",
+                 game(kRecords + rec(name("ソ"), "0", "1")),
+                 {"extract", "../src", "ソ"},
+                 0,
+                 shown("data/ソ\n"),
                  {}},
         ToolCase{"JapanesePattern",
                  game(),
@@ -402,12 +484,14 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             {},
             {{"data", "<dir>"}, {"data/ok.txt", "A"}}},
-        ToolCase{"ArchiveEndsInsideAMember",
-                 game(kRecords, "AAAABBBC"),
-                 {"extract", "../src"},
-                 2,
-                 kWrittenLines,
-                 {shown("アーカイブが途中で終わっています [data/テスト.txt]\n")}},
+        // The member cut short is a failure: no line for it, its bytes not counted.
+        ToolCase{
+            "ArchiveEndsInsideAMember",
+            game(kRecords, "AAAABBBC"),
+            {"extract", "../src"},
+            2,
+            shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
+            {shown("アーカイブが途中で終わっています [data/テスト.txt]\n"), summary(1, 2, 7, 1)}},
         ToolCase{"MissingArchive",
                  {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
                  {"extract", "../src"},
@@ -557,6 +641,25 @@ TEST(ToolExtract, FullDiskLeavesNoHalfWrittenMember) {
       << r.err;
   EXPECT_EQ(r.out, shown("data/small.txt\n"));
   EXPECT_EQ(read_tree(box.work() / "data"), (Tree{{"bg", "<dir>"}, {"small.txt", "BBB"}}));
+}
+
+// Standard output that takes no write (a full disk) fails every command that
+// writes to it, its help and version included.
+TEST(ToolOutput, UnwritableOutputIsAFailure) {
+  if (runs_windows_build()) GTEST_SKIP() << "the descriptor is made by the Linux harness";
+  const std::vector<std::vector<std::string>> commands = {{"list", "../src/data.bcl"},
+                                                          {"list", "--json", "../src/data.bcl"},
+                                                          {"--help"},
+                                                          {"--version"},
+                                                          {"extract", "--help"}};
+  for (const std::vector<std::string>& args : commands) {
+    SCOPED_TRACE(args.front() + " " + args.back());
+    Sandbox box;
+    box.lay_out(box.root(), game());
+    RunResult r = bcdtool(args, box.work(), {.output_unwritable = true});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("標準出力に書き込めませんでした\n"), std::string::npos) << r.err;
+  }
 }
 
 // On a terminal, a run of more than a second shows its progress on one line

@@ -308,7 +308,7 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
   }
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::dup2(out_pipe[1], STDOUT_FILENO);
+    ::dup2(options.output_unwritable ? ::open(cwd.c_str(), O_RDONLY) : out_pipe[1], STDOUT_FILENO);
     ::close(out_pipe[0]);
     ::close(out_pipe[1]);
     int input = idle_terminal >= 0 ? idle_terminal : ::open("/dev/null", O_RDONLY);

@@ -70,6 +70,9 @@ struct RunOptions {
   // Standard input a pseudo-terminal that stays open and that nobody types
   // in (under Wine: a console), instead of /dev/null.
   bool input_from_idle_terminal = false;
+  // Standard output a descriptor open for reading only (the run's folder):
+  // every write to it fails, as on a full disk, and not as a reader gone.
+  bool output_unwritable = false;
   // NAME=VALUE settings added to the tool's environment.
   std::vector<std::string> environment = {};
 };

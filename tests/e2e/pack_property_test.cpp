@@ -8,16 +8,21 @@
 // extraction must give the very list file and archive back. Then the
 // extraction is edited at random (changed, deleted and new files) and packed
 // with --add: extracting that pair must give the edited tree, with the
-// original bytes wherever a file was deleted. The seeds are fixed, so a
+// original bytes wherever a file was deleted. The same games are extracted
+// in folders too (`dir\a` as dir/a) and must pack back the same way, edits,
+// deletions and additions in subfolders included. The seeds are fixed, so a
 // failure repeats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "folder_layout.h"
 #include "harness.h"
 
 namespace e2e {
@@ -182,6 +187,75 @@ TEST_P(PackProperty, ExtractThenPackGivesTheSamePairAndEditsComeBack) {
   } else {
     EXPECT_EQ(read_tree(box.root() / "work2" / game.folder), expected);
   }
+}
+
+std::vector<Node> file_nodes(const Tree& tree) {
+  std::vector<Node> nodes;
+  for (const auto& [path, content] : tree) nodes.push_back(file(path, content));
+  return nodes;
+}
+
+// Changes, deletions and additions in a folder-layout extraction: the
+// expected tree after packing it. One file in a subfolder stays, since that
+// is what tells a folder with no other evidence from a flat one.
+Tree edit_in_folders(GameMaker& make, const FolderExtraction& extraction, const fs::path& folder) {
+  Tree expected = extraction.files;
+  std::set<std::string> subfolders = {"new_dir", "new_dir/表"};
+  bool kept_one_below = false;
+  for (const auto& [path, content] : extraction.files) {
+    bool below = path.find('/') != std::string::npos;
+    if (below) subfolders.insert(path.substr(0, path.rfind('/')));
+    if (make.chance(25) && !extraction.shared.count(path)) {
+      expected[path] = make.content();
+      std::ofstream(folder / path, std::ios::binary) << expected[path];
+    } else if (make.chance(20) && (!below || kept_one_below)) {
+      fs::remove(folder / path);
+    }
+    kept_one_below = kept_one_below || below;
+  }
+  for (int added = make.below(5); added > 0; --added) {
+    std::string path = make.pick(std::vector<std::string>(subfolders.begin(), subfolders.end())) +
+                       "/new_" + make.file_name();
+    if (expected.count(path)) continue;
+    expected[path] = make.content();
+    fs::create_directories((folder / path).parent_path());
+    std::ofstream(folder / path, std::ios::binary) << expected[path];
+  }
+  return expected;
+}
+
+TEST_P(PackProperty, FolderLayoutPacksBackAndEditsInSubfoldersComeBack) {
+  GameMaker make(GetParam());
+  Game game = make_game(make);
+  Sandbox box;
+  box.lay_out(box.root(), {file("src/" + game.list_name, game.list),
+                           file("src/" + game.archive_name, game.archive), dir("work/out"),
+                           dir("work/out2"), dir("work/" + game.folder)});
+  FolderExtraction extraction = extract_in_folders(game.list, game.archive);
+  fs::path folder = box.work() / game.folder;
+  box.lay_out(folder, file_nodes(extraction.files));
+
+  RunOptions packer{.tool = Tool::pack};
+  std::vector<std::string> args = {"-o", "out", "-l", "../src/" + game.list_name, game.folder};
+  RunResult packed = run_tool(args, box.work(), packer);
+  ASSERT_EQ(packed.status, 0) << packed.out;
+  EXPECT_EQ(read_tree(box.work() / "out"),
+            (Tree{{game.list_name, game.list}, {game.archive_name, game.archive}}));
+  bool in_subfolders =
+      std::any_of(extraction.files.begin(), extraction.files.end(),
+                  [](const auto& f) { return f.first.find('/') != std::string::npos; });
+  if (in_subfolders) {
+    EXPECT_NE(packed.out.find(console_text("フォルダ付きの配置です")), std::string::npos)
+        << packed.out;
+  }
+
+  Tree expected = edit_in_folders(make, extraction, folder);
+  args = {"-o", "out2", "--add", "-l", "../src/" + game.list_name, game.folder};
+  packed = run_tool(args, box.work(), packer);
+  ASSERT_EQ(packed.status, 0) << packed.out;
+  Tree written = read_tree(box.work() / "out2");
+  EXPECT_EQ(extract_in_folders(written[game.list_name], written[game.archive_name]).files,
+            expected);
 }
 
 std::vector<unsigned> seeds() {

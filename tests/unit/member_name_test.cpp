@@ -41,10 +41,49 @@ INSTANTIATE_TEST_SUITE_P(
         same("Slash", "d/a", false), same("Colon", "c:a", false),
         same("CarriageReturn", "a\rb", false), same("LineFeed", "a\nb", false),
         same("EndOfText", "a\x1A", false), same("ZeroByte", std::string("a\0b", 3), false),
+        same("QuestionMark", "a?.txt", false), same("Star", "*.txt", false),
+        same("Quote", "a\"b", false), same("Pipe", "a|b", false), same("Angle", "a<b>", false),
+        same("Tab", "a\tb", false), same("TrailingDot", "a.", false),
+        same("TrailingBlank", "a ", false), same("Device", "aux", false),
+        same("DeviceWithExtension", "Com1.txt", false), same("DeviceWithBlanks", "nul .txt", false),
+        same("NotQuiteADevice", "com10.txt", true), same("DeviceInsideAName", "console", true),
         NameCase{"TrailByte5C", *test_support::convert("CP932", "UTF-8", "表ソ.txt"), "表ソ.txt",
                  true},
         NameCase{"OtherNativeName", *test_support::convert("CP932", "UTF-8", "表"), "ソ", false}),
     [](const auto& info) { return info.param.name; });
+
+struct CaseKeyCase {
+  std::string name;
+  std::string a;  // readable
+  std::string b;
+  bool same_key;
+};
+
+void PrintTo(const CaseKeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LetterCaseKey : public ::testing::TestWithParam<CaseKeyCase> {};
+
+// Shift_JIS names as Windows compares them: letter case aside, byte by
+// character, so a trail byte that reads as an ASCII letter stays itself.
+TEST_P(LetterCaseKey, EqualOnlyButForLetterCase) {
+  std::string a = *test_support::convert("CP932", "UTF-8", GetParam().a);
+  std::string b = *test_support::convert("CP932", "UTF-8", GetParam().b);
+  EXPECT_EQ(letter_case_key(a) == letter_case_key(b), GetParam().same_key);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LetterCaseKey,
+                         ::testing::Values(CaseKeyCase{"Ascii", "Sub\\A.TXT", "sub\\a.txt", true},
+                                           CaseKeyCase{"FullWidthLatin", "ａｚ", "ＡＺ", true},
+                                           CaseKeyCase{"Greek", "α", "Α", true},
+                                           CaseKeyCase{"Cyrillic", "ая", "АЯ", true},
+                                           CaseKeyCase{"CyrillicPastTheGap", "о", "О", true},
+                                           CaseKeyCase{"TrailByteThatReadsAsALetter", "ア", "ャ",
+                                                       false},
+                                           CaseKeyCase{"KanaHasNoCase", "あ", "ア", false},
+                                           CaseKeyCase{"DifferentLetters", "a", "b", false}),
+                         [](const auto& info) { return info.param.name; });
 
 struct ArchiveCase {
   std::string name;

@@ -28,6 +28,7 @@ std::string reading(const std::vector<std::string>& args) {
   if (o.list) out += " list=" + *o.list;
   if (o.add) out += " add";
   if (o.force) out += " force";
+  if (o.dry_run) out += " dry-run";
   if (o.backup) out += " backup";
   return out;
 }
@@ -63,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"BackupSpelledShort", {"--back", "ed"}, "usage"},
         ArgsCase{"OptionsAfterTheFolder", {"ed", "-l", "x.bcl"}, "pack ed list=x.bcl"},
         ArgsCase{"DoubleDashEndsOptions", {"--", "-f"}, "pack -f"},
+        ArgsCase{"DryRunShort", {"-n", "ed"}, "pack ed dry-run"},
+        ArgsCase{"DryRunLongAfterTheFolder", {"ed", "--dry-run"}, "pack ed dry-run"},
+        ArgsCase{"DryRunAfterDoubleDashIsTheFolder", {"--", "-n"}, "pack -n"},
         ArgsCase{"ValueGluedToItsOption", {"-oout", "ed"}, "pack ed out=out"},
         ArgsCase{"LongOptionWithEquals", {"--list=x.bcl", "ed"}, "pack ed list=x.bcl"},
         ArgsCase{"RepeatedOptionTakesTheLast",

@@ -93,7 +93,9 @@ void append_with_crlf(std::string& out, std::string_view bytes) {
 void clear_raw_line(Stream& stream) {
   ConsoleState& console = state();
   if (console.raw_width == 0 || !stream.interactive) return;
-  std::string blank = "\r" + std::string(console.raw_width, ' ') + "\r";
+  std::string blank(console.raw_width + 2, ' ');
+  blank.front() = '\r';
+  blank.back() = '\r';
   console.raw_width = 0;
   std::swap(console.err.pending, blank);
   write_out(console.err);

@@ -69,7 +69,9 @@ void append_with_crlf(std::string& out, std::string_view bytes) {
 void clear_raw_line() {
   ConsoleState& console = state();
   if (console.raw_width == 0) return;
-  std::wstring blank = L"\r" + std::wstring(console.raw_width, L' ') + L"\r";
+  std::wstring blank(console.raw_width + 2, L' ');
+  blank.front() = L'\r';
+  blank.back() = L'\r';
   console.raw_width = 0;
   win32::show_on_console(console.err.handle, blank);
 }
