@@ -566,20 +566,82 @@ INSTANTIATE_TEST_SUITE_P(
                  "Wine shows a Unix symbolic link as a plain folder"}),
     [](const auto& info) { return info.param.name; });
 
+// The game of game() extracted in folders, with ev\a.txt edited.
+const std::vector<Node> kEditedInFolders = {file("work/data/bg/title.bmp", "AAAA"),
+                                            file("work/data/ev/a.txt", "CCCCC"),
+                                            file("work/data/テスト.txt", "CC")};
+const Tree kEditedTree = {
+    {"data", "<dir>"},    {"data/bg", "<dir>"},       {"data/bg/title.bmp", "AAAA"},
+    {"data/ev", "<dir>"}, {"data/ev/a.txt", "CCCCC"}, {"data/テスト.txt", "CC"}};
+
+Tree plus_files(Tree tree, const Tree& more) {
+  tree.insert(more.begin(), more.end());
+  return tree;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pack, ToolRun,
-    ::testing::Values(ToolCase{"FolderPacked",
-                               {file("src/ed/a.txt", "x"), dir("work/out")},
-                               {"pack", "-o", "out", "../src/ed"},
-                               0,
-                               " ファイル名 [a.txt]\tサイズ [1]\n",
-                               {"作成を完了しました\n", " ファイル数 [1] : バイト数 [1]\n"}},
-                      ToolCase{"ExistingTargetRefused",
-                               {file("src/ed/a.txt", "x"), file("work/out/ed.bcl", "old")},
-                               {"pack", "-o", "out", "../src/ed"},
-                               2,
-                               "",
-                               {"ファイルが既に存在します [", "何も作成しませんでした\n"}}),
+    ::testing::Values(
+        ToolCase{"FolderPacked",
+                 {file("src/ed/a.txt", "x"), dir("work/out")},
+                 {"pack", "-o", "out", "../src/ed"},
+                 0,
+                 " ファイル名 [a.txt]\tサイズ [1]\n",
+                 {"作成を完了しました\n", " ファイル数 [1] : バイト数 [1]\n"}},
+        ToolCase{"ExistingTargetRefused",
+                 {file("src/ed/a.txt", "x"), file("work/out/ed.bcl", "old")},
+                 {"pack", "-o", "out", "../src/ed"},
+                 2,
+                 "",
+                 {"ファイルが既に存在します [", "何も作成しませんでした\n"}},
+        ToolCase{"UnknownOption",
+                 plus(game(), kEditedInFolders),
+                 {"pack", "--bogus", "-l", "../src/data.bcl", "data"},
+                 1,
+                 "",
+                 {kBadLine},
+                 true,
+                 {},
+                 kEditedTree},
+        // The plan on standard output, the rest on standard
+        // error, and nothing written.
+        ToolCase{"DryRunOfAFolderLayout",
+                 plus(game(), kEditedInFolders),
+                 {"pack", "-n", "-o", ".", "-l", "../src/data.bcl", "data"},
+                 0,
+                 " 変更なし [bg\\title.bmp]\tサイズ [4]\n"
+                 " 変更 [ev\\a.txt]\tサイズ [5]\n"
+                 " 変更なし [テスト.txt]\tサイズ [2]\n",
+                 {"フォルダ付きの配置です [data]\n", "変更なし [2] : 変更 [1] : 追加 [0]\n",
+                  " バイト数 [11] : 元のバイト数 [9]\n", "試行のため何も作成しませんでした\n"},
+                 true,
+                 {},
+                 kEditedTree},
+        ToolCase{"FolderLayoutPacked",
+                 plus(game(), kEditedInFolders),
+                 {"pack", "-o", ".", "-l", "../src/data.bcl", "data"},
+                 0,
+                 "",
+                 {"フォルダ付きの配置です [data]\n", "作成を完了しました\n",
+                  " ファイル数 [3] : バイト数 [11]\n"},
+                 false,
+                 {"[title.bmp]\tサイズ [4]\n", "[a.txt]\tサイズ [5]\n"},
+                 plus_files(kEditedTree,
+                            {{"data.bcl",
+                              kHeader + "data.bcd\r\n" + rec("bg\\title.bmp", "0", "4") +
+                                  rec("ev\\a.txt", "4", "5") + rec(name("テスト.txt"), "9", "2")},
+                             {"data.bcd", "AAAACCCCCCC"}})},
+        // Warnings go to standard error, and the pack goes on.
+        ToolCase{
+            "WarningsGoOnWithTheRun",
+            {file("src/data.bcl", kHeader + "data.bcd\r\n" + rec("s.txt", "0", "8")),
+             file("src/data.bcd", name("台詞\r\n") + "ab"), file("work/data/s.txt", "台詞です\n")},
+            {"pack", "-o", ".", "-l", "../src/data.bcl", "data"},
+            0,
+            "",
+            {"警告: UTF-8 のテキストです (ゲームは Shift_JIS で読みます) [",
+             "警告: 改行が CR LF から LF に変わりました [", "作成を完了しました\n"},
+            false}),
     [](const auto& info) { return info.param.name; });
 
 // -q leaves standard error to failures and warnings: no summary.
