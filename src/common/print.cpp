@@ -79,6 +79,18 @@ void print_diagnostic(std::string_view format, std::initializer_list<MessageArg>
   }
 }
 
+namespace {
+bool quiet_notices = false;
+}  // namespace
+
+void print_notice(std::string_view format, std::initializer_list<MessageArg> args) {
+  if (!quiet_notices) print_diagnostic(format, args);
+}
+
+void set_quiet_notices(bool quiet) {
+  quiet_notices = quiet;
+}
+
 std::string unicode_message(std::string_view format, std::initializer_list<MessageArg> args) {
   Formatted formatted;
   format_into(formatted, format, args);

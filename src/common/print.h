@@ -44,6 +44,10 @@ class MessageArg {
 // CR LF on every platform; bcdtool ends them as the platform does.
 void print(std::string_view format, std::initializer_list<MessageArg> args = {});
 void print_diagnostic(std::string_view format, std::initializer_list<MessageArg> args = {});
+// A line on the run's way (the folder read, the pair made, the totals): a
+// diagnostic that bcdtool's -q leaves out, where failures and warnings stay.
+void print_notice(std::string_view format, std::initializer_list<MessageArg> args = {});
+void set_quiet_notices(bool quiet);
 
 // The message as bcdtool writes it (UTF-8), for a line drawn in place.
 std::string unicode_message(std::string_view format, std::initializer_list<MessageArg> args = {});

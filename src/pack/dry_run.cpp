@@ -124,10 +124,10 @@ bool report_dry_run(const PackOptions& options, PackPlan& plan, std::int64_t arc
   if (!TargetCheck(options).targets_free(plan)) return false;
   Totals totals;
   for (const PackMember& member : plan.members) report_member(options, plan, member, totals);
-  print_diagnostic(msg::kPlanTotals, {totals.kept, totals.changed, totals.added});
-  print_diagnostic(msg::kPlanSizes, {static_cast<std::int32_t>(archive_size),
-                                     static_cast<std::int32_t>(old_archive_size(options, plan))});
-  print_diagnostic(msg::kDryRunDone);
+  print_notice(msg::kPlanTotals, {totals.kept, totals.changed, totals.added});
+  print_notice(msg::kPlanSizes, {static_cast<std::int32_t>(archive_size),
+                                 static_cast<std::int32_t>(old_archive_size(options, plan))});
+  print_notice(msg::kDryRunDone);
   return true;
 }
 

@@ -146,7 +146,7 @@ std::string shown_path(std::string_view subfolder, std::string_view native_name)
 void report_skipped(std::string_view folder, const FolderFile& file) {
   if (file.in_leftover_folder) return;  // its folder has been named
   std::string shown = shown_path(file.subfolder, file.native_name);
-  print_diagnostic(msg::kSkippedLeftover, {{native(folder), native("\\"), native(shown)}});
+  print_notice(msg::kSkippedLeftover, {{native(folder), native("\\"), native(shown)}});
 }
 
 std::optional<std::vector<FolderFile>> read_folder(std::string_view folder,

@@ -114,8 +114,8 @@ std::optional<Layout> choose_layout(std::string_view folder,
   Layout layout = !evidence.folders.empty() || (evidence.flat.empty() && any_subfolder)
                       ? Layout::folders
                       : Layout::flat;
-  print_diagnostic(layout == Layout::folders ? msg::kLayoutFolders : msg::kLayoutFlat,
-                   {native(folder)});
+  print_notice(layout == Layout::folders ? msg::kLayoutFolders : msg::kLayoutFlat,
+               {native(folder)});
   return layout;
 }
 

@@ -21,7 +21,7 @@ namespace {
 constexpr std::int64_t kLargestArchive = std::numeric_limits<std::int32_t>::max();
 
 bool pack(const PackOptions& options, bool& past_commit_point) {
-  print_diagnostic(msg::kPathName, {native(options.folder)});
+  print_notice(msg::kPathName, {native(options.folder)});
   std::optional<std::vector<FolderFile>> files = read_folder(options.folder, options.out_dir);
   if (!files) return false;
   // The new pair would land among the files it is made of, and be packed

@@ -196,10 +196,10 @@ void PackWriter::report_outcome(const platform::ReplaceOutcome& outcome) {
 }
 
 void PackWriter::print_created(const platform::ReplaceOutcome& outcome) {
-  print_diagnostic(msg::kListCreated, {list_path()});
-  print_diagnostic(msg::kArchiveCreated, {archive_path()});
-  if (outcome.backed_up[1]) print_diagnostic(msg::kBackupCreated, {list_backup_path()});
-  if (outcome.backed_up[0]) print_diagnostic(msg::kBackupCreated, {archive_backup_path()});
+  print_notice(msg::kListCreated, {list_path()});
+  print_notice(msg::kArchiveCreated, {archive_path()});
+  if (outcome.backed_up[1]) print_notice(msg::kBackupCreated, {list_backup_path()});
+  if (outcome.backed_up[0]) print_notice(msg::kBackupCreated, {archive_backup_path()});
 }
 
 // The one step that changes DIR: the archive goes in first, then the list,
@@ -213,9 +213,9 @@ bool PackWriter::install(platform::OutputFile& archive, platform::OutputFile& li
   }
   made_folder_ = false;
   print_created(outcome);
-  print_diagnostic(msg::kPackDone);
-  print_diagnostic(msg::kPackSummary, {static_cast<std::int32_t>(plan_.members.size()),
-                                       static_cast<std::int32_t>(archive_size_)});
+  print_notice(msg::kPackDone);
+  print_notice(msg::kPackSummary, {static_cast<std::int32_t>(plan_.members.size()),
+                                   static_cast<std::int32_t>(archive_size_)});
   return true;
 }
 

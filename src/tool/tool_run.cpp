@@ -85,7 +85,10 @@ int run_tool(std::string_view program_path, const std::vector<std::string>& args
     case Parse::run:
       break;
   }
-  if (parsed.command.command == Command::pack) return pack_and_report(parsed.command.pack);
+  if (parsed.command.command == Command::pack) {
+    set_quiet_notices(parsed.command.quiet);
+    return pack_and_report(parsed.command.pack);
+  }
   return run_walk(parsed.command);
 }
 

@@ -658,6 +658,20 @@ TEST(ToolQuiet, KeepsOnlyFailuresAndWarnings) {
   EXPECT_EQ(r.out, kListing);
 }
 
+// -q on a pack: its warnings and failures stay, its notices go.
+TEST(ToolQuiet, PackKeepsItsWarnings) {
+  Sandbox box;
+  box.lay_out(box.root(), {file("src/data.bcl", kHeader + "data.bcd\r\n" + rec("s.txt", "0", "8")),
+                           file("src/data.bcd", name("台詞\r\n") + "ab"),
+                           file("work/data/s.txt", "台詞です\n")});
+  RunResult r = bcdtool({"pack", "-q", "-o", ".", "-l", "../src/data.bcl", "data"}, box.work());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "警告: UTF-8 のテキストです (ゲームは Shift_JIS で読みます) [data\\s.txt]\n"
+            "警告: 改行が CR LF から LF に変わりました [data\\s.txt]\n");
+  EXPECT_TRUE(fs::exists(box.work() / "data.bcd"));
+}
+
 // The letter case of names: one file on Windows, two on Linux.
 TEST(ToolExtract, NamesEqualButForLetterCase) {
   Sandbox box;
