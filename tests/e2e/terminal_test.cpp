@@ -1,7 +1,7 @@
 // The same runs shown on a terminal and redirected. On a terminal a person
 // reads the messages as UTF-8 with plain line feeds; redirected, a script gets
-// the exact bytes: Shift_JIS texts, native names as the system gave them,
-// CR LF line ends.
+// the exact bytes of the Windows tool: Shift_JIS texts and names, CR LF line
+// ends.
 //
 // The Windows build runs under Wine on the pseudo-terminal, which Wine turns
 // into a real console (GetConsoleMode succeeds) whose code page the harness
@@ -31,11 +31,11 @@ struct Stretch {
   std::string written;
 };
 
-// A name from the command line or the file system, written as the system
-// gave it: UTF-8 on Linux; Shift_JIS under Wine, which hands the Windows
-// build its command line in the ANSI code page (932 in the Windows leg).
+// A name from the command line or the file system: Shift_JIS when
+// redirected, converted from UTF-8 on Linux, and as Wine hands the Windows
+// build its command line, in the ANSI code page (932 in the Windows leg).
 Stretch native(const std::string& text) {
-  return {text, runs_windows_build() ? sjis(text) : text};
+  return {text, sjis(text)};
 }
 
 // Bytes from a list file that are not valid Shift_JIS: written as they are,

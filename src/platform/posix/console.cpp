@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/posix/shift_jis_log.h"
 #include "platform/posix/terminal_text.h"
 
 namespace bcd::platform {
@@ -127,11 +128,18 @@ void console_write(std::span<const Piece> message, LineEnds ends) {
     write_converted(out, message, out.interactive);
     return;
   }
+  std::string converted;
   for (const Piece& piece : message) {
+    std::string_view bytes = piece.bytes;
+    if (piece.encoding == Encoding::native) {
+      converted.clear();
+      posix::append_as_shift_jis(converted, bytes);
+      bytes = converted;
+    }
     if (ends == LineEnds::native) {
-      out.pending += piece.bytes;
+      out.pending += bytes;
     } else {
-      append_with_crlf(out.pending, piece.bytes);
+      append_with_crlf(out.pending, bytes);
     }
   }
   if (out.pending.size() >= kBufferLimit) write_out(out);
