@@ -31,7 +31,8 @@ bool settle_output_folder(const PackOptions& options) {
     print_diagnostic(msg::kChangeInterrupted, {native(options.out_dir)});
     return false;
   }
-  return game::settled(game::settle_interrupted_change(options.out_dir));
+  game::Recovery result = game::settle_interrupted_change(options.out_dir);
+  return game::settled(result) || result == game::Recovery::no_folder;  // reported below
 }
 
 bool pack(const PackOptions& options, bool& past_commit_point) {

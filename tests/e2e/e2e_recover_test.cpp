@@ -87,9 +87,9 @@ std::map<std::string, int> count_calls(const CrashGame& game, Tree& new_set) {
   Sandbox box;
   box.lay_out(box.root(), game.nodes);
   fs::path counts = box.root() / "counts";
-  RunResult run = bcdtool(game.pack_args, box.work(),
-                          {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
-                           "BCD_CALL_COUNTS=" + counts.string()});
+  RunResult run = bcdtool(
+      game.pack_args, box.work(),
+      {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH, "BCD_CALL_COUNTS=" + counts.string()});
   EXPECT_EQ(run.status, 0) << said(run);
   new_set = read_tree(box.source());
   std::map<std::string, int> calls;
@@ -221,7 +221,8 @@ TEST(Recover, ReadersReportTheInterruptedChange) {
     SCOPED_TRACE(command.front());
     RunResult run = bcdtool(command, game.box.work());
     EXPECT_EQ(run.status, 2) << said(run);
-    EXPECT_TRUE(says(run, "中断された変更があります。bcdtool recover を実行してください [../src")) << said(run);
+    EXPECT_TRUE(says(run, "中断された変更があります。bcdtool recover を実行してください [../src"))
+        << said(run);
   }
 }
 
@@ -242,9 +243,10 @@ TEST(Recover, JournalTornOrFromElsewhereIsLeftAlone) {
     Tree before = read_tree(path);
     RunResult recover = bcdtool({"recover", folder}, game.box.work());
     EXPECT_EQ(recover.status, 2) << said(recover);
-    EXPECT_TRUE(says(recover, "中断された変更の記録を読めません [" + folder + "]")) << said(recover);
-    RunResult pack = bcdtool({"pack", "-f", "-o", folder, "-l", folder + "/data.bcl", "ed"},
-                             game.box.work());
+    EXPECT_TRUE(says(recover, "中断された変更の記録を読めません [" + folder + "]"))
+        << said(recover);
+    RunResult pack =
+        bcdtool({"pack", "-f", "-o", folder, "-l", folder + "/data.bcl", "ed"}, game.box.work());
     EXPECT_EQ(pack.status, 2) << said(pack);
     EXPECT_EQ(bcdtool({"test", folder}, game.box.work()).status, 2);
     EXPECT_EQ(read_tree(path), before);

@@ -15,10 +15,19 @@ namespace {
 ChangeJournal two_files() {
   ChangeJournal journal;
   journal.folder = 77;
-  journal.entries.push_back({{"data"}, "b.bcd", ".bcdold-0123456789ab", ".bcdnew-0123456789ab",
-                             platform::FileStamp{10, 7}, platform::FileStamp{11, 7}, false});
-  journal.entries.push_back({{}, "\x83Q\x81[\x83\x80 b.bcl", "\x83Q\x81[\x83\x80 b.bcl.orig",
-                             ".bcdnew-ba9876543210", std::nullopt, platform::FileStamp{12, 53},
+  journal.entries.push_back({{"data"},
+                             "b.bcd",
+                             ".bcdold-0123456789ab",
+                             ".bcdnew-0123456789ab",
+                             platform::FileStamp{10, 7},
+                             platform::FileStamp{11, 7},
+                             false});
+  journal.entries.push_back({{},
+                             "\x83Q\x81[\x83\x80 b.bcl",
+                             "\x83Q\x81[\x83\x80 b.bcl.orig",
+                             ".bcdnew-ba9876543210",
+                             std::nullopt,
+                             platform::FileStamp{12, 53},
                              true});
   return journal;
 }
@@ -59,9 +68,15 @@ TEST(ChangeJournal, NamesOutsideTheFolderOrNotOfAChangeAreRefused) {
     std::function<void(JournalEntry&)> edit;
   } cases[] = {
       {"folder up", [](JournalEntry& e) { e.folder = {".."}; }},
-      {"folder up, deeper", [](JournalEntry& e) { e.folder = {"data", ".."}; }},
+      {"folder up, deeper",
+       [](JournalEntry& e) {
+         e.folder = {"data", ".."};
+       }},
       {"folder absolute", [](JournalEntry& e) { e.folder = {"/etc"}; }},
-      {"folder empty part", [](JournalEntry& e) { e.folder = {"data", ""}; }},
+      {"folder empty part",
+       [](JournalEntry& e) {
+         e.folder = {"data", ""};
+       }},
       {"folder drive", [](JournalEntry& e) { e.folder = {"C:"}; }},
       {"name up", [](JournalEntry& e) { e.name = ".."; }},
       {"name with a slash", [](JournalEntry& e) { e.name = "../b.bcd"; }},

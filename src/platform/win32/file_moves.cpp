@@ -47,7 +47,20 @@ bool name_taken(const OutputDirectory& dir, const std::string& name) {
 // Every move above is written through already.
 void sync_directory(const OutputDirectory&) {}
 
+// A file that could not be replaced after all gets no second name: one
+// held open without delete sharing (a running game's list file) or
+// read-only could not lose that name again when the change is undone.
 LinkResult link_file(const OutputDirectory& dir, const std::string& from, const std::string& to) {
+  std::wstring path = win32::output_path(dir, from);
+  DWORD attributes = ::GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY)) {
+    return LinkResult::failed;
+  }
+  HANDLE probe =
+      ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return LinkResult::failed;
+  ::CloseHandle(probe);
   if (::CreateHardLinkW(win32::output_path(dir, to).c_str(), win32::output_path(dir, from).c_str(),
                         nullptr)) {
     return LinkResult::linked;
