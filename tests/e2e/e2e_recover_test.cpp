@@ -253,5 +253,63 @@ TEST(Recover, JournalTornOrFromElsewhereIsLeftAlone) {
   }
 }
 
+// What recover does in a folder that no killed pack left a journal in (runs
+// under Wine too): a half-written new file goes, one line each, also in a
+// folder right below; an old file's hidden name never goes without a journal
+// that names it; a journal that is not one is reported and left with every
+// file, and so is the folder for the readers and the next pack.
+TEST(Recover, WithoutAJournalOfAKilledPack) {
+  const std::string list = kHeader + "data.bcd\r\n" + rec("a", "0", "4");
+  const std::vector<Node> game = {file("src/data.bcl", list), file("src/data.bcd", "AAAA"),
+                                  file("work/ed/a", "new!")};
+  const struct {
+    std::string name;
+    std::vector<Node> extra;
+    int status;
+    std::vector<std::string> lines;
+    Tree left;  // src/ afterwards, beside the pair
+  } cases[] = {
+      {"CleanGame", {}, 0, {kNothingToDo + " [../src]"}, {}},
+      {"HalfWrittenNewFiles",
+       {file("src/.bcdnew-0123456789ab", "half"), file("src/data/.bcdnew-ba9876543210", "half")},
+       0,
+       {"残っていた一時ファイルを削除しました [../src\\.bcdnew-0123456789ab]",
+        "残っていた一時ファイルを削除しました [../src\\data\\.bcdnew-ba9876543210]"},
+       {{"data", "<dir>"}}},
+      {"OldFileWithoutJournal",
+       {file("src/.bcdold-0123456789ab", "maybe the only copy")},
+       0,
+       {kNothingToDo},
+       {{".bcdold-0123456789ab", "maybe the only copy"}}},
+      {"NoJournal",
+       {file("src/.bcdjournal", "bcd change journal 1\nfolder 1\n"),
+        file("src/.bcdnew-0123456789ab", "half")},
+       2,
+       {"中断された変更の記録を読めません [../src]"},
+       {{".bcdjournal", "bcd change journal 1\nfolder 1\n"}, {".bcdnew-0123456789ab", "half"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sandbox box;
+    box.lay_out(box.root(), game);
+    box.lay_out(box.root(), c.extra);
+    RunResult run = bcdtool({"recover", "../src"}, box.work());
+    EXPECT_EQ(run.status, c.status) << said(run);
+    for (const std::string& line : c.lines) EXPECT_TRUE(says(run, line)) << line << said(run);
+    Tree left = c.left;
+    left["data.bcl"] = list;
+    left["data.bcd"] = "AAAA";
+    EXPECT_EQ(read_tree(box.source()), left);
+    if (c.status == 0) continue;
+    RunResult test = bcdtool({"test", "../src"}, box.work());
+    EXPECT_EQ(test.status, 2);
+    EXPECT_TRUE(says(test, kRecoverHint)) << said(test);
+    RunResult pack =
+        bcdtool({"pack", "-f", "-o", "../src", "-l", "../src/data.bcl", "ed"}, box.work());
+    EXPECT_EQ(pack.status, 2) << said(pack);
+    EXPECT_EQ(read_tree(box.source()), left);
+  }
+}
+
 }  // namespace
 }  // namespace e2e
