@@ -4,6 +4,8 @@
 
 #include "common/messages.h"
 #include "common/print.h"
+#include "game/change_journal.h"
+#include "game/recovery.h"
 #include "pack/dry_run.h"
 #include "pack/folder_contents.h"
 #include "pack/folder_plan.h"
@@ -20,8 +22,22 @@ namespace {
 
 constexpr std::int64_t kLargestArchive = std::numeric_limits<std::int32_t>::max();
 
+// A change to DIR that a kill or a power cut stopped is finished or undone
+// before anything is read from DIR: its list and archive may be one old and
+// one new file until then. A dry run changes nothing, so it only says so.
+bool settle_output_folder(const PackOptions& options) {
+  if (options.dry_run) {
+    if (!game::journal_present(options.out_dir)) return true;
+    print_diagnostic(msg::kChangeInterrupted, {native(options.out_dir)});
+    return false;
+  }
+  game::Recovery result = game::settle_interrupted_change(options.out_dir);
+  return game::settled(result) || result == game::Recovery::no_folder;  // reported below
+}
+
 bool pack(const PackOptions& options, bool& past_commit_point) {
   print_notice(msg::kPathName, {native(options.folder)});
+  if (!settle_output_folder(options)) return false;
   std::optional<std::vector<FolderFile>> files = read_folder(options.folder, options.out_dir);
   if (!files) return false;
   // The new pair would land among the files it is made of, and be packed

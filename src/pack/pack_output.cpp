@@ -205,8 +205,11 @@ void PackWriter::print_created(const platform::ReplaceOutcome& outcome) {
 // The one step that changes DIR: the archive goes in first, then the list,
 // each old file moved aside until both are in.
 bool PackWriter::install(platform::OutputFile& archive, platform::OutputFile& list) {
-  const platform::Replacement pair[] = {{&archive, options_.backup}, {&list, options_.backup}};
-  platform::ReplaceOutcome outcome = platform::replace_together(pair);
+  std::vector<std::string> archive_folder;
+  if (!folder_target_.empty()) archive_folder.push_back(folder_target_);
+  const platform::Replacement pair[] = {{&archive, options_.backup, archive_folder},
+                                        {&list, options_.backup, {}}};
+  platform::ReplaceOutcome outcome = platform::replace_together(pair, *out_);
   if (!outcome.placed) {
     report_outcome(outcome);
     return false;

@@ -97,6 +97,11 @@ class OutputDirectory {
   // it exists already as a directory. Fails otherwise.
   static std::optional<OutputDirectory> make_inside(const OutputDirectory& parent, Piece name);
 
+  // The existing directory `fs_name` (one component in the file system's
+  // form) inside `parent`, never through a link. Fails otherwise.
+  static std::optional<OutputDirectory> open_inside(const OutputDirectory& parent,
+                                                    std::string_view fs_name);
+
   std::optional<FileId> id() const;
 
   const Handle& handle() const { return handle_; }
@@ -158,9 +163,18 @@ class OutputFile {
   void discard();
 
   const Handle& handle() const { return handle_; }
+  const OutputDirectory& dir() const { return *dir_; }
+  // The file system's names of the target and of the temporary file the
+  // replacement is written to until it is put in place.
+  const std::string& fs_name() const { return fs_name_; }
+  const std::string& temp_name() const { return temp_name_; }
+  // Finished (closed and flushed), not yet in place.
+  bool finished() const { return closed_; }
+  // The temporary file took its name by a rename of the caller's: there is
+  // nothing left to discard.
+  void mark_placed() { open_ = false; }
 
  private:
-  friend struct ReplaceTogether;
   bool close_flushed();
 
   OutputFile(Handle handle, const OutputDirectory& dir, std::string fs_name, std::string temp_name)

@@ -2,7 +2,10 @@
 // OutputFile keeps (the file system's form of a single component).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file.h"
 
@@ -23,5 +26,32 @@ bool name_taken(const OutputDirectory& dir, const std::string& name);
 
 // Makes the renames done in `dir` so far last through a power cut.
 void sync_directory(const OutputDirectory& dir);
+
+enum class LinkResult { linked, target_exists, unsupported, failed };
+
+// Gives the file `from` of `dir` the second name `to`, so that it stays
+// reachable when `from` is replaced. `unsupported` where the file system
+// keeps no second names (FAT, a Windows share).
+LinkResult link_file(const OutputDirectory& dir, const std::string& from, const std::string& to);
+
+// What tells one regular file from another across renames, second names and
+// a restart: its index on the volume (not the volume's number, which a
+// restart may change) and its size.
+struct FileStamp {
+  std::uint64_t index = 0;
+  std::int64_t size = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of the regular file `name` in `dir`, a link not followed;
+// nothing for anything else or nothing there.
+std::optional<FileStamp> stamp_of(const OutputDirectory& dir, const std::string& name);
+
+// The index of the folder itself, as in FileStamp.
+std::optional<std::uint64_t> folder_index(const OutputDirectory& dir);
+
+// The names in `dir` (the file system's form), "." and ".." left out;
+// nothing when it cannot be read.
+std::optional<std::vector<std::string>> names_in(const OutputDirectory& dir);
 
 }  // namespace bcd::platform

@@ -14,15 +14,23 @@ std::uint64_t seed() {
   return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^ clock;
 }
 
-}  // namespace
-
-std::string next_temp_name() {
+std::string next_name(std::string_view prefix) {
   static std::mt19937_64 generator(seed());
   constexpr char kDigits[] = "0123456789abcdef";
-  std::string name = ".bcdtmp-";
+  std::string name(prefix);
   std::uint64_t bits = generator();
   for (int i = 0; i < 12; ++i, bits >>= 4) name += kDigits[bits & 0xF];
   return name;
+}
+
+}  // namespace
+
+std::string next_temp_name() {
+  return next_name(kTempPrefix);
+}
+
+std::string next_aside_name() {
+  return next_name(kAsidePrefix);
 }
 
 }  // namespace bcd::platform

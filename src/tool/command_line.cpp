@@ -69,6 +69,11 @@ void add_commands(CLI::App& app, ToolCommand& line) {
 
   add_extract(app, line);
 
+  CLI::App* recover =
+      app.add_subcommand("recover", "Finish or undo a change that a kill or power cut stopped");
+  add_paths(*recover, line, "Game directories");
+  recover->callback([&line] { line.command = Command::recover; });
+
   CLI::App* pack = app.add_subcommand("pack", "Pack a folder into a list file and archive");
   add_pack_options(*pack, line.pack);
   pack->callback([&line] { line.command = Command::pack; });

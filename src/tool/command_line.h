@@ -9,7 +9,7 @@
 
 namespace bcd::tool {
 
-enum class Command { none, list, test, extract, pack };
+enum class Command { none, list, test, extract, pack, recover };
 
 struct ToolCommand {
   Command command = Command::none;

@@ -7,6 +7,7 @@
 #include "extract/archive_open.h"
 #include "extract/list_open.h"
 #include "extract/list_scan.h"
+#include "game/change_journal.h"
 #include "game/game_folder.h"
 #include "path/member_path.h"
 #include "path/path_split.h"
@@ -98,7 +99,17 @@ void walk_list(const ListFile& entry, WalkAction& action, RunStatus& status) {
   walk_records(reader, list, action, status);
 }
 
+// A change to the folder that a kill or a power cut stopped: its lists and
+// archives may be a mix of old and new files until `bcdtool recover`.
+void check_for_interrupted_change(const std::string& path, RunStatus& status) {
+  std::string folder = platform::directory_id(path) ? path : split_native(path).dir;
+  if (!game::journal_present(folder)) return;
+  print_diagnostic(msg::kChangeInterrupted, {native(folder)});
+  status.fail();
+}
+
 void walk_path(const std::string& path, WalkAction& action, RunStatus& status) {
+  check_for_interrupted_change(path, status);
   std::vector<ListFile> lists = list_files_of(path);
   if (lists.empty()) {
     print_diagnostic(msg::kToolNoListFile, {native(path)});

@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/print.h"
+#include "game/recovery.h"
 #include "pack/pack_command.h"
 #include "path/path_split.h"
 #include "platform/console.h"
@@ -66,6 +67,16 @@ int run_walk(const ToolCommand& line) {
   return status.exit_status();
 }
 
+// Each folder settled in turn; 2 when one of them could not be.
+int run_recover(const ToolCommand& line) {
+  RunStatus status;
+  for (const std::string& path : line.paths) {
+    if (!game::settled(game::recover_folder(path))) status.fail();
+  }
+  check_output(status);
+  return status.exit_status();
+}
+
 }  // namespace
 
 int run_tool(std::string_view program_path, const std::vector<std::string>& args) {
@@ -88,6 +99,10 @@ int run_tool(std::string_view program_path, const std::vector<std::string>& args
   if (parsed.command.command == Command::pack) {
     set_quiet_notices(parsed.command.quiet);
     return pack_and_report(parsed.command.pack);
+  }
+  if (parsed.command.command == Command::recover) {
+    set_quiet_notices(parsed.command.quiet);
+    return run_recover(parsed.command);
   }
   return run_walk(parsed.command);
 }

@@ -7,12 +7,21 @@
 //                        Ctrl+C while the disk is busy;
 //   BCD_RENAME_FLAGS=no  renameat2 takes no flags (EINVAL), as on a network
 //                        file system; with BCD_LINKS=no, link and linkat fail
-//                        (EPERM) too, as on a Windows share.
+//                        (EPERM) too, as on a Windows share;
+//   BCD_KILL_AT=link:3   the 3rd call of that kind kills the process (SIGKILL),
+//                        as a power cut or the out-of-memory killer would:
+//                        rename (rename, renameat, renameat2), link (link,
+//                        linkat), unlink (unlink, unlinkat), sync (fsync,
+//                        fdatasync), write (write to a regular file);
+//   BCD_CALL_COUNTS=PATH  at the end of the run, the number of calls of each
+//                        of these kinds goes to PATH ("rename 4\n..."), so a
+//                        test knows every N to kill at.
 // Counts start at 1 and cover the whole run.
 #include <dlfcn.h>
 #include <errno.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -23,6 +32,34 @@ namespace {
 
 std::atomic<int> moves{0};
 std::atomic<int> fsyncs{0};
+
+enum Kind { kRename, kLink, kUnlink, kSync, kWrite, kKinds };
+constexpr const char* kKindNames[kKinds] = {"rename", "link", "unlink", "sync", "write"};
+std::atomic<int> calls[kKinds];
+
+// Counts the call, and ends the process right there when it is the one
+// BCD_KILL_AT names: the call itself never happens.
+void count(Kind kind) {
+  int n = ++calls[kind];
+  const char* at = std::getenv("BCD_KILL_AT");
+  if (!at) return;
+  std::size_t length = std::strlen(kKindNames[kind]);
+  if (std::strncmp(at, kKindNames[kind], length) == 0 && at[length] == ':' &&
+      std::atoi(at + length + 1) == n) {
+    ::kill(::getpid(), SIGKILL);
+  }
+}
+
+__attribute__((destructor)) void write_counts() {
+  const char* path = std::getenv("BCD_CALL_COUNTS");
+  if (!path) return;
+  FILE* out = std::fopen(path, "w");
+  if (!out) return;
+  for (int kind = 0; kind < kKinds; ++kind) {
+    std::fprintf(out, "%s %d\n", kKindNames[kind], calls[kind].load());
+  }
+  std::fclose(out);
+}
 
 // Whether `count` is one of the comma-separated numbers in variable `name`.
 bool listed(const char* name, int count) {
@@ -60,35 +97,63 @@ Function next(const char* name) {
 extern "C" {
 
 int rename(const char* from, const char* to) {
+  count(kRename);
   if (move_fails()) return -1;
   return next<int (*)(const char*, const char*)>("rename")(from, to);
 }
 
 int renameat(int from_dir, const char* from, int to_dir, const char* to) {
+  count(kRename);
   if (move_fails()) return -1;
   return next<int (*)(int, const char*, int, const char*)>("renameat")(from_dir, from, to_dir, to);
 }
 
 int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) {
+  count(kRename);
   if (move_fails() || (flags != 0 && refused("BCD_RENAME_FLAGS", EINVAL))) return -1;
   return next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(
       from_dir, from, to_dir, to, flags);
 }
 
 int link(const char* from, const char* to) {
+  count(kLink);
   if (move_fails() || refused("BCD_LINKS", EPERM)) return -1;
   return next<int (*)(const char*, const char*)>("link")(from, to);
 }
 
 int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
+  count(kLink);
   if (move_fails() || refused("BCD_LINKS", EPERM)) return -1;
   return next<int (*)(int, const char*, int, const char*, int)>("linkat")(from_dir, from, to_dir,
                                                                           to, flags);
 }
 
 int fsync(int fd) {
+  count(kSync);
   if (listed("BCD_INTERRUPT_FSYNC", ++fsyncs)) ::raise(SIGINT);
   return next<int (*)(int)>("fsync")(fd);
+}
+
+int fdatasync(int fd) {
+  count(kSync);
+  return next<int (*)(int)>("fdatasync")(fd);
+}
+
+int unlink(const char* name) {
+  count(kUnlink);
+  return next<int (*)(const char*)>("unlink")(name);
+}
+
+int unlinkat(int dir, const char* name, int flags) {
+  count(kUnlink);
+  return next<int (*)(int, const char*, int)>("unlinkat")(dir, name, flags);
+}
+
+// Only writes to files: what the console gets differs from run to run.
+ssize_t write(int fd, const void* bytes, size_t size) {
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) count(kWrite);
+  return next<ssize_t (*)(int, const void*, size_t)>("write")(fd, bytes, size);
 }
 
 }  // extern "C"

@@ -879,19 +879,23 @@ TEST(Pack, ListThatCannotBeReplacedLeavesTheOldPair) {
   }
 }
 
-// The replacement's renames fail one by one (a shim preloaded into the run
-// fails the Nth rename or link with EIO). Each move counts: 1 the old archive
-// aside, 2 the new one in, 3 the old list aside, 4 the new list in; after a
-// failure, the old list back, then the old archive back. The game is left
-// with its old pair, or, where putting an old file back failed too, without
-// that file: it is under the name the message gives, and its new partner is
-// gone, so that no reader mixes a new file with an old one.
+// The replacement's steps fail one by one (a shim preloaded into the run
+// fails the Nth rename or link with EIO). Each move counts: 1 the journal in,
+// 2 the old archive's second name, 3 the new archive in, 4 the old list's
+// second name, 5 the new list in; after a failure, the old archive back (the
+// list never left its name). Where the file system keeps no second names,
+// each refused link counts too, and the old file is moved aside instead. The
+// game is left with its old pair, or, where putting an old file back failed
+// too, without that file: it is under the name the message gives, its new
+// partner is gone, so that no reader mixes a new file with an old one, and
+// the journal stays for `bcdtool recover` to put it back later.
 struct InstallFault {
   std::string name;
   std::string failing_moves;
   bool backup = false;
   std::string failed_file;  // as the write failure names it
   Tree left;                // src/ afterwards; "<aside>" stands for a hidden name
+  std::vector<std::string> environment = {};
 };
 
 void PrintTo(const InstallFault& c, std::ostream* os) {
@@ -902,25 +906,27 @@ std::vector<InstallFault> install_faults() {
   const std::string list = kHeader + "data.bcd\r\n" + rec("a", "0", "4") + rec("b", "4", "3");
   const Tree old_pair = {{"data.bcl", list}, {"data.bcd", "AAAABBB"}};
   return {
-      {"ArchiveCannotGoIn", "2", false, "../src\\data.bcd", old_pair},
-      {"ListCannotBeMovedAside", "3", false, "../src\\data.bcl", old_pair},
-      {"ListCannotGoIn", "4", false, "../src\\data.bcl", old_pair},
-      {"ListCannotGoInWithBackup", "4", true, "../src\\data.bcl", old_pair},
+      {"JournalCannotGoIn", "1", false, "../src\\data.bcd", old_pair},
+      {"ArchiveCannotGoIn", "3", false, "../src\\data.bcd", old_pair},
+      {"ListCannotBeKeptAside", "4", false, "../src\\data.bcl", old_pair},
+      {"ListCannotGoIn", "5", false, "../src\\data.bcl", old_pair},
+      {"ListCannotGoInWithBackup", "5", true, "../src\\data.bcl", old_pair},
       {"OldArchiveCannotGoBack",
-       "4,6",
+       "5,6",
        false,
        "../src\\data.bcl",
-       {{"data.bcl", list}, {"<aside>", "AAAABBB"}}},
+       {{"data.bcl", list}, {"<aside>", "AAAABBB"}, {"<journal>", ""}}},
       {"OldListCannotGoBack",
-       "4,5",
+       "7,8",
        false,
        "../src\\data.bcl",
-       {{"<aside>", list}, {"data.bcd", "AAAABBB"}}},
+       {{"<aside>", list}, {"data.bcd", "AAAABBB"}, {"<journal>", ""}},
+       {"BCD_LINKS=no"}},
       {"OldArchiveCannotGoBackFromItsBackup",
-       "4,6",
+       "5,6",
        true,
        "../src\\data.bcl",
-       {{"data.bcl", list}, {"data.bcd.orig", "AAAABBB"}}},
+       {{"data.bcl", list}, {"data.bcd.orig", "AAAABBB"}, {"<journal>", ""}}},
   };
 }
 
@@ -934,9 +940,10 @@ TEST_P(PackInstallFault, LeavesNoMixedPair) {
                                {file("work/ed/a", "new!")}));
   std::vector<std::string> args = {"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"};
   if (c.backup) args.insert(args.begin(), "--backup");
-  RunResult run = pack(args, box.work(),
-                       {.environment = {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
-                                        "BCD_FAIL_MOVES=" + c.failing_moves}});
+  RunOptions options{.environment = c.environment};
+  options.environment.push_back(std::string("LD_PRELOAD=") + CALL_FAULTS_PATH);
+  options.environment.push_back("BCD_FAIL_MOVES=" + c.failing_moves);
+  RunResult run = pack(args, box.work(), options);
   EXPECT_EQ(run.status, 2) << run.out;
   EXPECT_NE(run.out.find(console_text("ファイルに書き込めませんでした [" + c.failed_file + "]\n")),
             std::string::npos)
@@ -944,7 +951,11 @@ TEST_P(PackInstallFault, LeavesNoMixedPair) {
   EXPECT_NE(run.out.find(console_text(kNothing)), std::string::npos) << run.out;
   Tree left;
   for (const auto& [name, content] : read_tree(box.source())) {
-    bool hidden = name.rfind(".bcdtmp-", 0) == 0;
+    if (name == ".bcdjournal") {
+      left["<journal>"] = "";
+      continue;
+    }
+    bool hidden = name.rfind(".bcdold-", 0) == 0;
     left[hidden ? "<aside>" : name] = content;
     // The message says where the old file is now.
     std::string kept = hidden || name.ends_with(".orig") ? name : "";

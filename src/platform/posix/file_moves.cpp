@@ -1,5 +1,6 @@
 #include "platform/file_moves.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -68,6 +69,45 @@ bool name_taken(const OutputDirectory& dir, const std::string& name) {
 
 void sync_directory(const OutputDirectory& dir) {
   ::fsync(dir_fd(dir));
+}
+
+LinkResult link_file(const OutputDirectory& dir, const std::string& from, const std::string& to) {
+  int fd = dir_fd(dir);
+  if (::linkat(fd, from.c_str(), fd, to.c_str(), 0) == 0) return LinkResult::linked;
+  if (errno == EEXIST) return LinkResult::target_exists;
+  if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) return LinkResult::unsupported;
+  return LinkResult::failed;
+}
+
+std::optional<FileStamp> stamp_of(const OutputDirectory& dir, const std::string& name) {
+  struct stat st;
+  if (::fstatat(dir_fd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) {
+    return std::nullopt;
+  }
+  return FileStamp{static_cast<std::uint64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size)};
+}
+
+std::optional<std::uint64_t> folder_index(const OutputDirectory& dir) {
+  struct stat st;
+  if (::fstat(dir_fd(dir), &st) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_ino);
+}
+
+std::optional<std::vector<std::string>> names_in(const OutputDirectory& dir) {
+  int fd = ::openat(dir_fd(dir), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  DIR* stream = ::fdopendir(fd);
+  if (!stream) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(stream)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  ::closedir(stream);
+  return names;
 }
 
 }  // namespace bcd::platform

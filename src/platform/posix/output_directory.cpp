@@ -34,4 +34,14 @@ std::optional<OutputDirectory> OutputDirectory::make_inside(const OutputDirector
   return OutputDirectory(Handle(fd), posix::join(parent.fs_name(), fs));
 }
 
+std::optional<OutputDirectory> OutputDirectory::open_inside(const OutputDirectory& parent,
+                                                            std::string_view fs_name) {
+  std::string fs(fs_name);
+  if (posix::is_unsafe_component(fs)) return std::nullopt;
+  int fd = ::openat(static_cast<int>(parent.handle().get()), fs.c_str(),
+                    O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return std::nullopt;
+  return OutputDirectory(Handle(fd), posix::join(parent.fs_name(), fs));
+}
+
 }  // namespace bcd::platform

@@ -109,6 +109,20 @@ std::optional<OutputDirectory> OutputDirectory::make_inside(const OutputDirector
   return OutputDirectory(Handle(), parent.fs_name() + '\\' + *stored);
 }
 
+std::optional<OutputDirectory> OutputDirectory::open_inside(const OutputDirectory& parent,
+                                                            std::string_view fs_name) {
+  if (fs_name.empty() || fs_name == "." || fs_name == ".." ||
+      fs_name.find_first_of("/\\:") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  DWORD attributes = ::GetFileAttributesW(win32::output_path(parent, fs_name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return std::nullopt;
+  }
+  return OutputDirectory(Handle(), parent.fs_name() + '\\' + std::string(fs_name));
+}
+
 std::optional<OutputFile> OutputFile::create_new(const OutputDirectory& dir, Piece name,
                                                  bool& exists) {
   exists = false;

@@ -1,0 +1,65 @@
+// The journal of a change to a game folder: written and flushed before the
+// first file of the change is touched, removed after the last step. Whoever
+// finds one finishes or undoes the change (recovery.h). It names, for every
+// file of the change, where its old file is kept and what the new one is.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/file_moves.h"
+
+namespace bcd::game {
+
+// Hidden, one per folder: the folder the change is made from (DIR of a pack).
+inline constexpr std::string_view kJournalName = ".bcdjournal";
+
+struct JournalEntry {
+  // The file's folder: components below the journal's folder, the file
+  // system's names; empty for the journal's folder itself.
+  std::vector<std::string> folder;
+  std::string name;   // the file the change replaces or makes
+  std::string aside;  // the old file's second name while the new one takes its name
+  std::string temp;   // the new file until it takes its name
+  std::optional<platform::FileStamp> old_file;  // none: nothing stood at `name`
+  platform::FileStamp new_file;
+  bool backup = false;  // `aside` is NAME.orig, which stays once the change is done
+};
+
+struct ChangeJournal {
+  std::uint64_t folder = 0;  // the index of the journal's folder: a copied journal is not its
+  std::vector<JournalEntry> entries;
+};
+
+std::string encode_journal(const ChangeJournal& journal);
+
+// Nothing when the text is torn, of another version, or names anything but
+// plain names below its folder (a journal from a download may name "../x").
+std::optional<ChangeJournal> decode_journal(std::string_view text);
+
+enum class JournalState { none, present, unreadable };
+
+struct FoundJournal {
+  JournalState state = JournalState::none;
+  ChangeJournal journal;
+};
+
+// The journal in `folder`, checked to be whole and this folder's own.
+FoundJournal read_journal(const platform::OutputDirectory& folder);
+
+// Whether a journal stands in the folder at `path` (native), read or not.
+bool journal_present(std::string_view path);
+
+// Written to a temporary name, flushed, renamed into place (never over
+// another journal) and the folder flushed: there is no moment at which a
+// half-written journal stands under its name.
+bool write_journal(const platform::OutputDirectory& folder, const ChangeJournal& journal);
+
+// The change is settled: the journal goes, and the folder is flushed.
+bool remove_journal(const platform::OutputDirectory& folder);
+
+}  // namespace bcd::game

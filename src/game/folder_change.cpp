@@ -1,0 +1,102 @@
+#include "game/folder_change.h"
+
+#include <optional>
+
+#include "game/change_journal.h"
+#include "game/change_steps.h"
+#include "platform/file_moves.h"
+#include "platform/temp_name.h"
+
+namespace bcd::game {
+namespace {
+
+// The journal's line for one finished file, its old file's aside chosen.
+std::optional<JournalEntry> entry_for(const Replacement& replacement) {
+  platform::OutputFile& file = *replacement.file;
+  const platform::OutputDirectory& dir = file.dir();
+  JournalEntry entry;
+  entry.folder = replacement.folder;
+  entry.name = file.fs_name();
+  entry.temp = file.temp_name();
+  std::optional<platform::FileStamp> made = platform::stamp_of(dir, entry.temp);
+  if (!file.finished() || !made) return std::nullopt;
+  entry.new_file = *made;
+  if (platform::name_taken(dir, entry.name)) {
+    // Anything but a regular file (a folder, a link) is not replaced.
+    entry.old_file = platform::stamp_of(dir, entry.name);
+    if (!entry.old_file) return std::nullopt;
+  }
+  // Whatever stands at NAME.orig stays; a hidden name keeps the old file then.
+  std::string backup = entry.name + ".orig";
+  entry.backup = replacement.keep_backup && !platform::name_taken(dir, backup);
+  entry.aside = entry.backup ? backup : platform::next_aside_name();
+  return entry;
+}
+
+// The old file under its second name, then the new one under its name. A
+// file system without second names gets a move aside instead: for that
+// moment the name is free, and the journal says where the old file is.
+bool swap_in(const JournalEntry& entry, platform::OutputFile& file) {
+  const platform::OutputDirectory& dir = file.dir();
+  if (entry.old_file) {
+    platform::LinkResult linked = platform::link_file(dir, entry.name, entry.aside);
+    if (linked == platform::LinkResult::unsupported) {
+      if (platform::move_file(dir, entry.name, entry.aside, false) != platform::MoveResult::moved) {
+        return false;
+      }
+    } else if (linked != platform::LinkResult::linked) {
+      return false;
+    }
+  }
+  if (platform::move_file(dir, entry.temp, entry.name, true) != platform::MoveResult::moved) {
+    return false;
+  }
+  file.mark_placed();
+  return true;
+}
+
+ReplaceOutcome fail_at(std::size_t index, std::span<const Replacement> replacements) {
+  ReplaceOutcome outcome;
+  outcome.failed = index;
+  for (const Replacement& replacement : replacements) replacement.file->discard();
+  return outcome;
+}
+
+}  // namespace
+
+ReplaceOutcome replace_together(std::span<const Replacement> replacements,
+                                const platform::OutputDirectory& game) {
+  ChangeJournal journal;
+  EntryFolders folders;
+  std::optional<std::uint64_t> game_index = platform::folder_index(game);
+  if (!game_index) return fail_at(0, replacements);
+  journal.folder = *game_index;
+  for (std::size_t i = 0; i < replacements.size(); ++i) {
+    std::optional<JournalEntry> entry = entry_for(replacements[i]);
+    if (!entry) return fail_at(i, replacements);
+    journal.entries.push_back(std::move(*entry));
+    folders.push_back(&replacements[i].file->dir());
+  }
+  if (!write_journal(game, journal)) return fail_at(0, replacements);
+  for (std::size_t i = 0; i < replacements.size(); ++i) {
+    if (swap_in(journal.entries[i], *replacements[i].file)) continue;
+    ReplaceOutcome outcome = fail_at(i, replacements);
+    for (std::size_t index : undo_change(journal, folders)) {
+      outcome.stranded.push_back({index, journal.entries[index].aside});
+    }
+    if (outcome.stranded.empty()) remove_journal(game);
+    return outcome;
+  }
+  for (const platform::OutputDirectory* dir : folders) platform::sync_directory(*dir);
+  ReplaceOutcome outcome;
+  // Every new file is in place: from here on the change counts as done, and
+  // a kill before the journal goes is finished by whoever finds it.
+  if (finish_change(journal, folders)) remove_journal(game);
+  outcome.placed = true;
+  for (const JournalEntry& entry : journal.entries) {
+    outcome.backed_up.push_back(entry.old_file && entry.backup);
+  }
+  return outcome;
+}
+
+}  // namespace bcd::game

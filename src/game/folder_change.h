@@ -1,0 +1,48 @@
+// Puts finished replacements in place in a game folder as one change that
+// survives a kill or a power cut at any step. A journal naming every file
+// is written and flushed first; then each old file gets a second name (its
+// NAME.orig backup, or a hidden one) and the new file takes its name in one
+// rename, so no name is ever missing; the journal goes after the last step.
+// Whatever stops the change on the way, the next run that finds the journal
+// finishes or undoes all of it (recovery.h). A failure on the way undoes it
+// at once.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+
+namespace bcd::game {
+
+struct Replacement {
+  platform::OutputFile* file = nullptr;  // finished (OutputFile::finish)
+  // Keep the old file as NAME.orig, unless a file of that name exists.
+  bool keep_backup = false;
+  // The file's folder below the game folder, by the file system's names;
+  // empty when it is the game folder itself.
+  std::vector<std::string> folder;
+};
+
+struct ReplaceOutcome {
+  bool placed = false;
+  std::size_t failed = 0;       // unless placed: the replacement whose step failed
+  std::vector<bool> backed_up;  // placed: each old file kept as NAME.orig
+  // Unless placed: old files that could not be moved back, and the name
+  // beside their own they are under now. The journal then stays, so that
+  // `bcdtool recover` puts them back once what held their names lets go.
+  struct Stranded {
+    std::size_t index;
+    std::string name;
+  };
+  std::vector<Stranded> stranded;
+};
+
+// The files are put in place in the order given; their temporary files are
+// gone afterwards, whatever the outcome. `game` holds the journal.
+ReplaceOutcome replace_together(std::span<const Replacement> replacements,
+                                const platform::OutputDirectory& game);
+
+}  // namespace bcd::game

@@ -1,0 +1,111 @@
+// The change journal read back: what a pack wrote comes back whole, and a
+// journal that is torn, edited, or names anything outside its folder or not
+// made by a change is refused, so recovery never acts on it.
+#include "game/change_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bcd::game {
+namespace {
+
+ChangeJournal two_files() {
+  ChangeJournal journal;
+  journal.folder = 77;
+  journal.entries.push_back({{"data"},
+                             "b.bcd",
+                             ".bcdold-0123456789ab",
+                             ".bcdnew-0123456789ab",
+                             platform::FileStamp{10, 7},
+                             platform::FileStamp{11, 7},
+                             false});
+  journal.entries.push_back({{},
+                             "\x83Q\x81[\x83\x80 b.bcl",
+                             "\x83Q\x81[\x83\x80 b.bcl.orig",
+                             ".bcdnew-ba9876543210",
+                             std::nullopt,
+                             platform::FileStamp{12, 53},
+                             true});
+  return journal;
+}
+
+TEST(ChangeJournal, ComesBackAsWritten) {
+  std::optional<ChangeJournal> read = decode_journal(encode_journal(two_files()));
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->entries.size(), 2u);
+  EXPECT_EQ(read->folder, 77u);
+  const JournalEntry& archive = read->entries[0];
+  EXPECT_EQ(archive.folder, std::vector<std::string>{"data"});
+  EXPECT_EQ(archive.name, "b.bcd");
+  EXPECT_EQ(archive.old_file, (platform::FileStamp{10, 7}));
+  const JournalEntry& list = read->entries[1];
+  EXPECT_TRUE(list.folder.empty());
+  EXPECT_EQ(list.name, "\x83Q\x81[\x83\x80 b.bcl");
+  EXPECT_FALSE(list.old_file);
+  EXPECT_EQ(list.new_file, (platform::FileStamp{12, 53}));
+  EXPECT_TRUE(list.backup);
+}
+
+TEST(ChangeJournal, TornAnywhereIsRefused) {
+  std::string text = encode_journal(two_files());
+  for (std::size_t length = 0; length < text.size(); ++length) {
+    EXPECT_FALSE(decode_journal(text.substr(0, length))) << length;
+  }
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    std::string edited = text;
+    edited[at] = static_cast<char>(edited[at] ^ 0x01);
+    EXPECT_FALSE(decode_journal(edited)) << at;
+  }
+}
+
+// Each case is written with a whole checksum: only the names refuse it.
+TEST(ChangeJournal, NamesOutsideTheFolderOrNotOfAChangeAreRefused) {
+  const struct {
+    const char* name;
+    std::function<void(JournalEntry&)> edit;
+  } cases[] = {
+      {"folder up", [](JournalEntry& e) { e.folder = {".."}; }},
+      {"folder up, deeper",
+       [](JournalEntry& e) {
+         e.folder = {"data", ".."};
+       }},
+      {"folder absolute", [](JournalEntry& e) { e.folder = {"/etc"}; }},
+      {"folder empty part",
+       [](JournalEntry& e) {
+         e.folder = {"data", ""};
+       }},
+      {"folder drive", [](JournalEntry& e) { e.folder = {"C:"}; }},
+      {"name up", [](JournalEntry& e) { e.name = ".."; }},
+      {"name with a slash", [](JournalEntry& e) { e.name = "../b.bcd"; }},
+      {"name with a backslash", [](JournalEntry& e) { e.name = "..\\b.bcd"; }},
+      {"name the journal", [](JournalEntry& e) { e.name = ".bcdjournal"; }},
+      {"aside any file", [](JournalEntry& e) { e.aside = "save.dat"; }},
+      {"aside up", [](JournalEntry& e) { e.aside = ".bcdold-/../x"; }},
+      {"backup of another file", [](JournalEntry& e) { e.backup = true; }},
+      {"temp any file", [](JournalEntry& e) { e.temp = "save.dat"; }},
+      {"temp is the name", [](JournalEntry& e) { e.temp = e.name; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangeJournal journal = two_files();
+    c.edit(journal.entries[0]);
+    EXPECT_FALSE(decode_journal(encode_journal(journal)));
+  }
+}
+
+TEST(ChangeJournal, TwoEntriesForOneFileAreRefused) {
+  ChangeJournal journal = two_files();
+  journal.entries.push_back(journal.entries[0]);
+  journal.entries.back().aside = ".bcdold-ffffffffffff";
+  journal.entries.back().temp = ".bcdnew-ffffffffffff";
+  EXPECT_FALSE(decode_journal(encode_journal(journal)));
+  journal.entries.pop_back();
+  journal.entries.clear();
+  EXPECT_FALSE(decode_journal(encode_journal(journal)));
+}
+
+}  // namespace
+}  // namespace bcd::game
