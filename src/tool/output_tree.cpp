@@ -54,7 +54,14 @@ const platform::OutputDirectory* OutputTree::folder(
     }
     std::optional<platform::OutputDirectory> made =
         platform::OutputDirectory::make_inside(*parent, shift_jis(part));
-    if (!made || (source_dir && made->id() == source_dir)) return nullptr;
+    if (!made || (source_dir && made->id() == source_dir)) {
+      // What this path opened is of no use now; released, it leaves the
+      // members after it handles to write with, should the process have run
+      // out of them here.
+      open_.clear();
+      deep_.reset();
+      return nullptr;
+    }
     if (open_.size() < kMaxOpenFolders) {
       parent = &open_.emplace(key, std::move(*made)).first->second;
     } else {
