@@ -846,7 +846,10 @@ TEST(ToolList, JsonGivesEveryRecordLosslessly) {
 TEST(ToolExtract, DeepNameLeavesTheNamesAfterItConverted) {
   std::string deep;
   std::string deep_path = "data";
-  for (int i = 0; i < 1100; ++i) {
+  // Wine takes minutes over a thousand levels; 200 are still far past the
+  // handles a tree keeps open.
+  const int levels = runs_windows_build() ? 200 : 1100;
+  for (int i = 0; i < levels; ++i) {
     deep += "d\\";
     deep_path += "/d";
   }
