@@ -441,6 +441,11 @@ inline constexpr std::string_view kToolListRecord = "%s %s %s\n";
 // "%s\n"
 inline constexpr std::string_view kToolExtracted = "%s\n";
 // page: bcdtool
+// "ファイルを開けませんでした [%s] [%s]\n"
+inline constexpr std::string_view kToolArchiveOpenFailed =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s] [%s]\n";
+// page: bcdtool
 // "リストファイルがありません [%s]\n"
 inline constexpr std::string_view kToolNoListFile =
     "\x83\x8A\x83X\x83g\x83t\x83@\x83"
@@ -460,6 +465,12 @@ inline constexpr std::string_view kToolOutsideArchive =
 // "使用できないファイル名です [%s] [%s]\n"
 inline constexpr std::string_view kToolUnsafeName =
     "\x8Eg\x97p\x82\xC5\x82\xAB\x82\xC8\x82\xA2\x83t\x83@\x83"
+    "C\x83\x8B\x96\xBC\x82\xC5\x82\xB7 [%s] [%s]\n";
+// page: bcdtool
+// "警告: Windows では使用できないファイル名です [%s] [%s]\n"
+inline constexpr std::string_view kToolWindowsRefusesName =
+    "\x8Cx\x8D\x90: Windows "
+    "\x82\xC5\x82\xCD\x8Eg\x97p\x82\xC5\x82\xAB\x82\xC8\x82\xA2\x83t\x83@\x83"
     "C\x83\x8B\x96\xBC\x82\xC5\x82\xB7 [%s] [%s]\n";
 // page: bcdtool
 // "同じファイル名のエントリです [%s] [%s]\n"

@@ -19,4 +19,12 @@ std::string native_form(std::string_view shift_jis_name);
 // case makes no difference).
 std::string name_key(std::string_view native_name);
 
+// Whether `bytes` are characters of code page 932 throughout: well formed
+// (sjis::is_well_formed), and every double-byte code one the code page assigns.
+bool is_shift_jis_text(std::string_view bytes);
+
+// Whether this platform refuses the names Windows refuses (it is Windows):
+// extraction here refuses them, where elsewhere it writes them.
+bool refuses_windows_names();
+
 }  // namespace bcd::platform

@@ -4,7 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "common/messages.h"
+#include "path/member_path.h"
 #include "platform/console.h"
+#include "platform/name_forms.h"
+#include "platform/process.h"
 
 namespace bcd::tool {
 namespace {
@@ -22,14 +25,29 @@ std::string hex(std::string_view bytes) {
   return out;
 }
 
-// The text as shown, and `bytes` too where some byte shows as \xNN.
-void add_text(Json& object, const std::string& key, std::string shown, std::string_view bytes) {
-  if (shown.find("\\x") != std::string::npos) object[key + "_bytes"] = hex(bytes);
+// The text as shown, and `bytes` too where the text does not give them back.
+void add_text(Json& object, const std::string& key, std::string shown, std::string_view bytes,
+              bool gives_bytes_back) {
+  if (!gives_bytes_back) object[key + "_bytes"] = hex(bytes);
   object[key] = std::move(shown);
 }
 
 std::string shown(Piece text) {
   return platform::unicode_text(std::array{text});
+}
+
+// Whether a Shift_JIS name shown as `shown` (UTF-8, the platform's separator
+// between folders) converts back to the list's very bytes. A character the
+// code page holds under two codes (0x8790 and 0x81E0 are both U+2252) comes
+// back as one of them only; a byte shown as \xNN, or a slash the list wrote
+// where the listing shows every separator alike, does not come back at all.
+bool gives_back(std::string_view shown, std::string_view shift_jis_bytes) {
+  std::string name(shown);
+  for (char& c : name) {
+    if (c == platform::shown_separator()) c = '\\';
+  }
+  std::optional<std::string> back = platform::shift_jis_form(name);
+  return back && *back == shift_jis_bytes;
 }
 
 std::string dumped(const Json& object) {
@@ -40,9 +58,16 @@ std::string dumped(const Json& object) {
 
 void JsonListing::begin_list(const ListContext& list) {
   Json fields;
-  add_text(fields, "list", shown(native(list.shown_list)), list.shown_list);
-  // The archive's path is shown already; its bytes are the name as the list writes it.
-  add_text(fields, "archive", list.shown_archive, list.archive_name);
+  std::string list_shown = shown(native(list.shown_list));
+  bool list_back = list_shown == list.shown_list;
+  add_text(fields, "list", std::move(list_shown), list.shown_list, list_back);
+  // The archive's path is shown already; its bytes are the name as the list
+  // writes it, after the list's folder.
+  std::string archive_name =
+      shown(shift_jis(with_separator(list.archive_name, platform::shown_separator())));
+  bool archive_back = gives_back(archive_name, list.archive_name) &&
+                      shown(native(list.source_dir)) == list.source_dir;
+  add_text(fields, "archive", list.shown_archive, list.archive_name, archive_back);
   list_ = dumped(fields);
   list_.pop_back();  // the closing brace: the record's fields follow
 }
@@ -50,8 +75,9 @@ void JsonListing::begin_list(const ListContext& list) {
 void JsonListing::record(const ListContext& list, const ListRecord& record) {
   if (!record_is_readable(list, record, status_)) return;
   Json fields;
-  std::string name = shown_name(record);
-  add_text(fields, "name", shown(shift_jis(name)), record.entry_name());
+  std::string name = shown(shift_jis(shown_name(record)));
+  bool name_back = gives_back(name, record.entry_name());
+  add_text(fields, "name", std::move(name), record.entry_name(), name_back);
   fields["offset"] = *record.offset();
   fields["size"] = *record.size();
   std::string line = list_ + "," + dumped(fields).substr(1) + "\n";

@@ -1,9 +1,10 @@
 // `bcdtool list --json`: JSON Lines, one object per record:
 //   {"list": ..., "archive": ..., "name": ..., "offset": N, "size": N}
 // The texts are as the text listing shows them (UTF-8, \xNN for a byte that
-// is no character); a name or path that holds such a byte also comes as its
-// bytes in hexadecimal ("name_bytes", "archive_bytes", "list_bytes"), so the
-// listing loses nothing.
+// is no character); a name or path whose text does not convert back to its
+// very bytes (such a byte, a character the code page holds under two codes)
+// also comes as its bytes in hexadecimal ("name_bytes", "archive_bytes",
+// "list_bytes"), so the listing loses nothing.
 #pragma once
 
 #include "tool/list_walk.h"

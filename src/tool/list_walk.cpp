@@ -11,8 +11,10 @@
 #include "game/game_folder.h"
 #include "path/member_path.h"
 #include "path/path_split.h"
+#include "path/windows_names.h"
 #include "platform/console.h"
 #include "platform/interruption.h"
+#include "platform/name_forms.h"
 #include "platform/process.h"
 
 namespace bcd::tool {
@@ -90,7 +92,7 @@ void walk_list(const ListFile& entry, WalkAction& action, RunStatus& status) {
   if (action.needs_archive()) {
     archive = open_archive(source_dir, list.archive_name);
     if (!archive) {
-      print_diagnostic(msg::kOpenFailed, {native(list.shown_archive)});
+      print_diagnostic(msg::kToolArchiveOpenFailed, {list.list_arg(), native(list.shown_archive)});
       status.fail();
       return;
     }
@@ -169,10 +171,18 @@ bool record_is_readable(const ListContext& list, const ListRecord& record, RunSt
   return false;
 }
 
+bool windows_refuses(const MemberPath& path) {
+  return std::any_of(path.parts.begin(), path.parts.end(),
+                     [](const std::string& part) { return windows_refuses_part(part); });
+}
+
 std::optional<MemberPath> path_inside_folder(const ListContext& list, const ListRecord& record,
                                              RunStatus& status) {
   MemberPath path = member_path(record.entry_name());
-  if (path.fault == MemberPathFault::none) return path;
+  // Told here, before any folder is made, rather than by the file system
+  // half-way down the path.
+  bool refused_here = platform::refuses_windows_names() && windows_refuses(path);
+  if (path.fault == MemberPathFault::none && !refused_here) return path;
   print_diagnostic(msg::kToolUnsafeName, {list.list_arg(), shift_jis(record.entry_name())});
   status.fail();
   return std::nullopt;

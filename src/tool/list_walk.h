@@ -65,8 +65,12 @@ std::string shown_name(const ListRecord& record);
 // bcdunpack would refuse it; false then.
 bool record_is_readable(const ListContext& list, const ListRecord& record, RunStatus& status);
 
+// Whether Windows refuses some part of `path` (path/windows_names.h).
+bool windows_refuses(const MemberPath& path);
+
 // The parts of the record's name below its archive's folder; nothing, and
-// the name reported, when they lead out of it or hold an empty or device part.
+// the name reported, when they lead out of it or hold an empty or device
+// part, or, on Windows, a part that Windows refuses.
 std::optional<MemberPath> path_inside_folder(const ListContext& list, const ListRecord& record,
                                              RunStatus& status);
 

@@ -8,9 +8,9 @@
 namespace bcd::tool {
 namespace {
 
-// Each open folder holds a handle: a tree of many folders must not run the
-// process out of them.
-constexpr std::size_t kMaxOpenFolders = 64;
+// Each open folder holds a handle: neither a tree of many folders nor a
+// member name of a thousand levels may run the process out of them.
+constexpr std::size_t kMaxOpenFolders = 32;
 
 }  // namespace
 
@@ -54,8 +54,22 @@ const platform::OutputDirectory* OutputTree::folder(
     }
     std::optional<platform::OutputDirectory> made =
         platform::OutputDirectory::make_inside(*parent, shift_jis(part));
-    if (!made || (source_dir && made->id() == source_dir)) return nullptr;
-    parent = &open_.emplace(key, std::move(*made)).first->second;
+    if (!made || (source_dir && made->id() == source_dir)) {
+      // What this path opened is of no use now; released, it leaves the
+      // members after it handles to write with, should the process have run
+      // out of them here.
+      open_.clear();
+      deep_.reset();
+      return nullptr;
+    }
+    if (open_.size() < kMaxOpenFolders) {
+      parent = &open_.emplace(key, std::move(*made)).first->second;
+    } else {
+      // The cache is full: the folder above is no longer needed once this
+      // one is open, so a deep name holds two handles at most.
+      deep_ = std::move(made);
+      parent = &*deep_;
+    }
   }
   last_parts_ = parts;
   last_ = parent;

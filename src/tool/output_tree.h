@@ -40,6 +40,8 @@ class OutputTree {
   bool root_failed_ = false;
   // Open folders by their key; a member's folder is mostly the one before.
   std::map<std::string, platform::OutputDirectory> open_;
+  // The deepest folder of the last path, when the cache had no room for it.
+  std::optional<platform::OutputDirectory> deep_;
   std::vector<std::string> last_parts_;
   const platform::OutputDirectory* last_ = nullptr;
 };

@@ -19,7 +19,14 @@ void ArchiveTest::record(const ListContext& list, const ListRecord& record) {
     status_.fail();
     return;
   }
-  if (!path_inside_folder(list, record, status_)) return;
+  std::optional<MemberPath> path = path_inside_folder(list, record, status_);
+  if (!path) return;
+  // Extraction here writes it, but the game is a Windows game: a warning,
+  // not a problem.
+  if (windows_refuses(*path)) {
+    print_diagnostic(msg::kToolWindowsRefusesName,
+                     {list.list_arg(), shift_jis(record.entry_name())});
+  }
   status_.bytes += *record.size();
 }
 

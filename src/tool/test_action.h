@@ -1,6 +1,7 @@
 // `bcdtool test`: checks each record of each list against its archive
 // without reading a member's bytes or writing anything: valid numbers, bytes
-// inside the archive, a name that extracts to a file inside its folder.
+// inside the archive, a name that extracts to a file inside its folder. A
+// name that extraction here writes but Windows would refuse is a warning.
 #pragma once
 
 #include <cstdint>

@@ -4,12 +4,16 @@
 // the Windows build under Wine, where names show with backslashes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "harness.h"
+#include "platform/name_forms.h"
 
 namespace e2e {
 namespace {
@@ -286,7 +290,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"test", "../src/data.bcl"},
                  2,
                  "",
-                 {"ファイルを開けませんでした [../src/data.bcd]\n", summary(1, 0, 0, 1)}},
+                 {"ファイルを開けませんでした [../src/data.bcl] [../src/data.bcd]\n",
+                  summary(1, 0, 0, 1)}},
+        // Of a game's several lists, the one whose archive is missing is named.
+        ToolCase{"MissingArchiveOfOneListOfSeveral",
+                 plus(game(), {file("src/omake.bcl", kHeader + "omake.bcd\r\n" + kRecords),
+                               file("src/voice.bcl", kHeader + "data.bcd\r\n" + kRecords)}),
+                 {"test", "../src"},
+                 2,
+                 "",
+                 {"ファイルを開けませんでした [" + in_src("omake.bcl") + "] [" +
+                      in_src("omake.bcd") + "]\n",
+                  summary(3, 6, 18, 1)}},
         ToolCase{"ArchiveFoundIgnoringLetterCase",
                  {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords),
                   file("src/DATA.BCD", kArchive)},
@@ -509,7 +524,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"extract", "../src"},
                  2,
                  "",
-                 {"ファイルを開けませんでした [" + in_src("data.bcd") + "]\n"},
+                 {"ファイルを開けませんでした [" + in_src("data.bcl") + "] [" + in_src("data.bcd") +
+                  "]\n"},
                  true,
                  {},
                  kNothing},
@@ -821,6 +837,173 @@ TEST(ToolList, JsonGivesEveryRecordLosslessly) {
       EXPECT_EQ(bytes, records[i].bytes);
     }
   }
+}
+
+// A member name 1,100 folders deep, then a Japanese one, with few handles to
+// spare: the deep name holds a folder handle or two, not one per level, and
+// every name after it is still converted, on disk and in the messages. With
+// fewer handles still, the deep name fails alone.
+TEST(ToolExtract, DeepNameLeavesTheNamesAfterItConverted) {
+  std::string deep;
+  std::string deep_path = "data";
+  // Wine takes minutes over a thousand levels; 200 are still far past the
+  // handles a tree keeps open.
+  const int levels = runs_windows_build() ? 200 : 1100;
+  for (int i = 0; i < levels; ++i) {
+    deep += "d\\";
+    deep_path += "/d";
+  }
+  const std::vector<Node> nodes =
+      game(rec(deep + "f.txt", "0", "1") + rec(name("ぱ.txt"), "1", "1"), "AB");
+  RunOptions options;
+  if (!runs_windows_build()) options.open_files_limit = 64;
+  {
+    SCOPED_TRACE("bcdtool extract");
+    Sandbox box;
+    box.lay_out(box.root(), nodes);
+    RunResult r = bcdtool({"extract", "../src"}, box.work(), options);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, summary(1, 2, 2, 0));
+    EXPECT_TRUE(r.out.ends_with(shown("data/ぱ.txt\n")))
+        << r.out.substr(r.out.size() > 40 ? r.out.size() - 40 : 0);
+    EXPECT_TRUE(fs::is_regular_file(box.work() / (deep_path + "/f.txt")));
+    EXPECT_EQ(read_tree(box.work() / "data").at("ぱ.txt"), "B");
+  }
+  if (!runs_windows_build()) {
+    SCOPED_TRACE("so few handles that the deep name cannot have its folders");
+    Sandbox box;
+    box.lay_out(box.root(), nodes);
+    RunResult r = bcdtool({"extract", "../src"}, box.work(), {.open_files_limit = 12});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.starts_with("ディレクトリを作成できません [data/d/d/d/")) << r.err;
+    EXPECT_TRUE(r.err.ends_with("]\n" + summary(1, 1, 1, 1))) << r.err;
+    EXPECT_EQ(r.out, "data/ぱ.txt\n");
+    EXPECT_EQ(read_tree(box.work() / "data").at("ぱ.txt"), "B");
+  }
+  {
+    SCOPED_TRACE("bcdunpack, which drops the folders");
+    Sandbox box;
+    box.lay_out(box.root(), nodes);
+    RunResult r = run_tool({"../src"}, box.work(), options);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(sjis(" ファイル名 [ぱ.txt]\tサイズ [1]\r\n")), std::string::npos) << r.out;
+    EXPECT_EQ(read_tree(box.work() / "data"), (Tree{{"f.txt", "A"}, {"ぱ.txt", "B"}}));
+  }
+}
+
+// Names that Windows refuses: there, extraction refuses them and so does
+// test, each a problem; elsewhere extraction writes them and test warns of
+// each, with status 0 (the games are Windows games). The names that are
+// fine hold 0x7C and 0x5C as second bytes of a character.
+TEST(ToolTest, NamesWindowsRefuses) {
+  struct Name {
+    std::string bytes;  // as the list writes it
+    std::string shown;  // as a message shows it
+  };
+  const std::vector<Name> refused = {
+      {"bg\\what?.txt", "bg\\what?.txt"},
+      {"a|b\\c.txt", "a|b\\c.txt"},
+      {"x<y.txt", "x<y.txt"},
+      {"x>y.txt", "x>y.txt"},
+      {"q\"q.txt", "q\"q.txt"},
+      {"star*.txt", "star*.txt"},
+      {"tab\t.txt", "tab\t.txt"},
+      {"ctl\x01.txt", "ctl\\x01.txt"},
+      {"lone\x82", "lone\\x82"},
+      {"bg\\unassigned\x85\x40.txt", "bg\\unassigned\\x85\\x40.txt"}};
+  const std::vector<std::string> fine = {name("−.txt"), name("ソ\\表.txt"), "ok.txt"};
+  std::string records;
+  for (const Name& n : refused) records += rec(n.bytes, "0", "1");
+  for (const std::string& n : fine) records += rec(n, "0", "1");
+  const int total = static_cast<int>(refused.size() + fine.size());
+  const int refused_count = static_cast<int>(refused.size());
+
+  Sandbox box;
+  box.lay_out(box.root(), game(records, "A"));
+  RunResult test = bcdtool({"test", "../src"}, box.work());
+  RunResult extract = bcdtool({"extract", "../src"}, box.work());
+  const std::string list = "[" + in_src("data.bcl") + "] ";
+  if (runs_windows_build()) {
+    EXPECT_EQ(test.status, 2);
+    EXPECT_NE(test.err.find(summary(1, total, total - refused_count, refused_count)),
+              std::string::npos)
+        << test.err;
+    EXPECT_EQ(extract.status, 2);
+  } else {
+    EXPECT_EQ(test.status, 0) << test.err;
+    EXPECT_NE(test.err.find(summary(1, total, total, 0)), std::string::npos) << test.err;
+    EXPECT_EQ(extract.status, 0) << extract.err;
+    EXPECT_TRUE(fs::is_regular_file(box.work() / "data/bg/what?.txt"));
+  }
+  const std::string line = runs_windows_build() ? "使用できないファイル名です "
+                                                : "警告: Windows では使用できないファイル名です ";
+  for (const Name& n : refused) {
+    const std::string expected = line + list + "[" + n.shown + "]\n";
+    EXPECT_NE(test.err.find(expected), std::string::npos) << expected << "in:\n" << test.err;
+    if (runs_windows_build()) {
+      EXPECT_NE(extract.err.find(expected), std::string::npos) << expected << "in:\n"
+                                                               << extract.err;
+    }
+  }
+  auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+  EXPECT_EQ(lines(test.err), refused_count + 1) << test.err;
+  EXPECT_EQ(extract.err.find("警告"), std::string::npos) << "extraction warns of nothing";
+  EXPECT_EQ(lines(extract.out), runs_windows_build() ? total - refused_count : total);
+}
+
+// Every double-byte code that the code page maps to the same character as
+// another code (found with the tool's own converter: to UTF-8 and back)
+// shows its name with its bytes, so the JSON listing loses nothing; the code
+// each of those converts back to, and a slash where the list wrote one,
+// come out as they are written.
+TEST(ToolList, JsonKeepsTheBytesOfCodesTheCodePageMapsTwice) {
+  std::vector<std::string> twice;
+  std::set<std::string> back_codes;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
+      std::optional<std::string> back =
+          bcd::platform::shift_jis_form(bcd::platform::native_form(code));
+      if (back && *back != code) {
+        twice.push_back(code);
+        back_codes.insert(*back);
+      }
+    }
+  }
+  for (std::string code : {"\x87\x90", "\xED\x40", "\xEE\xF9", "\xFA\x54"}) {
+    ASSERT_NE(std::find(twice.begin(), twice.end(), code), twice.end()) << "the converter finds";
+  }
+  std::map<std::string, bool> names;  // the list's bytes: whether the JSON holds them
+  for (const std::string& code : twice) names[code + ".txt"] = true;
+  for (const std::string& code : back_codes) names[code + ".txt"] = false;
+  names["bg/a.txt"] = true;
+  names["bg\\b.txt"] = false;
+  std::string records;
+  for (const auto& [bytes, kept] : names) records += rec(bytes, "0", "1");
+  Sandbox box;
+  box.lay_out(box.root(), game(records, "A"));
+  RunResult r = bcdtool({"list", "--json", "../src/data.bcl"}, box.work());
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::size_t start = 0;
+  auto expected = names.begin();
+  for (std::size_t end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    ASSERT_NE(expected, names.end()) << "more lines than records";
+    SCOPED_TRACE(expected->first);
+    nlohmann::json line = nlohmann::json::parse(r.out.substr(start, end - start));
+    ASSERT_EQ(line.contains("name_bytes"), expected->second) << line.dump();
+    if (expected->second) {
+      std::string bytes;
+      std::string hex = line.at("name_bytes");
+      for (std::size_t k = 0; k + 1 < hex.size(); k += 2) {
+        bytes += static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16));
+      }
+      EXPECT_EQ(bytes, expected->first);
+    }
+    ++expected;
+  }
+  EXPECT_EQ(expected, names.end()) << "fewer lines than records";
 }
 
 }  // namespace

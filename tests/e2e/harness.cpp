@@ -323,6 +323,11 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
                    static_cast<rlim_t>(options.file_size_limit)};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (options.open_files_limit > 0) {
+      rlimit limit{static_cast<rlim_t>(options.open_files_limit),
+                   static_cast<rlim_t>(options.open_files_limit)};
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
     if (options.without_privileges) drop_file_privileges();
     for (const std::string& setting : options.environment) {
       ::putenv(const_cast<char*>(setting.c_str()));

@@ -60,6 +60,7 @@ enum class Tool { unpack, pack, tool };
 struct RunOptions {
   Tool tool = Tool::unpack;   // bcdpack: BCDPACK, bcdtool: BCDTOOL, else the build's own
   off_t file_size_limit = 0;  // RLIMIT_FSIZE for the tool, SIGXFSZ ignored; 0: none
+  int open_files_limit = 0;   // RLIMIT_NOFILE for the tool; 0: as the tests have it
   int timeout_seconds = 0;    // the tool is killed after this long; 0: no limit
   // Root without the rights to pass over file modes, as a plain user runs it.
   bool without_privileges = false;

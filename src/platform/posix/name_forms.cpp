@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/sjis.h"
+#include "platform/posix/cp932_iconv.h"
 #include "platform/posix/fs_name.h"
 
 namespace bcd::platform {
@@ -17,6 +19,15 @@ std::optional<std::string> shift_jis_form(std::string_view native_name) {
 
 std::string native_form(std::string_view shift_jis_name) {
   return posix::fs_name(shift_jis(shift_jis_name));
+}
+
+bool is_shift_jis_text(std::string_view bytes) {
+  return sjis::is_well_formed(bytes) &&
+         posix::converted(posix::Direction::cp932_to_utf8, bytes).has_value();
+}
+
+bool refuses_windows_names() {
+  return false;
 }
 
 std::string name_key(std::string_view native_name) {

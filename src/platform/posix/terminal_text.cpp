@@ -1,30 +1,11 @@
 #include "platform/posix/terminal_text.h"
 
-#include <iconv.h>
-
 #include "common/sjis.h"
+#include "platform/posix/cp932_iconv.h"
 #include "platform/shown_escaped.h"
 
 namespace bcd::platform::posix {
 namespace {
-
-// One CP932 character (one or two bytes) as UTF-8; empty when it has none,
-// or when this system cannot convert CP932 at all.
-std::string cp932_char_to_utf8(std::string_view ch) {
-  static iconv_t converter = iconv_open("UTF-8", "CP932");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return {};
-  iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  char buffer[8];  // a CP932 character is at most 3 UTF-8 bytes
-  char* src = const_cast<char*>(ch.data());
-  std::size_t src_left = ch.size();
-  char* dst = buffer;
-  std::size_t dst_left = sizeof buffer;
-  if (iconv(converter, &src, &src_left, &dst, &dst_left) == static_cast<std::size_t>(-1) ||
-      src_left != 0) {
-    return {};
-  }
-  return std::string(buffer, sizeof buffer - dst_left);
-}
 
 // A character's bytes as they are, unless the terminal would act on it.
 void append_shown(std::string& out, char32_t c, std::string_view bytes) {
@@ -46,11 +27,11 @@ void append_shift_jis(std::string& out, std::string_view bytes) {
       append_shown(out, first, ch);
       continue;
     }
-    std::string utf8 = cp932_char_to_utf8(ch);
-    if (utf8.empty()) {
+    std::optional<std::string> utf8 = converted(Direction::cp932_to_utf8, ch);
+    if (!utf8 || utf8->empty()) {
       append_escaped(out, ch);
     } else {
-      out += utf8;  // CP932 has no control characters above ASCII
+      out += *utf8;  // CP932 has no control characters above ASCII
     }
   }
 }

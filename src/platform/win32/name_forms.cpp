@@ -47,6 +47,14 @@ std::string native_form(std::string_view shift_jis_name) {
   return win32::utf8_from_wide(*stored);
 }
 
+bool is_shift_jis_text(std::string_view bytes) {
+  return win32::wide_from_shift_jis(bytes).has_value();
+}
+
+bool refuses_windows_names() {
+  return true;
+}
+
 std::string name_key(std::string_view native_name) {
   std::optional<std::wstring> wide = win32::wide_from_utf8(native_name);
   std::optional<std::wstring> upper = wide ? upper_case(*wide) : std::nullopt;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/sjis.h"
+#include "path/windows_names.h"
 #include "platform/win32/wide_text.h"
 
 namespace bcd::platform::win32 {
@@ -23,7 +24,7 @@ bool is_port_digit(wchar_t c) {
 }
 
 bool is_refused_in_names(wchar_t c) {
-  return c < 0x20 || std::wstring_view(L"<>:\"/\\|?*").find(c) != std::wstring_view::npos;
+  return is_refused_in_windows_names(static_cast<char32_t>(c));
 }
 
 bool is_separator_byte(char c) {

@@ -16,25 +16,6 @@ bool is_ascii(std::string_view bytes) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool is_single_byte_character(unsigned char b) {
-  return b < 0x80 || (b >= 0xA1 && b <= 0xDF);
-}
-
-// Whether every character is a single byte of code page 932 or a lead byte
-// with a byte that may follow it. The system's own table decides the rest
-// (which double-byte codes are assigned); these bytes it maps differently
-// from one version to the next, or to private-use characters.
-bool is_well_formed_shift_jis(std::string_view bytes) {
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    std::size_t length = sjis::char_length(bytes, pos);
-    if (length == 1 && !is_single_byte_character(static_cast<unsigned char>(bytes[pos]))) {
-      return false;
-    }
-    pos += length;
-  }
-  return true;
-}
-
 std::wstring ascii_widened(std::string_view bytes) {
   return std::wstring(bytes.begin(), bytes.end());
 }
@@ -101,7 +82,7 @@ Decoded decode_utf8(std::string_view bytes, std::size_t pos) {
 
 std::optional<std::wstring> wide_from_shift_jis(std::string_view bytes) {
   if (is_ascii(bytes)) return ascii_widened(bytes);
-  if (!is_well_formed_shift_jis(bytes)) return std::nullopt;
+  if (!sjis::is_well_formed(bytes)) return std::nullopt;
   int size = static_cast<int>(bytes.size());
   int length = ::MultiByteToWideChar(kShiftJisCodePage, MB_ERR_INVALID_CHARS, bytes.data(), size,
                                      nullptr, 0);
