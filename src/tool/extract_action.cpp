@@ -41,6 +41,7 @@ void Extraction::begin_list(const ListContext& list) {
   title_ = output_directory_name(list.archive_name);
   archive_.emplace(*list.archive);
   inputs_ = inputs_in_use(list.source_dir, *list.list_file, *list.archive, scan_inputs_);
+  lists_.push_back({list.shown_list, list.archive->id()});
 }
 
 // The archive's folder, then the name's parts: all of them, or its last.
@@ -63,34 +64,46 @@ constexpr std::uint32_t kFolder = 0x80000000U;
 
 // The record whose file is this member's path or one of its folders, or
 // whose folder is this member's path; takes the paths for `index` as it goes.
-std::optional<std::uint32_t> Extraction::record_in_the_way(const std::vector<std::string>& parts,
-                                                           std::uint32_t index) {
-  std::string key;
-  add_to_key(key, parts.front());  // the archive's folder: never a member's file
+std::optional<Extraction::InTheWay> Extraction::record_in_the_way(
+    const std::vector<std::string>& parts, std::uint32_t index) {
+  key_.clear();
+  add_to_key(key_, parts.front());  // the archive's folder: never a member's file
   for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
-    add_to_key(key, parts[i]);
-    std::optional<std::uint32_t> first =
-        taken_.take(std::hash<std::string>{}(key), index | kFolder);
-    if (first && !(*first & kFolder)) return first;
+    add_to_key(key_, parts[i]);
+    std::optional<std::uint32_t> first = taken_.take(key_, index | kFolder);
+    if (first && !(*first & kFolder)) return InTheWay{*first, false};
   }
-  add_to_key(key, parts.back());
-  std::optional<std::uint32_t> first = taken_.take(std::hash<std::string>{}(key), index);
-  if (first) return *first & ~kFolder;
+  add_to_key(key_, parts.back());
+  std::optional<std::uint32_t> first = taken_.take(key_, index);
+  if (first) return InTheWay{*first & ~kFolder, !(*first & kFolder)};
   return std::nullopt;
 }
 
-bool Extraction::is_first_for_its_path(const std::vector<std::string>& parts,
-                                       std::string_view name) {
-  auto index = static_cast<std::uint32_t>(name_at_.size());
-  name_at_.push_back({names_.size(), name.size()});
+Extraction::PathTaken Extraction::take_path(const std::vector<std::string>& parts,
+                                            const ListRecord& record) {
+  auto index = static_cast<std::uint32_t>(takers_.size());
+  std::string_view name = record.entry_name();
+  auto list = static_cast<std::uint32_t>(lists_.size() - 1);
+  takers_.push_back({names_.size(), static_cast<std::uint32_t>(name.size()), list, *record.offset(),
+                     *record.size()});
   names_ += name;
-  std::optional<std::uint32_t> first = record_in_the_way(parts, index);
-  if (!first) return true;
-  NameAt at = name_at_[*first];
-  std::string_view first_name = std::string_view(names_).substr(at.offset, at.length);
-  print_diagnostic(msg::kToolSamePath, {shift_jis(first_name), shift_jis(name)});
+  std::optional<InTheWay> first = record_in_the_way(parts, index);
+  if (!first) return PathTaken::first;
+  const Taker& taker = takers_[first->index];
+  const Taker& self = takers_.back();
+  // The same bytes of the same archive at the same path, as two lists over
+  // one archive give them: one file, whichever list named it first.
+  const std::optional<platform::FileId>& archive = lists_[taker.list].archive;
+  if (first->same_file && archive && archive == lists_[list].archive &&
+      taker.offset == self.offset && taker.size == self.size) {
+    return PathTaken::shared;
+  }
+  std::string_view first_name =
+      std::string_view(names_).substr(taker.name_offset, taker.name_length);
+  print_diagnostic(msg::kToolSamePath, {native(lists_[taker.list].shown), shift_jis(first_name),
+                                        native(lists_[list].shown), shift_jis(name)});
   status_.fail();
-  return false;
+  return PathTaken::clash;
 }
 
 void Extraction::write(const platform::OutputDirectory& dir, const std::string& file,
@@ -140,7 +153,7 @@ void Extraction::record(const ListContext& list, const ListRecord& record) {
   if (!parts) return;
   std::string shown_path = joined_shown(*parts);
   MessageArg shown = {native(shown_prefix_), shift_jis(shown_path)};
-  if (!is_first_for_its_path(*parts, record.entry_name())) return;
+  if (take_path(*parts, record) != PathTaken::first) return;
   std::string file = std::move(parts->back());
   parts->pop_back();
   const platform::OutputDirectory* dir = tree_.folder(*parts, inputs_.source_dir);

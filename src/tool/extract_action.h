@@ -38,9 +38,16 @@ class Extraction final : public WalkAction {
  private:
   std::optional<std::vector<std::string>> target_parts(const ListContext& list,
                                                        const ListRecord& record);
-  bool is_first_for_its_path(const std::vector<std::string>& parts, std::string_view name);
-  std::optional<std::uint32_t> record_in_the_way(const std::vector<std::string>& parts,
-                                                 std::uint32_t index);
+  // Whether the member's path is its own, already the file of a record
+  // with the same bytes (one file, written once), or a clash.
+  enum class PathTaken { first, shared, clash };
+  PathTaken take_path(const std::vector<std::string>& parts, const ListRecord& record);
+  struct InTheWay {
+    std::uint32_t index;  // of the record
+    bool same_file;       // its file is this member's whole path
+  };
+  std::optional<InTheWay> record_in_the_way(const std::vector<std::string>& parts,
+                                            std::uint32_t index);
   void write(const platform::OutputDirectory& dir, const std::string& file,
              const ListRecord& record, const MessageArg& shown);
 
@@ -54,16 +61,27 @@ class Extraction final : public WalkAction {
   std::optional<ArchiveReader> archive_;
   std::vector<platform::FileId> scan_inputs_;
   InputsInUse inputs_;
+  // Each list of the run: its name for a message about two records, and the
+  // identity of its archive, which tells two lists over one archive.
+  struct ListSeen {
+    std::string shown;  // native
+    std::optional<platform::FileId> archive;
+  };
+  std::vector<ListSeen> lists_;
   // Each path written to, and each folder of those paths (its index marked
-  // with kFolder), with where the name of the record that took it lies in
-  // names_ (one string for all, not one per member).
-  struct NameAt {
-    std::size_t offset;
-    std::size_t length;
+  // with kFolder), with the record that took it: where its name lies in
+  // names_ (one string for all, not one per member), its list and its bytes.
+  struct Taker {
+    std::size_t name_offset;
+    std::uint32_t name_length;
+    std::uint32_t list;
+    std::int32_t offset;
+    std::int32_t size;
   };
   TakenPaths taken_;
-  std::vector<NameAt> name_at_;
+  std::vector<Taker> takers_;
   std::string names_;
+  std::string key_;  // the member's key, built anew in one buffer for each
 };
 
 }  // namespace bcd::tool
