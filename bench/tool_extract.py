@@ -55,7 +55,7 @@ def main():
             name, _, binary = spec.partition("=")
             if not binary or name in tools:
                 ap.error(f"--tool {spec}: give NAME=BIN, each NAME once")
-            tools[name] = [str(Path(binary).resolve()), "extract", "-q", w["game"]]
+            tools[name] = [str(Path(binary).resolve()), "extract", w["game"]]
         warm = {t: fresh(work / f"warm-{i}") for i, t in enumerate(tools)}
         for t, argv in tools.items():
             timed(argv, warm[t])

@@ -19,4 +19,8 @@ std::string native_form(std::string_view shift_jis_name);
 // case makes no difference).
 std::string name_key(std::string_view native_name);
 
+// Appends name_key(native_form(shift_jis_name)) to `key`: for the plain
+// ASCII names most members have, without the two strings between.
+void append_name_key(std::string& key, std::string_view shift_jis_name);
+
 }  // namespace bcd::platform

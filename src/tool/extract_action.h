@@ -36,28 +36,34 @@ class Extraction final : public WalkAction {
   void record(const ListContext& list, const ListRecord& record) override;
 
  private:
-  std::optional<std::vector<std::string>> target_parts(const ListContext& list,
-                                                       const ListRecord& record);
+  bool target_parts(const ListContext& list, const ListRecord& record);
   // Whether the member's path is its own, already the file of a record
   // with the same bytes (one file, written once), or a clash.
   enum class PathTaken { first, shared, clash };
-  PathTaken take_path(const std::vector<std::string>& parts, const ListRecord& record);
+  // A member's bytes in its archive, read from its record once.
+  struct Bytes {
+    std::int32_t offset;
+    std::int32_t size;
+  };
+  PathTaken take_path(const std::vector<std::string>& parts, std::string_view name, Bytes bytes);
   struct InTheWay {
     std::uint32_t index;  // of the record
     bool same_file;       // its file is this member's whole path
   };
   std::optional<InTheWay> record_in_the_way(const std::vector<std::string>& parts,
                                             std::uint32_t index);
-  void write(const platform::OutputDirectory& dir, const std::string& file,
-             const ListRecord& record, const MessageArg& shown);
+  void write(const platform::OutputDirectory& dir, const std::string& file, Bytes bytes,
+             const MessageArg& shown);
 
   const ExtractOptions& options_;
   PatternMatcher& matcher_;
   RunStatus& status_;
   ProgressLine* progress_;
   OutputTree tree_;
-  std::string shown_prefix_;  // native: DIR and a separator, unless DIR is "."
-  std::string title_;         // Shift_JIS: the list's archive folder
+  std::string shown_prefix_;        // native: DIR and a separator, unless DIR is "."
+  std::string title_;               // Shift_JIS: the list's archive folder
+  std::string title_key_;           // its key, the start of every key of the list
+  std::vector<std::string> parts_;  // the member's path: title_, then its name's parts
   std::optional<ArchiveReader> archive_;
   std::vector<platform::FileId> scan_inputs_;
   InputsInUse inputs_;
@@ -75,8 +81,7 @@ class Extraction final : public WalkAction {
     std::size_t name_offset;
     std::uint32_t name_length;
     std::uint32_t list;
-    std::int32_t offset;
-    std::int32_t size;
+    Bytes bytes;
   };
   TakenPaths taken_;
   std::vector<Taker> takers_;
