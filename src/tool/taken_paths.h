@@ -31,8 +31,10 @@ class TakenPaths {
  private:
   struct Slot {
     std::uint64_t hash = 0;
-    std::size_t offset = 0;    // of the key in keys_
-    std::uint32_t length = 0;  // a key comes from one line of a list: 64 KiB at most
+    std::size_t offset = 0;  // of the key in keys_
+    // A key is an archive's folder and a member's name, each from one line
+    // of a list (64 KiB at most), in their native forms: far below 4 GiB.
+    std::uint32_t length = 0;
     std::uint32_t index = 0;
     bool used = false;
   };
