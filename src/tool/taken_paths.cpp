@@ -1,19 +1,34 @@
 #include "tool/taken_paths.h"
 
+#include <cstring>
+
 namespace bcd::tool {
 
-// FNV-1a over the bytes, then a multiply-xorshift finish so that the low
-// bits the table masks depend on every byte of the key.
+namespace {
+
+std::uint64_t mixed(std::uint64_t hash, std::uint64_t word) {
+  hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
+  return hash ^ (hash >> 32);
+}
+
+}  // namespace
+
+// Eight bytes a step, each mixed in by a multiply and a shift, so that the
+// low bits the table masks depend on every byte of the key; a key's length
+// goes in first, so that trailing zero bytes count. Its values may differ
+// between platforms: none is kept.
 std::uint64_t path_hash(std::string_view key) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (char c : key) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 0x100000001b3ULL;
+  std::uint64_t hash = 0x9e3779b97f4a7c15ULL ^ key.size();
+  std::size_t pos = 0;
+  for (; key.size() - pos >= 8; pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, key.data() + pos, 8);
+    hash = mixed(hash, word);
   }
-  hash ^= hash >> 32;
-  hash *= 0xd6e8feb86659fd93ULL;
-  hash ^= hash >> 32;
-  return hash;
+  std::uint64_t tail = 0;
+  if (pos < key.size()) std::memcpy(&tail, key.data() + pos, key.size() - pos);
+  hash = mixed(hash, tail);
+  return mixed(hash, hash >> 29);
 }
 
 std::optional<std::uint32_t> TakenPaths::take(std::string_view key, std::uint32_t index) {
