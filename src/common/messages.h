@@ -473,10 +473,11 @@ inline constexpr std::string_view kToolWindowsRefusesName =
     "\x82\xC5\x82\xCD\x8Eg\x97p\x82\xC5\x82\xAB\x82\xC8\x82\xA2\x83t\x83@\x83"
     "C\x83\x8B\x96\xBC\x82\xC5\x82\xB7 [%s] [%s]\n";
 // page: bcdtool
-// "同じファイル名のエントリです [%s] [%s]\n"
+// "同じファイル名のエントリです [%s] [%s] [%s] [%s]\n"
 inline constexpr std::string_view kToolSamePath =
     "\x93\xAF\x82\xB6\x83t\x83@\x83"
-    "C\x83\x8B\x96\xBC\x82\xCC\x83G\x83\x93\x83g\x83\x8A\x82\xC5\x82\xB7 [%s] [%s]\n";
+    "C\x83\x8B\x96\xBC\x82\xCC\x83G\x83\x93\x83g\x83\x8A\x82\xC5\x82\xB7 [%s] [%s] [%s] "
+    "[%s]\n";
 // page: bcdtool
 // "一致するエントリがありません [%s]\n"
 inline constexpr std::string_view kToolNoMatch =

@@ -25,6 +25,10 @@ std::string ascii_upper(std::string_view s) {
 bool is_device(std::string_view part) {
   static constexpr std::array<std::string_view, 6> kPlain = {"CON", "PRN",    "AUX",
                                                              "NUL", "CONIN$", "CONOUT$"};
+  // Every device name starts with one of these letters: most names are
+  // told apart here, without the copy below.
+  char first = part.empty() ? '\0' : static_cast<char>(part[0] & ~0x20);
+  if (first != 'C' && first != 'P' && first != 'A' && first != 'N' && first != 'L') return false;
   std::string base = ascii_upper(part.substr(0, part.find('.')));
   base.erase(base.find_last_not_of(' ') + 1);
   if (std::find(kPlain.begin(), kPlain.end(), base) != kPlain.end()) return true;

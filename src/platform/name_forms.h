@@ -27,4 +27,8 @@ bool is_shift_jis_text(std::string_view bytes);
 // extraction here refuses them, where elsewhere it writes them.
 bool refuses_windows_names();
 
+// Appends name_key(native_form(shift_jis_name)) to `key`: for the plain
+// ASCII names most members have, without the two strings between.
+void append_name_key(std::string& key, std::string_view shift_jis_name);
+
 }  // namespace bcd::platform

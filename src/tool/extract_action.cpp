@@ -39,23 +39,27 @@ Extraction::Extraction(const ExtractOptions& options, PatternMatcher& matcher, R
 
 void Extraction::begin_list(const ListContext& list) {
   title_ = output_directory_name(list.archive_name);
+  parts_.assign(1, title_);
+  title_key_.clear();
+  add_to_key(title_key_, title_);
   archive_.emplace(*list.archive);
   inputs_ = inputs_in_use(list.source_dir, *list.list_file, *list.archive, scan_inputs_);
+  lists_.push_back({list.shown_list, list.archive->id()});
 }
 
-// The archive's folder, then the name's parts: all of them, or its last.
-std::optional<std::vector<std::string>> Extraction::target_parts(const ListContext& list,
-                                                                 const ListRecord& record) {
-  std::vector<std::string> parts = {title_};
+// Into parts_, after the archive's folder: the name's parts, all of them or
+// its last. The one vector serves every member: no allocation for each.
+bool Extraction::target_parts(const ListContext& list, const ListRecord& record) {
+  parts_.resize(1);
   if (options_.flat) {
-    parts.push_back(record.file_name());
-  } else {
-    std::optional<MemberPath> path = path_inside_folder(list, record, status_);
-    if (!path) return std::nullopt;
-    parts.insert(parts.end(), std::make_move_iterator(path->parts.begin()),
-                 std::make_move_iterator(path->parts.end()));
+    parts_.push_back(record.file_name());
+    return true;
   }
-  return parts;
+  std::optional<MemberPath> path = path_inside_folder(list, record, status_);
+  if (!path) return false;
+  parts_.insert(parts_.end(), std::make_move_iterator(path->parts.begin()),
+                std::make_move_iterator(path->parts.end()));
+  return true;
 }
 
 // A path taken as a member's folder, told from one taken as a member's file.
@@ -63,43 +67,51 @@ constexpr std::uint32_t kFolder = 0x80000000U;
 
 // The record whose file is this member's path or one of its folders, or
 // whose folder is this member's path; takes the paths for `index` as it goes.
-std::optional<std::uint32_t> Extraction::record_in_the_way(const std::vector<std::string>& parts,
-                                                           std::uint32_t index) {
-  std::string key;
-  add_to_key(key, parts.front());  // the archive's folder: never a member's file
+std::optional<Extraction::InTheWay> Extraction::record_in_the_way(
+    const std::vector<std::string>& parts, std::uint32_t index) {
+  key_ = title_key_;  // the archive's folder: never a member's file
   for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
-    add_to_key(key, parts[i]);
-    std::optional<std::uint32_t> first =
-        taken_.take(std::hash<std::string>{}(key), index | kFolder);
-    if (first && !(*first & kFolder)) return first;
+    add_to_key(key_, parts[i]);
+    std::optional<std::uint32_t> first = taken_.take(key_, index | kFolder);
+    if (first && !(*first & kFolder)) return InTheWay{*first, false};
   }
-  add_to_key(key, parts.back());
-  std::optional<std::uint32_t> first = taken_.take(std::hash<std::string>{}(key), index);
-  if (first) return *first & ~kFolder;
+  add_to_key(key_, parts.back());
+  std::optional<std::uint32_t> first = taken_.take(key_, index);
+  if (first) return InTheWay{*first & ~kFolder, !(*first & kFolder)};
   return std::nullopt;
 }
 
-bool Extraction::is_first_for_its_path(const std::vector<std::string>& parts,
-                                       std::string_view name) {
-  auto index = static_cast<std::uint32_t>(name_at_.size());
-  name_at_.push_back({names_.size(), name.size()});
+Extraction::PathTaken Extraction::take_path(const std::vector<std::string>& parts,
+                                            std::string_view name, Bytes bytes) {
+  auto index = static_cast<std::uint32_t>(takers_.size());
+  auto list = static_cast<std::uint32_t>(lists_.size() - 1);
+  takers_.push_back({names_.size(), static_cast<std::uint32_t>(name.size()), list, bytes});
   names_ += name;
-  std::optional<std::uint32_t> first = record_in_the_way(parts, index);
-  if (!first) return true;
-  NameAt at = name_at_[*first];
-  std::string_view first_name = std::string_view(names_).substr(at.offset, at.length);
-  print_diagnostic(msg::kToolSamePath, {shift_jis(first_name), shift_jis(name)});
+  std::optional<InTheWay> first = record_in_the_way(parts, index);
+  if (!first) return PathTaken::first;
+  const Taker& taker = takers_[first->index];
+  // The same bytes of the same archive at the same path, as two lists over
+  // one archive give them: one file, whichever list named it first.
+  const std::optional<platform::FileId>& archive = lists_[taker.list].archive;
+  if (first->same_file && archive && archive == lists_[list].archive &&
+      taker.bytes.offset == bytes.offset && taker.bytes.size == bytes.size) {
+    return PathTaken::shared;
+  }
+  std::string_view first_name =
+      std::string_view(names_).substr(taker.name_offset, taker.name_length);
+  print_diagnostic(msg::kToolSamePath, {native(lists_[taker.list].shown), shift_jis(first_name),
+                                        native(lists_[list].shown), shift_jis(name)});
   status_.fail();
-  return false;
+  return PathTaken::clash;
 }
 
-void Extraction::write(const platform::OutputDirectory& dir, const std::string& file,
-                       const ListRecord& record, const MessageArg& shown) {
-  std::int32_t size = *record.size();
+void Extraction::write(const platform::OutputDirectory& dir, const std::string& file, Bytes bytes,
+                       const MessageArg& shown) {
+  std::int32_t size = bytes.size;
   WhenExisting existing =
       options_.existing == Existing::overwrite ? WhenExisting::replace : WhenExisting::keep;
-  MemberWrite outcome = write_member(dir, shift_jis(file), inputs_.files, existing,
-                                     *record.offset(), size, *archive_);
+  MemberWrite outcome =
+      write_member(dir, shift_jis(file), inputs_.files, existing, bytes.offset, size, *archive_);
   switch (outcome) {
     case MemberWrite::exists:
       ++status_.existing;
@@ -136,23 +148,23 @@ void Extraction::write(const platform::OutputDirectory& dir, const std::string& 
 void Extraction::record(const ListContext& list, const ListRecord& record) {
   if (!matcher_.wants_all() && !matcher_.wants(shown_name(record))) return;
   if (!record_is_readable(list, record, status_)) return;
-  std::optional<std::vector<std::string>> parts = target_parts(list, record);
-  if (!parts) return;
-  std::string shown_path = joined_shown(*parts);
+  if (!target_parts(list, record)) return;
+  std::string shown_path = joined_shown(parts_);
   MessageArg shown = {native(shown_prefix_), shift_jis(shown_path)};
-  if (!is_first_for_its_path(*parts, record.entry_name())) return;
-  std::string file = std::move(parts->back());
-  parts->pop_back();
-  const platform::OutputDirectory* dir = tree_.folder(*parts, inputs_.source_dir);
+  Bytes bytes = {*record.offset(), *record.size()};
+  if (take_path(parts_, record.entry_name(), bytes) != PathTaken::first) return;
+  std::string file = std::move(parts_.back());
+  parts_.pop_back();
+  const platform::OutputDirectory* dir = tree_.folder(parts_, inputs_.source_dir);
   if (!dir) {
     if (!tree_.root_failed()) {
-      std::string folder = joined_shown(*parts);
+      std::string folder = joined_shown(parts_);
       print_diagnostic(msg::kCannotCreateDirectory, {{native(shown_prefix_), shift_jis(folder)}});
     }
     status_.fail();
     return;
   }
-  write(*dir, file, record, shown);
+  write(*dir, file, bytes, shown);
 }
 
 }  // namespace bcd::tool

@@ -36,34 +36,57 @@ class Extraction final : public WalkAction {
   void record(const ListContext& list, const ListRecord& record) override;
 
  private:
-  std::optional<std::vector<std::string>> target_parts(const ListContext& list,
-                                                       const ListRecord& record);
-  bool is_first_for_its_path(const std::vector<std::string>& parts, std::string_view name);
-  std::optional<std::uint32_t> record_in_the_way(const std::vector<std::string>& parts,
-                                                 std::uint32_t index);
-  void write(const platform::OutputDirectory& dir, const std::string& file,
-             const ListRecord& record, const MessageArg& shown);
+  bool target_parts(const ListContext& list, const ListRecord& record);
+  // Whether the member's path is its own, already the file of a record
+  // with the same bytes (one file, written once), or a clash.
+  enum class PathTaken { first, shared, clash };
+  // A member's bytes in its archive, read from its record once.
+  struct Bytes {
+    std::int32_t offset;
+    std::int32_t size;
+  };
+  PathTaken take_path(const std::vector<std::string>& parts, std::string_view name, Bytes bytes);
+  struct InTheWay {
+    std::uint32_t index;  // of the record
+    bool same_file;       // its file is this member's whole path
+  };
+  std::optional<InTheWay> record_in_the_way(const std::vector<std::string>& parts,
+                                            std::uint32_t index);
+  void write(const platform::OutputDirectory& dir, const std::string& file, Bytes bytes,
+             const MessageArg& shown);
 
   const ExtractOptions& options_;
   PatternMatcher& matcher_;
   RunStatus& status_;
   ProgressLine* progress_;
   OutputTree tree_;
-  std::string shown_prefix_;  // native: DIR and a separator, unless DIR is "."
-  std::string title_;         // Shift_JIS: the list's archive folder
+  std::string shown_prefix_;        // native: DIR and a separator, unless DIR is "."
+  std::string title_;               // Shift_JIS: the list's archive folder
+  std::string title_key_;           // its key, the start of every key of the list
+  std::vector<std::string> parts_;  // the member's path: title_, then its name's parts
   std::optional<ArchiveReader> archive_;
   std::vector<platform::FileId> scan_inputs_;
   InputsInUse inputs_;
+  // Each list of the run: its name for a message about two records, and the
+  // identity of its archive, which tells two lists over one archive.
+  struct ListSeen {
+    std::string shown;  // native
+    std::optional<platform::FileId> archive;
+  };
+  std::vector<ListSeen> lists_;
   // Each path written to, and each folder of those paths (its index marked
-  // with kFolder), with where the name of the record that took it lies in
-  // names_ (one string for all, not one per member).
-  struct NameAt {
-    std::size_t offset;
-    std::size_t length;
+  // with kFolder), with the record that took it: where its name lies in
+  // names_ (one string for all, not one per member), its list and its bytes.
+  struct Taker {
+    std::size_t name_offset;
+    std::uint32_t name_length;
+    std::uint32_t list;
+    Bytes bytes;
   };
   TakenPaths taken_;
-  std::vector<NameAt> name_at_;
+  std::vector<Taker> takers_;
   std::string names_;
+  std::string key_;  // the member's key, built anew in one buffer for each
 };
 
 }  // namespace bcd::tool

@@ -15,7 +15,7 @@ constexpr std::size_t kMaxOpenFolders = 32;
 }  // namespace
 
 void add_to_key(std::string& key, const std::string& part) {
-  key += platform::name_key(platform::native_form(part));
+  platform::append_name_key(key, part);
   key += '/';
 }
 

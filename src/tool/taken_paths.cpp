@@ -1,28 +1,63 @@
 #include "tool/taken_paths.h"
 
+#include <cstring>
+
 namespace bcd::tool {
 
-std::optional<std::uint32_t> TakenPaths::take(std::uint64_t key, std::uint32_t index) {
+namespace {
+
+std::uint64_t mixed(std::uint64_t hash, std::uint64_t word) {
+  hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
+  return hash ^ (hash >> 32);
+}
+
+}  // namespace
+
+// Eight bytes a step, each mixed in by a multiply and a shift, so that the
+// low bits the table masks depend on every byte of the key; a key's length
+// goes in first, so that trailing zero bytes count. Its values may differ
+// between platforms: none is kept.
+std::uint64_t path_hash(std::string_view key) {
+  std::uint64_t hash = 0x9e3779b97f4a7c15ULL ^ key.size();
+  std::size_t pos = 0;
+  for (; key.size() - pos >= 8; pos += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, key.data() + pos, 8);
+    hash = mixed(hash, word);
+  }
+  std::uint64_t tail = 0;
+  if (pos < key.size()) std::memcpy(&tail, key.data() + pos, key.size() - pos);
+  hash = mixed(hash, tail);
+  return mixed(hash, hash >> 29);
+}
+
+std::optional<std::uint32_t> TakenPaths::take(std::string_view key, std::uint32_t index) {
   if (2 * (used_ + 1) > slots_.size()) grow();
+  std::uint64_t hash = hash_(key);
   std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = key & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
     if (!slot.used) {
-      slot = {key, index, true};
+      slot = {hash, keys_.size(), static_cast<std::uint32_t>(key.size()), index, true};
+      keys_ += key;
       ++used_;
       return std::nullopt;
     }
-    if (slot.key == key) return slot.index;
+    if (slot.hash == hash && key_of(slot) == key) return slot.index;
   }
 }
 
-// Twice the slots, every key placed again: the table stays at most half full.
+// Twice the slots, every slot placed again by its kept hash: the table stays
+// at most half full, and no key is hashed or copied twice.
 void TakenPaths::grow() {
   std::vector<Slot> old(slots_.size() * 2);
   old.swap(slots_);
-  used_ = 0;
+  std::size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
-    if (slot.used) take(slot.key, slot.index);
+    if (!slot.used) continue;
+    std::size_t i = static_cast<std::size_t>(slot.hash) & mask;
+    while (slots_[i].used) i = (i + 1) & mask;
+    slots_[i] = slot;
   }
 }
 

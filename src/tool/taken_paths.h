@@ -1,31 +1,52 @@
-// The paths an extraction has written to, by 64-bit hashes of their keys,
-// in one flat table: a look costs one cache line where a node-based map
-// costs a chain of them, which shows on lists of many thousand members.
-// Two of a game's paths never meet by chance at 64 bits.
+// The paths an extraction has written to, in one flat table: a look costs
+// one cache line where a node-based map costs a chain of them, which shows
+// on lists of many thousand members. A hash only narrows the search: two
+// paths are one only when their keys are equal byte for byte, since even a
+// 64-bit hash may meet twice, and a 32-bit one does within one game.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace bcd::tool {
 
+// 64 bits on every platform, whatever the width of std::size_t.
+std::uint64_t path_hash(std::string_view key);
+
 class TakenPaths {
  public:
+  using Hash = std::uint64_t (*)(std::string_view);
+
+  // `hash` is for tests that force two keys to meet.
+  explicit TakenPaths(Hash hash = path_hash) : hash_(hash) {}
+
   // Takes `key` for the record `index`; when it was taken before, changes
   // nothing and gives the index that took it.
-  std::optional<std::uint32_t> take(std::uint64_t key, std::uint32_t index);
+  std::optional<std::uint32_t> take(std::string_view key, std::uint32_t index);
 
  private:
   struct Slot {
-    std::uint64_t key = 0;
+    std::uint64_t hash = 0;
+    std::size_t offset = 0;  // of the key in keys_
+    // A key is an archive's folder and a member's name, each from one line
+    // of a list (64 KiB at most), in their native forms: far below 4 GiB.
+    std::uint32_t length = 0;
     std::uint32_t index = 0;
     bool used = false;
   };
+  std::string_view key_of(const Slot& slot) const {
+    return {keys_.data() + slot.offset, slot.length};
+  }
   void grow();
 
+  Hash hash_;
   std::vector<Slot> slots_ = std::vector<Slot>(1024);
   std::size_t used_ = 0;
+  std::string keys_;  // every key taken, end to end: one string, not one per path
 };
 
 }  // namespace bcd::tool

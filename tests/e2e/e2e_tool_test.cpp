@@ -72,6 +72,15 @@ std::string summary(int lists, int records, int bytes, int failures) {
          "] : バイト数 [" + std::to_string(bytes) + "] : 失敗 [" + std::to_string(failures) + "]\n";
 }
 
+// Two records for one file, each named with its list: by default both of
+// data.bcl, as a scan of "../src" names it.
+std::string clash(const std::string& first, const std::string& second,
+                  const std::string& first_list = in_src("data.bcl"),
+                  const std::string& second_list = in_src("data.bcl")) {
+  return "同じファイル名のエントリです [" + first_list + "] [" + first + "] [" + second_list +
+         "] [" + second + "]\n";
+}
+
 const std::string kListing = "リスト [../src/data.bcl] アーカイブ [../src/data.bcd]\n" +
                              shown("         4          0 bg/title.bmp\n") +
                              shown("         3          4 ev/a.txt\n") +
@@ -418,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"extract", "--flat", "../src"},
                  2,
                  shown("data/a.txt\n"),
-                 {"同じファイル名のエントリです [bg\\a.txt] [ev\\a.txt]\n", summary(1, 1, 4, 1)},
+                 {clash("bg\\a.txt", "ev\\a.txt"), summary(1, 1, 4, 1)},
                  true,
                  {},
                  {{"data", "<dir>"}, {"data/a.txt", "AAAA"}}},
@@ -427,7 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"extract", "../src"},
                  2,
                  shown("data/bg/a.txt\n"),
-                 {"同じファイル名のエントリです [bg\\a.txt] [bg/a.txt]\n"},
+                 {clash("bg\\a.txt", "bg/a.txt")},
                  true,
                  {},
                  {{"data", "<dir>"}, {"data/bg", "<dir>"}, {"data/bg/a.txt", "AAAA"}}},
@@ -439,8 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"extract", "--skip-existing", "../src"},
                  2,
                  shown("data/bg/a.txt\n") + shown("data/ev\n"),
-                 {"同じファイル名のエントリです [bg\\a.txt] [bg]\n",
-                  "同じファイル名のエントリです [ev] [ev\\b.txt]\n", summary(1, 2, 7, 2)},
+                 {clash("bg\\a.txt", "bg"), clash("ev", "ev\\b.txt"), summary(1, 2, 7, 2)},
                  true,
                  {},
                  {{"data", "<dir>"},
@@ -707,13 +715,93 @@ TEST(ToolExtract, NamesEqualButForLetterCase) {
   RunResult r = bcdtool({"extract", "../src"}, box.work());
   if (runs_windows_build()) {
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("同じファイル名のエントリです [bg\\A.txt] [BG\\a.txt]\n"),
-              std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find(clash("bg\\A.txt", "BG\\a.txt")), std::string::npos) << r.err;
   } else {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_tree(box.work() / "data"),
               (Tree{{"bg", "<dir>"}, {"bg/A.txt", "AAAA"}, {"BG", "<dir>"}, {"BG/a.txt", "BBB"}}));
+  }
+}
+
+// Two lists over one archive, as a bonus list reading the main archive:
+// omake.bcl lists b.txt and bg\p.bmp (as bg/p.bmp) at the same bytes of
+// data.bcd as data.bcl, and d.txt of its own.
+std::vector<Node> shared_archive_game(const std::string& omake_records = rec("b.txt", "2", "2") +
+                                                                         rec("bg/p.bmp", "4", "3") +
+                                                                         rec("d.txt", "7", "1"),
+                                      const std::string& omake_archive = "data.bcd") {
+  return {file("src/data.bcl", kHeader + "data.bcd\r\n" + rec("a.txt", "0", "2") +
+                                   rec("b.txt", "2", "2") + rec("bg\\p.bmp", "4", "3")),
+          file("src/omake.bcl", kHeader + omake_archive + "\r\n" + omake_records),
+          file("src/data.bcd", "AABBCCCD"), file("src/old/data.bcd", "XXYYZZZW")};
+}
+
+const Tree kSharedArchiveTree = {{"data", "<dir>"},        {"data/a.txt", "AA"},
+                                 {"data/b.txt", "BB"},     {"data/bg", "<dir>"},
+                                 {"data/bg/p.bmp", "CCC"}, {"data/d.txt", "D"}};
+
+std::vector<std::string> sorted_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// A record at the same bytes of the same archive as the one that wrote its
+// path is that file: written once, counted once, no failure; and so again
+// and again with --skip-existing, which keeps every file once.
+TEST(ToolSharedArchive, SharedRecordsAreOneFile) {
+  Sandbox box;
+  box.lay_out(box.root(), shared_archive_game());
+  RunResult r = bcdtool({"extract", "-o", "x", "../src"}, box.work());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, summary(2, 4, 8, 0));
+  EXPECT_EQ(sorted_lines(r.out),
+            (std::vector<std::string>{shown("x/data/a.txt"), shown("x/data/b.txt"),
+                                      shown("x/data/bg/p.bmp"), shown("x/data/d.txt")}));
+  EXPECT_EQ(read_tree(box.work() / "x"), kSharedArchiveTree);
+
+  // Run again: each file is there once, so counted once.
+  r = bcdtool({"extract", "-o", "x", "../src"}, box.work());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(summary(2, 0, 0, 4) + "既存のファイル [4]\n"), std::string::npos) << r.err;
+
+  for (int run = 1; run <= 2; ++run) {
+    r = bcdtool({"extract", "--skip-existing", "-o", "y", "../src"}, box.work());
+    EXPECT_EQ(r.status, 0) << "run " << run << ": " << r.err;
+    EXPECT_EQ(r.err.find("同じファイル名"), std::string::npos) << r.err;
+    EXPECT_EQ(read_tree(box.work() / "y"), kSharedArchiveTree);
+  }
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, summary(2, 0, 0, 0) + "既存のファイル [4]\n");
+}
+
+// Not the same bytes, or the same offset and size of another archive whose
+// members extract to the same folder: a clash that names both lists and both
+// records, and the first record's file is written (data.bcl is read first).
+TEST(ToolSharedArchive, ClashAcrossListsNamesBoth) {
+  struct Case {
+    std::string what;
+    std::string omake_records;
+    std::string omake_archive;
+  };
+  const std::vector<Case> cases = {
+      {"other bytes", rec("b.txt", "4", "2"), "data.bcd"},
+      {"one byte more", rec("b.txt", "2", "3"), "data.bcd"},
+      {"another archive", rec("b.txt", "2", "2"), "old\\data.bcd"},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    box.lay_out(box.root(), shared_archive_game(c.omake_records, c.omake_archive));
+    RunResult r = bcdtool({"extract", "../src"}, box.work());
+    EXPECT_EQ(r.status, 2) << c.what;
+    EXPECT_EQ(r.err, clash("b.txt", "b.txt", in_src("data.bcl"), in_src("omake.bcl")) +
+                         summary(2, 3, 7, 1))
+        << c.what;
+    EXPECT_EQ(read_tree(box.work() / "data")["b.txt"], "BB") << c.what;
   }
 }
 

@@ -56,33 +56,52 @@ std::optional<std::vector<std::string>> path_parts(std::string_view name) {
 }  // namespace
 
 FolderExtraction extract_in_folders(std::string_view list, std::string_view archive) {
-  std::vector<std::string> lines = text_lines(list);
+  return extract_in_folders(std::vector<std::string_view>{list}, archive);
+}
+
+FolderExtraction extract_in_folders(const std::vector<std::string_view>& lists,
+                                    std::string_view archive) {
   FolderExtraction extraction;
   std::map<std::string, std::string>& tree = extraction.files;
+  std::map<std::string, std::pair<std::size_t, std::size_t>> bytes_of;  // offset, size
   std::set<std::string> folders;
-  for (std::size_t i = 2; i + 2 < lines.size(); ++i) {
-    if (lines[i].empty() || lines[i][0] != '[') continue;
-    std::string name = lines[i].substr(1, lines[i].find(']') - 1);
-    std::size_t offset = std::stoul(lines[i + 1]);
-    std::size_t size = std::stoul(lines[i + 2]);
-    i += 2;
-    std::optional<std::vector<std::string>> parts = path_parts(name);
-    if (!parts) continue;
-    std::string path;
-    bool blocked = false;
-    for (std::size_t p = 0; p + 1 < parts->size(); ++p) {
-      path += (*parts)[p];
-      blocked = blocked || tree.count(path);
-      path += '/';
-    }
-    path += parts->back();
-    if (tree.count(path)) extraction.shared.insert(path);
-    if (blocked || folders.count(path) || tree.count(path)) continue;
-    tree[path] = std::string(archive.substr(offset, size));
-    std::string folder = path;
-    while (folder.find('/') != std::string::npos) {
-      folder.erase(folder.rfind('/'));
-      folders.insert(folder);
+  for (std::string_view list : lists) {
+    std::vector<std::string> lines = text_lines(list);
+    for (std::size_t i = 2; i + 2 < lines.size(); ++i) {
+      if (lines[i].empty() || lines[i][0] != '[') continue;
+      std::string name = lines[i].substr(1, lines[i].find(']') - 1);
+      std::pair<std::size_t, std::size_t> bytes = {std::stoul(lines[i + 1]),
+                                                   std::stoul(lines[i + 2])};
+      i += 2;
+      std::optional<std::vector<std::string>> parts = path_parts(name);
+      if (!parts) {
+        extraction.clean = false;
+        continue;
+      }
+      std::string path;
+      bool blocked = false;
+      for (std::size_t p = 0; p + 1 < parts->size(); ++p) {
+        path += (*parts)[p];
+        blocked = blocked || tree.count(path);
+        path += '/';
+      }
+      path += parts->back();
+      if (tree.count(path)) {
+        extraction.shared.insert(path);
+        if (bytes_of[path] != bytes) extraction.clean = false;
+        continue;
+      }
+      if (blocked || folders.count(path)) {
+        extraction.clean = false;
+        continue;
+      }
+      tree[path] = std::string(archive.substr(bytes.first, bytes.second));
+      bytes_of[path] = bytes;
+      std::string folder = path;
+      while (folder.find('/') != std::string::npos) {
+        folder.erase(folder.rfind('/'));
+        folders.insert(folder);
+      }
     }
   }
   return extraction;

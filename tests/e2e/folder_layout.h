@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace e2e {
 
@@ -17,8 +18,16 @@ namespace e2e {
 struct FolderExtraction {
   std::map<std::string, std::string> files;
   std::set<std::string> shared;  // the paths that several records write
+  // No record was left out: each was written, or pointed at the same bytes
+  // (offset and size) as the record that wrote its path, so that it is the
+  // same file. The run then ends with status 0.
+  bool clean = true;
 };
 
 FolderExtraction extract_in_folders(std::string_view list, std::string_view archive);
+
+// Several lists over one archive, read in this order by one run.
+FolderExtraction extract_in_folders(const std::vector<std::string_view>& lists,
+                                    std::string_view archive);
 
 }  // namespace e2e

@@ -10,8 +10,9 @@
 // with --add: extracting that pair must give the edited tree, with the
 // original bytes wherever a file was deleted. The same games are extracted
 // in folders too, by bcdtool extract (`dir\a` as dir/a), and must pack back
-// the same way, edits, deletions and additions in subfolders included. The seeds are fixed, so a
-// failure repeats.
+// the same way, edits, deletions and additions in subfolders included. A
+// second list over the same archive shares some of its records: bcdtool
+// extract writes each file once. The seeds are fixed, so a failure repeats.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,12 +72,19 @@ class GameMaker {
   std::mt19937 random_;
 };
 
+struct Record {
+  std::string name;                           // Shift_JIS
+  std::pair<std::size_t, std::size_t> bytes;  // offset, size
+};
+
 struct Game {
   std::string list_name = "data.bcl";
   std::string archive_name;  // UTF-8
   std::string folder;        // where bcdunpack extracts it
   std::string list;          // the list file's bytes
   std::string archive;
+  std::vector<Record> records;
+  std::vector<std::pair<std::size_t, std::size_t>> placed;  // the members' bytes
 };
 
 Game make_game(GameMaker& make) {
@@ -89,7 +97,7 @@ Game make_game(GameMaker& make) {
   const std::vector<std::string> eols = {"\n", "\r\n"};
   std::string eol = make.pick(eols);
   game.list = "[BinaryCombineData]" + eol + sjis(game.archive_name) + eol;
-  std::vector<std::pair<std::size_t, std::size_t>> placed;  // offset, size
+  std::vector<std::pair<std::size_t, std::size_t>>& placed = game.placed;
   int records = make.below(12);
   for (int i = 0; i < records; ++i) {
     if (make.chance(20)) game.list += make.pick(std::vector<std::string>{"", "; note", "  "}) + eol;
@@ -104,8 +112,10 @@ Game make_game(GameMaker& make) {
       placed.push_back(bytes);
     }
     std::string line_eol = make.chance(10) ? make.pick(eols) : eol;
-    game.list += "[" + sjis(make.entry_name(make.file_name())) + "]" + line_eol +
-                 std::to_string(bytes.first) + line_eol + std::to_string(bytes.second) + eol;
+    std::string name = sjis(make.entry_name(make.file_name()));
+    game.list += "[" + name + "]" + line_eol + std::to_string(bytes.first) + line_eol +
+                 std::to_string(bytes.second) + eol;
+    game.records.push_back({name, bytes});
   }
   if (make.chance(30)) game.list += "\x1A" + make.bytes(make.below(20));
   return game;
@@ -257,6 +267,56 @@ TEST_P(PackProperty, FolderLayoutPacksBackAndEditsInSubfoldersComeBack) {
   Tree written = read_tree(box.work() / "out2");
   EXPECT_EQ(extract_in_folders(written[game.list_name], written[game.archive_name]).files,
             expected);
+}
+
+// A second list over the game's archive, as a bonus list reading the main
+// archive: records of the first list as they are (one file with them),
+// their names at other bytes (a clash) and names of its own.
+std::string second_list(GameMaker& make, const Game& game) {
+  std::string list = "[BinaryCombineData]\r\n" + sjis(game.archive_name) + "\r\n";
+  for (int i = make.below(12); i > 0; --i) {
+    Record record;
+    if (!game.records.empty() && make.chance(50)) {
+      record = make.pick(game.records);
+      if (make.chance(20)) record.bytes = make.pick(game.placed);
+    } else if (!game.placed.empty()) {
+      record = {sjis(make.entry_name(make.file_name())), make.pick(game.placed)};
+    } else {
+      continue;
+    }
+    list += "[" + record.name + "]\r\n" + std::to_string(record.bytes.first) + "\r\n" +
+            std::to_string(record.bytes.second) + "\r\n";
+  }
+  return list;
+}
+
+// Two lists over one archive, read in name order (data.bcl, then omake.bcl):
+// each file written once, a record at the same
+// bytes as the one that wrote its path no failure, and the status 0 exactly
+// when no record was left out.
+TEST_P(PackProperty, TwoListsOverOneArchiveWriteEachFileOnce) {
+  GameMaker make(GetParam());
+  Game game = make_game(make);
+  std::string omake = second_list(make, game);
+  Sandbox box;
+  box.lay_out(box.root(),
+              {file("src/" + game.list_name, game.list), file("src/omake.bcl", omake),
+               file("src/" + game.archive_name, game.archive), dir("work/" + game.folder)});
+  FolderExtraction extraction = extract_in_folders({game.list, omake}, game.archive);
+  RunResult extracted = run_tool({"extract", "-q", "../src"}, box.work(), {.tool = Tool::tool});
+  EXPECT_EQ(extracted.status, extraction.clean ? 0 : 2) << extracted.err;
+  Tree written_files = read_tree(box.work() / game.folder);
+  std::erase_if(written_files, [](const auto& entry) { return entry.second == "<dir>"; });
+  EXPECT_EQ(written_files, extraction.files) << extracted.err;
+  if (extraction.clean && !extraction.files.empty()) {
+    // Run again: every file is there once, and kept.
+    RunResult again =
+        run_tool({"extract", "--skip-existing", "../src"}, box.work(), {.tool = Tool::tool});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_NE(again.err.find("既存のファイル [" + std::to_string(extraction.files.size()) + "]"),
+              std::string::npos)
+        << again.err;
+  }
 }
 
 std::vector<unsigned> seeds() {

@@ -98,7 +98,7 @@ TEST(Messages, ReadAsTheirJapaneseText) {
       {msg::kToolBadRecord, "不正なエントリです [%s] [%s]\n"},
       {msg::kToolOutsideArchive, "アーカイブが途中で終わっています [%s] [%s]\n"},
       {msg::kToolUnsafeName, "使用できないファイル名です [%s] [%s]\n"},
-      {msg::kToolSamePath, "同じファイル名のエントリです [%s] [%s]\n"},
+      {msg::kToolSamePath, "同じファイル名のエントリです [%s] [%s] [%s] [%s]\n"},
       {msg::kToolNoMatch, "一致するエントリがありません [%s]\n"},
       {msg::kToolSummary, "リスト数 [%s] : エントリ数 [%s] : バイト数 [%s] : 失敗 [%s]\n"},
       {msg::kToolKeptExisting, "既存のファイル [%s]\n"},

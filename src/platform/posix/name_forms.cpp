@@ -34,4 +34,14 @@ std::string name_key(std::string_view native_name) {
   return std::string(native_name);
 }
 
+void append_name_key(std::string& key, std::string_view shift_jis_name) {
+  // ASCII reads the same in UTF-8, and only a backslash changes on its way.
+  if (std::all_of(shift_jis_name.begin(), shift_jis_name.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\\'; })) {
+    key += shift_jis_name;
+    return;
+  }
+  key += native_form(shift_jis_name);
+}
+
 }  // namespace bcd::platform

@@ -7,6 +7,18 @@
 namespace bcd::platform::posix {
 namespace {
 
+// Where the run of printable ASCII (and tabs and line feeds) from `pos`
+// ends: most of every line, which reads the same in every encoding here and
+// goes across in one piece.
+std::size_t plain_end(std::string_view bytes, std::size_t pos) {
+  while (pos < bytes.size()) {
+    auto c = static_cast<unsigned char>(bytes[pos]);
+    if (c >= 0x7F || (c < 0x20 && c != '\t' && c != '\n')) break;
+    ++pos;
+  }
+  return pos;
+}
+
 // A character's bytes as they are, unless the terminal would act on it.
 void append_shown(std::string& out, char32_t c, std::string_view bytes) {
   if (acts_on_terminal(c)) {
@@ -20,6 +32,11 @@ void append_shown(std::string& out, char32_t c, std::string_view bytes) {
 // its second byte does not turn up as an unrelated ASCII character.
 void append_shift_jis(std::string& out, std::string_view bytes) {
   for (std::size_t pos = 0; pos < bytes.size();) {
+    if (std::size_t end = plain_end(bytes, pos); end != pos) {
+      out.append(bytes, pos, end - pos);
+      pos = end;
+      continue;
+    }
     std::string_view ch = bytes.substr(pos, sjis::char_length(bytes, pos));
     pos += ch.size();
     unsigned char first = static_cast<unsigned char>(ch[0]);
@@ -75,6 +92,11 @@ Utf8Char decode_utf8(std::string_view s, std::size_t pos) {
 
 void append_native(std::string& out, std::string_view bytes) {
   for (std::size_t pos = 0; pos < bytes.size();) {
+    if (std::size_t end = plain_end(bytes, pos); end != pos) {
+      out.append(bytes, pos, end - pos);
+      pos = end;
+      continue;
+    }
     Utf8Char ch = decode_utf8(bytes, pos);
     if (ch.length == 0) {
       append_escaped(out, bytes.substr(pos, 1));

@@ -62,4 +62,10 @@ std::string name_key(std::string_view native_name) {
   return win32::utf8_from_wide(*upper);
 }
 
+// Windows stores a name with its trailing dots and blanks dropped, among
+// others: every name takes the whole way.
+void append_name_key(std::string& key, std::string_view shift_jis_name) {
+  key += name_key(native_form(shift_jis_name));
+}
+
 }  // namespace bcd::platform
