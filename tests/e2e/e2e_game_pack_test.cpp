@@ -20,11 +20,6 @@ std::string rec(const std::string& name, const std::string& offset, const std::s
   return "[" + name + "]\r\n" + offset + "\r\n" + size + "\r\n";
 }
 
-std::vector<Node> plus(std::vector<Node> a, const std::vector<Node>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 // data.bcl reads a, b and c; the last three bytes only omake.bcl reads.
 const std::string kArchive = "AAAABBBBCCXYZ";
 const std::string kData = kHeader + "data.bcd\r\n" + rec("a.txt", "0", "4") +
@@ -90,8 +85,8 @@ TEST_P(GamePack, OtherListOfTheArchiveReadsTheSameBytes) {
   EXPECT_EQ(game_now.count("other.bcl.orig"), 0u);
   EXPECT_EQ(extracted(box, "omake.bcl", "after"), before);
   Tree data = extracted(box, "data.bcl", "data");
-  EXPECT_EQ(data["a.txt"], "NEWNEW");
-  EXPECT_EQ(data["b.txt"], "BBBB");
+  EXPECT_EQ(data["data/a.txt"], "NEWNEW");
+  EXPECT_EQ(data["data/b.txt"], "BBBB");
   RunResult test = run_tool({"test", "g"}, box.work(), {.tool = Tool::tool});
   EXPECT_EQ(test.status, 0) << test.out << test.err;
 }
@@ -104,7 +99,7 @@ TEST_P(GamePack, RecordAtAChangedRecordsBytesFollowsIt) {
   ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
   EXPECT_EQ(read_tree(box.work() / "g")["omake.bcl"],
             kHeader + "data.bcd\r\n" + rec("a-too.txt", "0", "6"));
-  EXPECT_EQ(extracted(box, "omake.bcl", "after")["a-too.txt"], "NEWNEW");
+  EXPECT_EQ(extracted(box, "omake.bcl", "after")["data/a-too.txt"], "NEWNEW");
 }
 
 struct Unplaceable {

@@ -1014,7 +1014,7 @@ TEST_P(PackInstallFault, LeavesNoMixedPair) {
   box.lay_out(box.root(), plus(game(rec("a", "0", "4") + rec("b", "4", "3"), "AAAABBB"),
                                {file("work/ed/a", "new!")}));
   std::vector<std::string> args = {"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"};
-  if (c.backup) args.insert(args.begin(), "--backup");
+  args.insert(args.begin(), c.backup ? "--backup" : "--no-backup");
   RunResult run = pack(args, box.work(),
                        {.environment = {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
                                         "BCD_FAIL_MOVES=" + c.failing_moves}});
@@ -1057,7 +1057,7 @@ TEST(Pack, FileSystemsWithoutSafeRenamesReplaceThePair) {
       Sandbox box;
       box.lay_out(box.root(), plus(game(records, "AAAABBB"), {file("work/ed/a", "new!")}));
       std::vector<std::string> args = {"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"};
-      if (backup) args.insert(args.begin(), "--backup");
+      args.insert(args.begin(), backup ? "--backup" : "--no-backup");
       RunOptions options{.environment = kind};
       options.environment.push_back(std::string("LD_PRELOAD=") + CALL_FAULTS_PATH);
       RunResult run = pack(args, box.work(), options);
@@ -1089,9 +1089,10 @@ TEST(Pack, InterruptionDuringTheFlush) {
     SCOPED_TRACE("SIGINT at fsync " + step.fsync);
     Sandbox box;
     box.lay_out(box.root(), plus(game(records, "AAAABBB"), {file("work/ed/a", "new!")}));
-    RunResult run = pack({"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"}, box.work(),
-                         {.environment = {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
-                                          "BCD_INTERRUPT_FSYNC=" + step.fsync}});
+    RunResult run =
+        pack({"-f", "--no-backup", "-o", "../src", "-l", "../src/data.bcl", "ed"}, box.work(),
+             {.environment = {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
+                              "BCD_INTERRUPT_FSYNC=" + step.fsync}});
     EXPECT_EQ(run.status, step.finishes ? 0 : -1) << run.out;
     EXPECT_EQ(read_tree(box.source()), step.finishes ? new_pair : old_pair);
     EXPECT_EQ(run.out.find(console_text("作成を完了しました")) != std::string::npos, step.finishes)
@@ -1158,7 +1159,7 @@ TEST(Pack, InterruptionLeavesEitherPairWhole) {
     RunResult run;
     {
       FileFaults faults({box.source() / "data.bcl"}, {}, good_reads, true);
-      run = pack(with_template({"-f", "ed"}), box.work(), {.timeout_seconds = 60});
+      run = pack(with_template({"-f", "--no-backup", "ed"}), box.work(), {.timeout_seconds = 60});
     }
     EXPECT_NE(run.out.find(console_text("\nパス名 [ed]\n")), std::string::npos) << run.out;
     Tree out = read_tree(box.work() / "out");

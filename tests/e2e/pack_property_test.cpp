@@ -299,15 +299,15 @@ TEST_P(PackProperty, SecondListOfTheArchiveReadsTheSameBytesAfterAPack) {
   for (int i = make.below(8); i >= 0; --i) {
     Omake record;
     int kind = make.below(4);
+    Range in = make.pick(data);
     if (kind == 0) {
-      record.range = make.pick(data);
-    } else if (kind == 1 && make.pick(data).size > 0) {
-      Range in = make.pick(data);
+      record.range = in;
+    } else if (kind == 1 && in.size > 0) {
       std::size_t begin = static_cast<std::size_t>(make.below(static_cast<int>(in.size)));
       record.range = {in.offset + begin,
                       1 + static_cast<std::size_t>(make.below(static_cast<int>(in.size - begin)))};
     } else if (kind == 2 && !carried.empty()) {
-      Range in = make.pick(carried);
+      in = make.pick(carried);
       record.range = {in.offset + in.size / 2, in.size - in.size / 2};
     } else {
       std::string content = make.bytes(1 + make.below(40));
