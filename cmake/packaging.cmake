@@ -4,6 +4,10 @@
 # scripts/package.sh builds both into dist/.
 
 set(BCD_PROGRAMS bcdunpack bcdpack bcdtool)
+# Who answers for the package: its Maintainer field, the changelog's trailer
+# and the copyright file's contact.
+set(BCD_MAINTAINER "The bcdunpack developers <bcdunpack@bcdunpack.dev>"
+    CACHE STRING "The package's maintainer, as Name <address>")
 
 if(WIN32)
   # The zip is one flat folder: the programs beside a README and the licence
@@ -27,12 +31,17 @@ else()
   endforeach()
   install(TARGETS ${BCD_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # Debian's place for the licence is the copyright file, in its machine-
+  # readable form, and a native package keeps its changelog beside it.
+  configure_file(packaging/debian/copyright copyright @ONLY)
+  configure_file(packaging/debian/changelog.in changelog @ONLY)
+  install(FILES README.md ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME bcdunpack)
 set(CPACK_PACKAGE_VENDOR "The bcdunpack developers")
-set(CPACK_PACKAGE_CONTACT "The bcdunpack developers <bcdunpack@invalid>")
+set(CPACK_PACKAGE_CONTACT "${BCD_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
@@ -53,9 +62,10 @@ else()
       "bcdunpack extracts every member of the archives that a game directory\nholds; bcdpack packs changed files back into a list file and archive\nthat the game reads; bcdtool lists, checks and extracts chosen members\nwith their folders. Their messages are Japanese.")
   # The library dependencies come from the programs themselves.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # Debian keeps manual pages compressed; the staged tree is compressed just
-  # before it is packed, so a plain cmake --install keeps them as they are.
-  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/compress-man-pages.cmake)
+  # Debian keeps manual pages and changelogs compressed; the staged tree is
+  # compressed just before it is packed, so a plain cmake --install keeps
+  # them as they are.
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/compress-for-debian.cmake)
 endif()
 
 include(CPack)

@@ -11,9 +11,23 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$repo/build-sample
 out=$build/extracted
 
+# Each step says what it does as it goes: a first build takes minutes, and a
+# silent terminal that long looks hung.
+step() { printf '== %s\n' "$*"; }
+
+step "checking for the compiler, CMake and make (installed when missing)"
 bash "$repo/scripts/setup.sh" --build-only
+step "configuring the build in $build"
 cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" >/dev/null
+step "building bcdunpack, bcdpack and bcdtool"
+# The compiler's progress lines only (percentage and file), not every warning
+# flag: enough to see it move.
+cmake --build "$build" --parallel "$(nproc)" | grep --line-buffered -E '^\[ *[0-9]+%\]' || {
+  echo "run-sample: the build failed; run: cmake --build $build" >&2
+  exit 1
+}
+step "running them on the sample game"
+echo
 
 rm -rf "$out"
 mkdir -p "$out/packed"

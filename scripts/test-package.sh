@@ -9,7 +9,7 @@
 #     it (dpkg-deb -x into a scratch root) extracting the bundled sample to
 #     the same tree, with the same messages, as the build's own, and packing
 #     it back to the sample's own list file and archive, and bcdtool listing
-#     it as the build's does;
+#     it as the build's does; lintian finds no error and no warning in it;
 #   - the zip: its file list, each exe a 32-bit console program with only
 #     system imports, README.txt and LICENSE.txt with CR LF line ends.
 set -euo pipefail
@@ -24,7 +24,7 @@ fail() {
   exit 1
 }
 
-bash "$repo/scripts/setup.sh" mandoc groff-base dpkg-dev file unzip mingw-w64 python3
+bash "$repo/scripts/setup.sh" mandoc groff-base dpkg-dev file unzip mingw-w64 python3 lintian
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/bcd-package-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -87,8 +87,9 @@ check_deb() {
 ./usr/share/
 ./usr/share/doc/
 ./usr/share/doc/bcdunpack/
-./usr/share/doc/bcdunpack/LICENSE
 ./usr/share/doc/bcdunpack/README.md
+./usr/share/doc/bcdunpack/changelog.gz
+./usr/share/doc/bcdunpack/copyright
 ./usr/share/man/
 ./usr/share/man/man1/"
   for program in "${programs[@]}"; do
@@ -138,6 +139,15 @@ check_deb() {
   say "$(basename "$deb"): files, Depends: $field; extracts the sample, packs it back and lists it as the build does"
 }
 
+# Debian's own checks of a package: any error or warning is a fault. Root
+# is told it should not run lintian; that note is no finding.
+lint_deb() {
+  local deb=$1 out
+  out=$(lintian --fail-on none "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+  ! grep -E '^[EW]: ' <<<"$out" >&2 || fail "lintian: errors or warnings on $(basename "$deb")"
+  say "lintian: no error and no warning on $(basename "$deb")"
+}
+
 check_zip() {
   local zip=$1 top unpacked=$scratch/zip expected
   top=$(basename "$zip" .zip)
@@ -174,5 +184,6 @@ shown=$(python3 "$repo/scripts/check-man-text.py" "$repo/src/common/messages.h" 
   fail "the text of the manual pages"
 say "$shown"
 check_deb "$deb"
+lint_deb "$deb"
 check_zip "$zip"
 say "all passed"

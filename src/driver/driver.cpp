@@ -5,8 +5,7 @@
 #include "common/print.h"
 #include "driver/argument.h"
 #include "extract/list_convert.h"
-#include "extract/list_scan.h"
-#include "extract/scan_inputs.h"
+#include "game/game_folder.h"
 #include "platform/process.h"
 
 namespace bcd {
@@ -15,10 +14,10 @@ namespace {
 // Every input of the scan is known before the first member is written, so
 // that no list's members land on what a later list reads.
 void scan_for_list_files(const std::string& source_path) {
-  std::vector<std::string> names = list_files_in(source_path);
-  std::vector<platform::FileId> inputs = scan_inputs(source_path, names);
-  for (const std::string& name : names) {
-    convert_list_file(source_path, name, inputs);
+  game::GameFolder game = game::GameFolder::read(source_path);
+  std::vector<platform::FileId> inputs = game.inputs();
+  for (const game::GameList& list : game.lists()) {
+    convert_list_file(source_path, list.name, inputs);
     count_one(counters().processed_lists);
   }
 }

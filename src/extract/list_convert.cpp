@@ -10,7 +10,7 @@
 #include "extract/list_reader.h"
 #include "extract/member_extract.h"
 #include "extract/output_directory.h"
-#include "extract/scan_inputs.h"
+#include "extract/archive_open.h"
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/interruption.h"

@@ -14,7 +14,7 @@
 namespace bcd {
 
 // The source directory, the list file, its archive and `scan_inputs`, the
-// other files the whole scan reads (see scan_inputs.h).
+// other files the whole scan reads (see game/game_folder.h).
 InputsInUse inputs_in_use(std::string_view source_dir, const platform::InputFile& list,
                           const platform::InputFile& archive,
                           std::span<const platform::FileId> scan_inputs);

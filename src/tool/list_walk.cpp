@@ -1,11 +1,13 @@
 #include "tool/list_walk.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/messages.h"
+#include "extract/archive_open.h"
 #include "extract/list_open.h"
 #include "extract/list_scan.h"
-#include "extract/scan_inputs.h"
+#include "game/game_folder.h"
 #include "path/member_path.h"
 #include "path/path_split.h"
 #include "platform/console.h"
@@ -125,11 +127,22 @@ std::vector<ListFile> list_files_of(const std::string& path) {
 
 std::vector<platform::FileId> inputs_of(const std::vector<std::string>& paths) {
   std::vector<platform::FileId> inputs;
+  std::vector<std::string> folders;
   for (const std::string& path : paths) {
     for (const ListFile& list : list_files_of(path)) {
-      std::vector<platform::FileId> ids = scan_inputs(list.source_dir, {list.name});
+      // A list given by name may be one the folder's scan passes over.
+      std::vector<platform::FileId> ids = game::list_and_archive_ids(list.source_dir, list.name);
       inputs.insert(inputs.end(), ids.begin(), ids.end());
+      folders.push_back(list.source_dir);
     }
+  }
+  // Every other list of each game folder read, and what it names, is the
+  // game's too: a list from a download must not write over any of them.
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  for (const std::string& folder : folders) {
+    std::vector<platform::FileId> ids = game::GameFolder::read(folder).inputs();
+    inputs.insert(inputs.end(), ids.begin(), ids.end());
   }
   return inputs;
 }

@@ -350,6 +350,18 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {},
                  kExtracted},
+        // A list from a download, given on its own, names an archive whose
+        // folder and member land on another list's archive of the game.
+        ToolCase{
+            "NoListOfTheGameFolderIsWrittenOver",
+            {file("src/b.bcl", kHeader + "data\\b.bcd\r\n" + rec("x.txt", "0", "3")),
+             file("src/data/b.bcd", "XYZ"),
+             file("src/mod.bcl", kHeader + "data.mod.bcd\r\n" + rec("b.bcd", "0", "4")),
+             file("src/data.mod.bcd", "EVIL")},
+            {"extract", "--overwrite", "-o", "../src", "../src/mod.bcl"},
+            2,
+            "",
+            {"ファイルを開けませんでした [../src" + shown("/data/b.bcd]\n"), summary(1, 0, 0, 1)}},
         ToolCase{"IntoAFolderMadeWithItsParents",
                  game(),
                  {"extract", "../src", "-o", "out/deep"},

@@ -1,0 +1,99 @@
+#include "text/cp932.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+#include "text/cp932_table.h"
+
+namespace bcd::text {
+namespace {
+
+constexpr char32_t kHalfWidthFirst = 0xFF61;  // 0xA1, the half-width full stop
+constexpr char32_t kHalfWidthLast = 0xFF9F;   // 0xDF
+
+int lead_index(unsigned char lead) {
+  if (lead >= 0x81 && lead <= 0x9F) return lead - 0x81;
+  if (lead >= 0xE0 && lead <= 0xFC) return lead - 0xE0 + 31;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<Decoded> cp932_decode(std::string_view bytes, std::size_t pos) {
+  auto b = static_cast<unsigned char>(bytes[pos]);
+  if (b < 0x80) return Decoded{b, 1};
+  if (b >= 0xA1 && b <= 0xDF) return Decoded{kHalfWidthFirst + (b - 0xA1), 1};
+  int lead = lead_index(b);
+  if (lead < 0 || pos + 1 >= bytes.size()) return std::nullopt;
+  auto trail = static_cast<unsigned char>(bytes[pos + 1]);
+  if (trail < 0x40 || trail > 0xFC) return std::nullopt;
+  char32_t c = cp932_table::kDecode[lead * 189 + (trail - 0x40)];
+  if (c == 0) return std::nullopt;
+  return Decoded{c, 2};
+}
+
+bool cp932_encode(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return true;
+  }
+  if (c >= kHalfWidthFirst && c <= kHalfWidthLast) {
+    out += static_cast<char>(0xA1 + (c - kHalfWidthFirst));
+    return true;
+  }
+  if (c > 0xFFFF) return false;
+  const auto* first = std::begin(cp932_table::kEncode);
+  const auto* last = std::end(cp932_table::kEncode);
+  const auto* found = std::lower_bound(
+      first, last, c, [](const std::uint16_t(&entry)[2], char32_t key) { return entry[0] < key; });
+  if (found == last || (*found)[0] != c) return false;
+  out += static_cast<char>((*found)[1] >> 8);
+  out += static_cast<char>((*found)[1] & 0xFF);
+  return true;
+}
+
+void append_utf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::optional<Decoded> utf8_decode(std::string_view bytes, std::size_t pos) {
+  auto b = static_cast<unsigned char>(bytes[pos]);
+  if (b < 0x80) return Decoded{b, 1};
+  std::size_t length;
+  char32_t c;
+  char32_t min;
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2, c = b & 0x1F, min = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3, c = b & 0x0F, min = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4, c = b & 0x07, min = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (pos + length > bytes.size()) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    auto next = static_cast<unsigned char>(bytes[pos + i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (next & 0x3F);
+  }
+  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  return Decoded{c, length};
+}
+
+}  // namespace bcd::text

@@ -1,0 +1,153 @@
+#include "text/game_text.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+#include "text/cp932.h"
+
+namespace bcd::text {
+namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+bool is_allowed_control(char32_t c) {
+  return c == '\t' || c == '\r' || c == '\n';
+}
+
+struct Line {
+  std::string_view content;
+  std::string_view end;  // "\r\n", "\n", "\r" or nothing at the very end
+};
+
+// Splits off the line that starts at `pos`, moving `pos` past it.
+Line next_line(std::string_view text, std::size_t& pos) {
+  std::size_t end = text.find_first_of("\r\n", pos);
+  if (end == std::string_view::npos) {
+    Line line{text.substr(pos), {}};
+    pos = text.size();
+    return line;
+  }
+  std::size_t end_length = text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+  Line line{text.substr(pos, end - pos), text.substr(end, end_length)};
+  pos = end + end_length;
+  return line;
+}
+
+bool all_lines_end_in_crlf(std::string_view bytes) {
+  bool any = false;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    Line line = next_line(bytes, pos);
+    if (line.end.empty()) break;
+    if (line.end != "\r\n") return false;
+    any = true;
+  }
+  return any;
+}
+
+std::string cp932_line_to_utf8(std::string_view bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size() * 3 / 2);
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::optional<Decoded> d = cp932_decode(bytes, pos);
+    append_utf8(d->c, utf8);
+    pos += d->length;
+  }
+  return utf8;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::optional<Decoded> d = utf8_decode(bytes, pos);
+    if (!d) return false;
+    pos += d->length;
+  }
+  return true;
+}
+
+// The line end to write for an edited line: CR LF wherever the original
+// ended its lines so, else what the editor wrote.
+std::string_view line_end_for(std::string_view edited_end, bool original_crlf, TextBack& back) {
+  if (original_crlf && edited_end == "\n") {
+    back.restored_crlf = true;
+    return "\r\n";
+  }
+  return edited_end;
+}
+
+}  // namespace
+
+bool is_game_text(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() > kMaxTextSize) return false;
+  bool beyond_ascii = false;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::optional<Decoded> d = cp932_decode(bytes, pos);
+    if (!d) return false;
+    if (d->c < 0x20 && !is_allowed_control(d->c) && !(d->c == 0x1A && pos + 1 == bytes.size())) {
+      return false;
+    }
+    if (d->c == 0x7F) return false;
+    beyond_ascii = beyond_ascii || d->c >= 0x80;
+    pos += d->length;
+  }
+  return beyond_ascii || all_lines_end_in_crlf(bytes);
+}
+
+std::string game_text_to_utf8(std::string_view bytes) {
+  return cp932_line_to_utf8(bytes);
+}
+
+TextBack utf8_to_game_text(std::string_view original, std::string_view edited) {
+  TextBack back;
+  if (!is_valid_utf8(edited)) return back;
+  back.converted = true;
+  if (edited.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) {
+    edited.remove_prefix(kUtf8ByteOrderMark.size());
+    back.dropped_byte_order_mark = true;
+  }
+  if (edited == game_text_to_utf8(original)) {
+    back.bytes = original;
+    back.unchanged = true;
+    return back;
+  }
+  // The original's lines by their conversion. Lines that convert alike may
+  // differ in their bytes (a character with two codes): an edited line takes
+  // the first such line at or after the one that matched last, so that a
+  // text edited in places keeps each line's own bytes.
+  std::vector<std::string_view> original_lines;
+  std::unordered_map<std::string, std::vector<std::size_t>> lines_by_text;
+  for (std::size_t pos = 0; pos < original.size();) {
+    Line line = next_line(original, pos);
+    lines_by_text[cp932_line_to_utf8(line.content)].push_back(original_lines.size());
+    original_lines.push_back(line.content);
+  }
+  bool original_crlf = all_lines_end_in_crlf(original);
+  std::size_t cursor = 0;
+  std::size_t number = 0;
+  for (std::size_t pos = 0; pos < edited.size();) {
+    Line line = next_line(edited, pos);
+    ++number;
+    auto kept = lines_by_text.find(std::string(line.content));
+    if (kept != lines_by_text.end()) {
+      const std::vector<std::size_t>& at = kept->second;
+      auto next = std::lower_bound(at.begin(), at.end(), cursor);
+      std::size_t index = next != at.end() ? *next : at.front();
+      back.bytes += original_lines[index];
+      cursor = index + 1;
+    } else {
+      std::size_t column = 0;
+      for (std::size_t at = 0; at < line.content.size();) {
+        std::optional<Decoded> d = utf8_decode(line.content, at);
+        ++column;
+        if (!cp932_encode(d->c, back.bytes)) back.unencodable.push_back({number, column, d->c});
+        at += d->length;
+      }
+    }
+    back.bytes += line_end_for(line.end, original_crlf, back);
+  }
+  if (!back.unencodable.empty()) back.bytes.clear();
+  back.unchanged = back.unencodable.empty() && back.bytes == original;
+  return back;
+}
+
+}  // namespace bcd::text

@@ -1,0 +1,53 @@
+// The game's scripts as UTF-8 for editors, and back, exact. The game reads
+// its texts as code page 932 with CR LF line ends; editors and translation
+// tools work in UTF-8. A text that comes back unchanged gives back the very
+// bytes it came from, and so does every unchanged line of an edited one:
+// several codes of the code page show as one character, and a line only
+// looked at must never move from one to the other.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bcd::text {
+
+// Members larger than this are never taken for text: a script is far
+// smaller, and converting one means holding it whole.
+inline constexpr std::size_t kMaxTextSize = 4 * 1024 * 1024;
+
+// Whether `bytes` are the game's text: every byte a character of code page
+// 932, no NUL and no control byte but TAB, CR and LF (and one 0x1A at the
+// very end, an old end-of-file mark), and either a byte outside ASCII or
+// every line ended by CR LF. Empty and oversized members are not text.
+bool is_game_text(std::string_view bytes);
+
+// The game's text as UTF-8, line ends as they are. Only for bytes that
+// is_game_text accepts.
+std::string game_text_to_utf8(std::string_view bytes);
+
+// A character of an edited text that code page 932 has no code for.
+struct Unencodable {
+  std::size_t line;    // from 1
+  std::size_t column;  // from 1, in characters
+  char32_t c;
+};
+
+struct TextBack {
+  bool converted = false;  // false: `edited` is no valid UTF-8, left as it is
+  bool unchanged = false;  // the original's bytes, exactly
+  bool dropped_byte_order_mark = false;
+  bool restored_crlf = false;  // LF line ends went back to CR LF
+  std::string bytes;           // when converted and nothing is unencodable
+  std::vector<Unencodable> unencodable;
+};
+
+// `edited` (UTF-8, as an editor saved the conversion of `original`) back in
+// the game's code page: the original's bytes when it is unchanged; else every
+// line equal to the conversion of one of the original's keeps that line's
+// bytes, every other line takes the usual code of each character; a leading
+// byte-order mark goes, and line ends are CR LF where the original's were.
+TextBack utf8_to_game_text(std::string_view original, std::string_view edited);
+
+}  // namespace bcd::text

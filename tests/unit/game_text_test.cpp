@@ -1,0 +1,180 @@
+// The game's texts to UTF-8 and back: which members count as text, and that
+// every byte of an unchanged text or line comes back as it was.
+#include "text/game_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/cp932.h"
+
+namespace bcd::text {
+namespace {
+
+struct DetectCase {
+  const char* name;
+  std::string bytes;
+  bool text;
+};
+
+class TextDetection : public ::testing::TestWithParam<DetectCase> {};
+
+TEST_P(TextDetection, TellsTextFromEverythingElse) {
+  EXPECT_EQ(is_game_text(GetParam().bytes), GetParam().text);
+}
+
+std::string bmp_header() {
+  std::string bmp = "BM";
+  bmp += std::string("\x36\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00", 14);
+  return bmp;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextDetection,
+    ::testing::Values(DetectCase{"ShiftJisWithCrLf", "\x82\xA0\x82\xA2\r\n\x82\xA4\r\n", true},
+                      DetectCase{"ShiftJisWithLf", "\x82\xA0\n", true},
+                      DetectCase{"TrailByteIsABackslash", "\x95\x5C\x8E\xA6\r\n", true},  // 表示
+                      DetectCase{"HalfWidthKatakana", "\xB1\xB2\xB3", true},
+                      DetectCase{"AsciiWithCrLf", "hello\r\nworld\r\n", true},
+                      DetectCase{"AsciiWithLf", "hello\nworld\n", false},
+                      DetectCase{"AsciiWithMixedEnds", "hello\r\nworld\n", false},
+                      DetectCase{"AsciiWithoutLineEnd", "hello", false},
+                      DetectCase{"FinalEndOfFileMark", "\x82\xA0\r\n\x1A", true},
+                      DetectCase{"EndOfFileMarkInside", "\x82\xA0\x1A\r\n", false},
+                      DetectCase{"TabIsText", "\x82\xA0\tx\r\n", true},
+                      DetectCase{"Nul", std::string("\x82\xA0\0\r\n", 5), false},
+                      DetectCase{"OtherControlByte", "\x82\xA0\x1B[0m\r\n", false},
+                      DetectCase{"LoneLeadByteAtTheEnd", "\x82\xA0\x82", false},
+                      DetectCase{"LeadByteBeforeNoTrailByte", "\x82\x20\r\n", false},
+                      DetectCase{"UnusedSingleByte", "\x82\xA0\x80\r\n", false},
+                      DetectCase{"UserDefinedArea", "\xF0\x40\r\n", false},
+                      DetectCase{"BinaryWithHighBytes", std::string("\x00\xFF\x10\x82\xA0", 5),
+                                 false},
+                      DetectCase{"Bitmap", bmp_header(), false},
+                      DetectCase{"Utf8", "\xE3\x81\x82\r\n", false},
+                      DetectCase{"Empty", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every double-byte code whose character Windows writes with another code:
+// the codes that only an exact return keeps.
+std::vector<std::string> codes_mapped_twice() {
+  std::vector<std::string> codes;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+      std::optional<Decoded> d = cp932_decode(code, 0);
+      if (!d || d->length != 2) continue;
+      std::string usual;
+      // Every character of the table has a usual code; one without would
+      // show as a code mapped twice and fail the count below.
+      cp932_encode(d->c, usual);
+      if (usual != code) codes.push_back(code);
+    }
+  }
+  return codes;
+}
+
+TEST(Cp932, UsualCodesAreThoseWindowsWrites) {
+  struct Usual {
+    char32_t c;
+    std::string code;
+  };
+  for (const Usual& u : {Usual{U'≒', "\x81\xE0"}, Usual{U'纊', "\xFA\x5C"},
+                         Usual{U'￢', "\x81\xCA"}, Usual{U'ⅰ', "\xFA\x40"}, Usual{U'Ⅰ', "\x87\x54"},
+                         Usual{U'表', "\x95\x5C"}, Usual{U'ｱ', "\xB1"}, Usual{U'\\', "\\"}}) {
+    std::string out;
+    ASSERT_TRUE(cp932_encode(u.c, out));
+    EXPECT_EQ(out, u.code) << static_cast<std::uint32_t>(u.c);
+  }
+  std::string out;
+  for (char32_t none : {U'\u2013', U'é', U'😀', U'\u00A5', U'\uE000'}) {
+    EXPECT_FALSE(cp932_encode(none, out)) << static_cast<std::uint32_t>(none);
+  }
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(codes_mapped_twice().size(), 398u);
+}
+
+std::string utf8(std::string_view cp932) {
+  return game_text_to_utf8(cp932);
+}
+
+TEST(TextBack, EveryCodeMappedTwiceComesBackAsItWas) {
+  std::string original;
+  for (const std::string& code : codes_mapped_twice()) original += code + "\r\n";
+  ASSERT_TRUE(is_game_text(original));
+  TextBack whole = utf8_to_game_text(original, utf8(original));
+  EXPECT_TRUE(whole.unchanged);
+  EXPECT_EQ(whole.bytes, original);
+
+  // One line edited: every other line keeps its code, the new one takes
+  // the usual code.
+  std::string edited = utf8(original) + "≒纊\r\n";
+  TextBack back = utf8_to_game_text(original, edited);
+  ASSERT_TRUE(back.converted);
+  EXPECT_FALSE(back.unchanged);
+  EXPECT_EQ(back.bytes, original + "\x81\xE0\xFA\x5C\r\n");
+}
+
+struct BackCase {
+  const char* name;
+  std::string original;  // code page 932
+  std::string edited;    // UTF-8
+  std::string bytes;     // what goes back, unless unencodable
+  bool dropped_bom = false;
+  bool restored_crlf = false;
+  std::vector<Unencodable> unencodable = {};
+};
+
+class TextBackCases : public ::testing::TestWithParam<BackCase> {};
+
+TEST_P(TextBackCases, GivesTheGameItsBytes) {
+  const BackCase& c = GetParam();
+  TextBack back = utf8_to_game_text(c.original, c.edited);
+  ASSERT_TRUE(back.converted);
+  EXPECT_EQ(back.dropped_byte_order_mark, c.dropped_bom);
+  EXPECT_EQ(back.restored_crlf, c.restored_crlf);
+  ASSERT_EQ(back.unencodable.size(), c.unencodable.size());
+  for (std::size_t i = 0; i < c.unencodable.size(); ++i) {
+    EXPECT_EQ(back.unencodable[i].line, c.unencodable[i].line);
+    EXPECT_EQ(back.unencodable[i].column, c.unencodable[i].column);
+    EXPECT_EQ(back.unencodable[i].c, c.unencodable[i].c);
+  }
+  if (c.unencodable.empty()) {
+    EXPECT_EQ(back.bytes, c.bytes);
+  }
+}
+
+// ≒ as the NEC row writes it, twice, and あ.
+const std::string kNecNearlyEqual = "\x87\x90\x87\x90\r\n\x82\xA0\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TextBackCases,
+    ::testing::Values(BackCase{"Unchanged", kNecNearlyEqual, "≒≒\r\nあ\r\n", kNecNearlyEqual},
+                      BackCase{"ByteOrderMarkGoes", kNecNearlyEqual, "\xEF\xBB\xBF≒≒\r\nあ\r\n",
+                               kNecNearlyEqual, true},
+                      BackCase{"LfBecomesCrLfAgain", kNecNearlyEqual, "≒≒\nい\n",
+                               "\x87\x90\x87\x90\r\n\x82\xA2\r\n", false, true},
+                      BackCase{"LfStaysWhereTheOriginalHadLf", "\x82\xA0\n", "い\n", "\x82\xA2\n"},
+                      BackCase{"NewLineTakesUsualCodes", kNecNearlyEqual, "≒≒\r\n≒\r\n",
+                               "\x87\x90\x87\x90\r\n\x81\xE0\r\n"},
+                      BackCase{"MovedLineKeepsItsCodes", kNecNearlyEqual, "あ\r\n≒≒\r\n",
+                               "\x82\xA0\r\n\x87\x90\x87\x90\r\n"},
+                      BackCase{"NoFinalLineEnd", kNecNearlyEqual, "≒≒\r\nあ",
+                               "\x87\x90\x87\x90\r\n\x82\xA0"},
+                      BackCase{"CharactersWithoutACode",
+                               kNecNearlyEqual,
+                               "≒≒\r\nA–B\r\né😀\r\n",
+                               "",
+                               false,
+                               false,
+                               {{2, 2, U'–'}, {3, 1, U'é'}, {3, 2, U'😀'}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextBack, InvalidUtf8IsLeftAsItIs) {
+  TextBack back = utf8_to_game_text(kNecNearlyEqual, "\x82\xA0\r\n");
+  EXPECT_FALSE(back.converted);
+}
+
+}  // namespace
+}  // namespace bcd::text
