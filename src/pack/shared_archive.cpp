@@ -8,11 +8,10 @@
 #include "common/messages.h"
 #include "common/print.h"
 #include "extract/list_reader.h"
-#include "extract/scan_inputs.h"
+#include "game/game_folder.h"
 #include "pack/content_compare.h"
 #include "pack/folder_contents.h"
 #include "pack/template_record.h"
-#include "platform/directory_search.h"
 #include "platform/folder.h"
 #include "platform/name_forms.h"
 
@@ -43,7 +42,7 @@ class Placer {
 
  private:
   bool find_other_lists(const platform::FileId& replaced);
-  bool read_other_list(const std::string& name, const platform::FileId& replaced);
+  bool read_other_list(const std::string& name);
   bool refuse_unread(const ListReader& reader, const std::string& name);
   void index_packed_records(const platform::FileId& replaced);
   bool place_record(std::size_t list, std::size_t record);
@@ -75,17 +74,12 @@ bool Placer::refuse_unread(const ListReader& reader, const std::string& name) {
   return false;
 }
 
-bool Placer::read_other_list(const std::string& name, const platform::FileId& replaced) {
+bool Placer::read_other_list(const std::string& name) {
   std::optional<platform::InputFile> file =
       platform::InputFile::open(options_.out_dir, native(name));
   if (!file) return true;  // extraction cannot read it either
   ListReader reader([&file](std::span<char> buffer) { return file->read(buffer); });
-  if (!reader.read_head()) {
-    return reader.stop() == ListReader::Stop::none || refuse_unread(reader, name);
-  }
-  std::optional<platform::InputFile> archive =
-      open_archive(options_.out_dir, reader.archive_name());
-  if (!archive || archive->id() != replaced) return true;
+  if (!reader.read_head()) return refuse_unread(reader, name);
   // Rewritten, a link would stop being one; its target may be another game's.
   if (platform::kind_of(*targets_.out, native(name)) != platform::EntryKind::regular) {
     print_diagnostic(msg::kTargetNotRegular, {in_dir(name)});
@@ -106,26 +100,26 @@ bool Placer::read_other_list(const std::string& name, const platform::FileId& re
   return true;
 }
 
+// The game folder answers which lists name the archive, by the lookup
+// extraction makes; the list being packed is not one of the others.
 bool Placer::find_other_lists(const platform::FileId& replaced) {
   std::optional<platform::FileId> packed_list;
   if (std::optional<platform::InputFile> list =
           platform::InputFile::open(options_.out_dir, native(targets_.list))) {
     packed_list = list->id();
   }
-  std::vector<platform::DirEntry> entries = platform::find_list_files(options_.out_dir);
+  game::GameFolder folder = game::GameFolder::read(options_.out_dir);
+  std::vector<const game::GameList*> sharing = folder.lists_of_archive(replaced);
   // The same order on every platform, for the messages and the change.
-  std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) { return a.name < b.name; });
+  std::sort(sharing.begin(), sharing.end(),
+            [](const auto* a, const auto* b) { return a->name < b->name; });
   bool ok = true;
-  for (const platform::DirEntry& entry : entries) {
-    if ((entry.attributes & platform::attr::directory) != 0 ||
-        platform::name_key(entry.name) == platform::name_key(targets_.list)) {
+  for (const game::GameList* list : sharing) {
+    if (platform::name_key(list->name) == platform::name_key(targets_.list) ||
+        (packed_list && list->id == packed_list)) {
       continue;
     }
-    std::optional<platform::InputFile> file =
-        platform::InputFile::open(options_.out_dir, native(entry.name));
-    if (file && packed_list && file->id() == packed_list) continue;
-    ok = read_other_list(entry.name, replaced) && ok;
+    ok = read_other_list(list->name) && ok;
   }
   return ok;
 }
