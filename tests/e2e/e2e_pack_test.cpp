@@ -221,15 +221,15 @@ std::vector<PackCase> refusals() {
         file("work/out/scr.bcd", "s1"), file("work/scr/0001.txt", "new")},
        {"-f", "-o", "out", "scr"},
        2,
-       {"元のリストのエントリ名が失われます (-l で元のリストを使うか --new-list "
-        "を指定してください) [out\\scr.bcl] [scr\\0001.txt]\n",
+       {"リストのエントリ名が失われます (-l か --new-list を指定してください) "
+        "[out\\scr.bcl] [scr\\0001.txt]\n",
         kNothing}},
       {"DryRunOverAListWhoseNamesItLoses",
        {file("work/out/scr.bcl", kHeader + "scr.bcd\r\n" + rec("scr\\0001.txt", "0", "2")),
         file("work/scr/0001.txt", "new")},
        {"-n", "-f", "-o", "out", "scr"},
        2,
-       {"元のリストのエントリ名が失われます"}},
+       {"リストのエントリ名が失われます"}},
       {"MissingFolder",
        plus(game(records, archive), kOut),
        with_template({"ed"}),
