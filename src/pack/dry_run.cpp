@@ -6,7 +6,6 @@
 #include "common/print.h"
 #include "pack/content_compare.h"
 #include "pack/folder_contents.h"
-#include "pack/pack_targets.h"
 #include "pack/template_record.h"
 #include "path/path_split.h"
 #include "platform/folder.h"
@@ -20,60 +19,6 @@ struct Totals {
   std::int32_t changed = 0;
   std::int32_t added = 0;
 };
-
-class TargetCheck {
- public:
-  explicit TargetCheck(const PackOptions& options) : options_(options) {}
-
-  bool targets_free(const PackPlan& plan);
-
- private:
-  bool is_free(const platform::OutputDirectory& dir, Piece name, const MessageArg& shown) const {
-    return target_is_free(dir, name, shown, options_.force);
-  }
-
-  const PackOptions& options_;
-};
-
-// The same checks, in the same order, as the real run makes before it
-// creates anything; a missing folder for the archive would be made.
-bool TargetCheck::targets_free(const PackPlan& plan) {
-  std::optional<platform::OutputDirectory> out = platform::OutputDirectory::open(options_.out_dir);
-  if (!out) {
-    print_diagnostic(msg::kNoDirectory, {native(options_.out_dir)});
-    return false;
-  }
-  std::string list = platform::existing_spelling(*out, native(plan.list_name));
-  if (!is_free(*out, native(list), {native(options_.out_dir), native("\\"), native(list)})) {
-    return false;
-  }
-  std::string file_name = path_tail(plan.archive_name);
-  std::string folder_name = path_dir(plan.archive_name);
-  MessageArg archive = {native(options_.out_dir), native("\\"), shift_jis(plan.archive_name)};
-  std::optional<platform::OutputDirectory> archive_dir;
-  if (folder_name.empty()) {
-    archive_dir = platform::OutputDirectory::open(options_.out_dir);
-  } else {
-    folder_name.pop_back();
-    std::string folder = platform::existing_spelling(*out, shift_jis(folder_name));
-    platform::EntryKind kind = platform::kind_of(*out, native(folder));
-    if (kind == platform::EntryKind::missing) return true;
-    if (kind == platform::EntryKind::directory) {
-      archive_dir = platform::OutputDirectory::open(folder_dir(options_.out_dir, folder));
-    }
-    if (!archive_dir) {
-      print_diagnostic(msg::kCannotCreateDirectory,
-                       {{native(options_.out_dir), native("\\"), shift_jis(folder_name)}});
-      return false;
-    }
-  }
-  std::string file = platform::existing_spelling(*archive_dir, shift_jis(file_name));
-  if (folder_name.empty() && platform::name_key(file) == platform::name_key(list)) {
-    print_diagnostic(msg::kBadArchiveName, {shift_jis(plan.archive_name)});
-    return false;
-  }
-  return is_free(*archive_dir, native(file), archive);
-}
 
 // Whether a member taken from FOLDER still holds its record's bytes.
 bool kept_as_it_was(const PackOptions& options, PackPlan& plan, const PackMember& member) {
@@ -120,15 +65,16 @@ std::int64_t old_archive_size(const PackOptions& options, const PackPlan& plan) 
 
 }  // namespace
 
-bool report_dry_run(const PackOptions& options, PackPlan& plan, std::int64_t archive_size) {
-  if (!TargetCheck(options).targets_free(plan)) return false;
+void report_dry_run(const PackOptions& options, PackPlan& plan, std::int64_t archive_size) {
   Totals totals;
   for (const PackMember& member : plan.members) report_member(options, plan, member, totals);
+  for (const OtherList& list : plan.other_lists) {
+    print(msg::kPlanOtherList, {{native(options.out_dir), native("\\"), native(list.name)}});
+  }
   print_notice(msg::kPlanTotals, {totals.kept, totals.changed, totals.added});
   print_notice(msg::kPlanSizes, {static_cast<std::int32_t>(archive_size),
                                  static_cast<std::int32_t>(old_archive_size(options, plan))});
   print_notice(msg::kDryRunDone);
-  return true;
 }
 
 }  // namespace bcd

@@ -8,9 +8,9 @@
 
 namespace bcd {
 
-// Checks the targets in DIR as the real run does, then prints one line per
-// record (changed, added, from the original archive, kept) and the totals.
-// False, after saying why, where the real run would refuse the targets.
-bool report_dry_run(const PackOptions& options, PackPlan& plan, std::int64_t archive_size);
+// Prints one line per record (changed, added, from the original archive,
+// kept), the other lists the pack would rewrite and the totals. The targets
+// were checked as for the real run.
+void report_dry_run(const PackOptions& options, PackPlan& plan, std::int64_t archive_size);
 
 }  // namespace bcd

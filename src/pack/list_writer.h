@@ -14,4 +14,10 @@ namespace bcd {
 
 CopyOutcome write_list(PackPlan& plan, platform::OutputFile& out);
 
+// Another list of the same archive: `from` copied as it stands but the
+// numbers of each record that has a placement.
+CopyOutcome write_renumbered(platform::InputFile& from, const std::vector<TemplateRecord>& records,
+                             const std::vector<std::optional<Placement>>& placed,
+                             platform::OutputFile& out);
+
 }  // namespace bcd

@@ -1,5 +1,6 @@
 #include "pack/member_layout.h"
 
+#include <map>
 #include <set>
 
 #include "common/messages.h"
@@ -70,6 +71,38 @@ void name_each(std::string_view folder, const std::vector<const FolderFile*>& fi
   }
 }
 
+// Whether each file of FOLDER is the file of exactly one record in that
+// layout.
+bool each_file_one_record(const std::vector<TemplateRecord>& records,
+                          const std::vector<FolderFile>& files, Layout layout) {
+  std::map<std::string, int> records_at;
+  for (const TemplateRecord& record : records) {
+    if (std::optional<std::string> key = record_key(record, layout)) ++records_at[*key];
+  }
+  for (const FolderFile& file : files) {
+    std::optional<std::string> key = file_key(file, layout);
+    auto found = key ? records_at.find(*key) : records_at.end();
+    if (found == records_at.end() || found->second != 1) return false;
+  }
+  return true;
+}
+
+// With no file that only one layout explains, FOLDER may still hold only
+// top-level files, as a folder extraction edited in its top folder does:
+// `a.bmp` for records `bg\a.bmp` and `a.bmp` is the second one's file, while
+// taken flat it would be written by both.
+Layout undecided_layout(const std::vector<TemplateRecord>& records,
+                        const std::vector<FolderFile>& files) {
+  bool any_subfolder = false;
+  for (const FolderFile& file : files) any_subfolder = any_subfolder || !file.subfolder.empty();
+  if (any_subfolder) return Layout::folders;
+  if (!files.empty() && !each_file_one_record(records, files, Layout::flat) &&
+      each_file_one_record(records, files, Layout::folders)) {
+    return Layout::folders;
+  }
+  return Layout::flat;
+}
+
 }  // namespace
 
 std::optional<std::string> record_key(const TemplateRecord& record, Layout layout) {
@@ -109,11 +142,9 @@ std::optional<Layout> choose_layout(std::string_view folder,
     name_each(folder, evidence.folders);
     return std::nullopt;
   }
-  bool any_subfolder = false;
-  for (const FolderFile& file : files) any_subfolder = any_subfolder || !file.subfolder.empty();
-  Layout layout = !evidence.folders.empty() || (evidence.flat.empty() && any_subfolder)
-                      ? Layout::folders
-                      : Layout::flat;
+  Layout layout = !evidence.folders.empty() ? Layout::folders
+                  : !evidence.flat.empty()  ? Layout::flat
+                                            : undecided_layout(records, files);
   print_notice(layout == Layout::folders ? msg::kLayoutFolders : msg::kLayoutFlat,
                {native(folder)});
   return layout;

@@ -17,7 +17,11 @@ void add_pack_options(CLI::App& app, PackOptions& options) {
       ->multi_option_policy(last);
   app.add_flag("--add", options.add, "With --list: files no record names become new records")
       ->multi_option_policy(last);
-  app.add_flag("--backup", options.backup, "Keep a replaced file as NAME.orig")
+  app.add_flag("--backup,!--no-backup", options.backup,
+               "Keep a replaced file as NAME.orig (the default); --no-backup keeps none")
+      ->multi_option_policy(last);
+  app.add_flag("--new-list", options.new_list,
+               "Without --list: replace a list even when its records' names are lost")
       ->multi_option_policy(last);
   app.add_flag("-n,--dry-run", options.dry_run,
                "Check and show what the pack would do, and write nothing")

@@ -10,8 +10,10 @@
 #include "pack/folder_contents.h"
 #include "pack/folder_plan.h"
 #include "pack/pack_output.h"
+#include "pack/pack_targets.h"
 #include "pack/pack_usage.h"
 #include "pack/pack_warnings.h"
+#include "pack/shared_archive.h"
 #include "pack/template_plan.h"
 #include "platform/console.h"
 #include "platform/file.h"
@@ -51,13 +53,19 @@ bool pack(const PackOptions& options, bool& past_commit_point) {
       options.list ? plan_from_template(options, *files) : plan_folder(options, *files);
   if (!plan) return false;
   std::int64_t archive_size = lay_out(plan->members);
+  // The dry run asks what the real run asks, in the same order.
+  std::optional<PackTargets> targets = check_targets(options, *plan);
+  if (!targets || !place_other_lists(options, *plan, *targets, archive_size)) return false;
   if (archive_size > kLargestArchive) {
     print_diagnostic(msg::kArchiveTooLarge, {shift_jis(plan->archive_name)});
     return false;
   }
   warn_about_changes(options, *plan);
-  if (options.dry_run) return report_dry_run(options, *plan, archive_size);
-  return write_pack(options, *plan, archive_size, past_commit_point);
+  if (options.dry_run) {
+    report_dry_run(options, *plan, archive_size);
+    return true;
+  }
+  return write_pack(options, *plan, std::move(*targets), archive_size, past_commit_point);
 }
 
 }  // namespace

@@ -14,7 +14,10 @@ struct PackOptions {
   bool add = false;                 // --add: files no record names become new records
   bool force = false;               // -f: existing targets are replaced
   bool dry_run = false;             // -n/--dry-run: checked and planned, nothing written
-  bool backup = false;              // --backup: a replaced file is kept as NAME.orig
+  // A replaced file is kept as NAME.orig unless --no-backup: a pack over a
+  // game must never leave it without its only copy of a list or archive.
+  bool backup = true;
+  bool new_list = false;  // --new-list: folder mode may replace a list whose names it loses
 };
 
 enum class PackCommand { pack, help, version, usage_error };

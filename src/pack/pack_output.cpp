@@ -1,11 +1,12 @@
 #include "pack/pack_output.h"
 
+#include <memory>
+
 #include "common/messages.h"
 #include "common/print.h"
 #include "pack/archive_writer.h"
 #include "pack/folder_contents.h"
 #include "pack/list_writer.h"
-#include "pack/pack_targets.h"
 #include "pack/template_record.h"
 #include "path/path_split.h"
 #include "platform/folder.h"
@@ -18,106 +19,63 @@ namespace {
 
 class PackWriter {
  public:
-  PackWriter(const PackOptions& options, PackPlan& plan, std::int64_t archive_size)
-      : options_(options), plan_(plan), archive_size_(archive_size) {}
+  PackWriter(const PackOptions& options, PackPlan& plan, PackTargets targets,
+             std::int64_t archive_size)
+      : options_(options), plan_(plan), targets_(std::move(targets)), archive_size_(archive_size) {}
   ~PackWriter() {
-    if (made_folder_) platform::remove_empty_folder(*out_, native(folder_target_));
+    if (made_folder_) platform::remove_empty_folder(*targets_.out, native(targets_.folder));
   }
 
   bool write();
   bool past_commit_point() const { return past_commit_point_; }
 
  private:
-  bool open_targets();
-  bool archive_dir_is_folder() const;
-  bool target_is_free(const platform::OutputDirectory& dir, Piece name, const MessageArg& shown);
+  bool make_archive_folder();
   bool write_archive(platform::OutputFile& archive);
   bool write_member(ArchiveWriter& writer, const PackMember& member);
+  bool write_carried(ArchiveWriter& writer);
+  bool write_other_lists();
   std::string member_name(const PackMember& member);
   bool report(CopyOutcome outcome, const MessageArg& source, const MessageArg& target);
-  bool finish_both(platform::OutputFile& archive, platform::OutputFile& list);
+  bool finish_all(platform::OutputFile& archive, platform::OutputFile& list);
   bool install(platform::OutputFile& archive, platform::OutputFile& list);
   void report_outcome(const platform::ReplaceOutcome& outcome);
   void print_created(const platform::ReplaceOutcome& outcome);
 
-  MessageArg list_backup_path() const {
-    return {native(options_.out_dir), native("\\"), native(plan_.list_name), native(".orig")};
+  MessageArg in_dir(std::string_view native_name) const {
+    return {native(options_.out_dir), native("\\"), native(native_name)};
   }
-  MessageArg archive_backup_path() const {
-    return {native(options_.out_dir), native("\\"), shift_jis(plan_.archive_name), native(".orig")};
-  }
-
-  MessageArg list_path() const {
-    return {native(options_.out_dir), native("\\"), native(plan_.list_name)};
-  }
+  MessageArg list_path() const { return in_dir(targets_.list); }
   MessageArg archive_path() const {
     return {native(options_.out_dir), native("\\"), shift_jis(plan_.archive_name)};
+  }
+  MessageArg backup_of(Piece name) const {
+    return {native(options_.out_dir), native("\\"), name, native(".orig")};
   }
 
   const PackOptions& options_;
   PackPlan& plan_;
+  PackTargets targets_;
   std::int64_t archive_size_;
-  std::optional<platform::OutputDirectory> out_;
-  std::optional<platform::OutputDirectory> archive_dir_;
-  // Native, as spelled in DIR: the list, the archive's folder (if any) and
-  // the archive.
-  std::string list_target_;
-  std::string folder_target_;
-  std::string file_target_;
+  // The other lists' new files, in the order of plan_.other_lists.
+  std::vector<std::unique_ptr<platform::OutputFile>> other_files_;
   bool made_folder_ = false;
   bool past_commit_point_ = false;
 };
 
-// The archive would land among the files it is made of, over the member of
-// its name, and be packed into the next one.
-bool PackWriter::archive_dir_is_folder() const {
-  std::optional<platform::FileId> folder = platform::directory_id(options_.folder);
-  return folder && archive_dir_->id() == folder;
-}
-
-bool PackWriter::target_is_free(const platform::OutputDirectory& dir, Piece name,
-                                const MessageArg& shown) {
-  return bcd::target_is_free(dir, name, shown, options_.force);
-}
-
-// The targets keep the spelling they have in DIR, so that packing over a
-// game directory replaces DATA.BCD rather than adding a data.bcd beside it.
-bool PackWriter::open_targets() {
-  out_ = platform::OutputDirectory::open(options_.out_dir);
-  if (!out_) {
-    print_diagnostic(msg::kNoDirectory, {native(options_.out_dir)});
-    return false;
-  }
-  std::string file_name = path_tail(plan_.archive_name);
-  std::string folder_name = path_dir(plan_.archive_name);
-  list_target_ = platform::existing_spelling(*out_, native(plan_.list_name));
-  if (!target_is_free(*out_, native(list_target_), list_path())) return false;
-  if (folder_name.empty()) {
-    archive_dir_ = platform::OutputDirectory::open(options_.out_dir);
-  } else {
+bool PackWriter::make_archive_folder() {
+  if (targets_.archive_dir) return true;
+  targets_.archive_dir =
+      platform::OutputDirectory::make_inside(*targets_.out, native(targets_.folder));
+  if (!targets_.archive_dir) {
+    std::string folder_name = path_dir(plan_.archive_name);
     folder_name.pop_back();
-    folder_target_ = platform::existing_spelling(*out_, shift_jis(folder_name));
-    made_folder_ = platform::kind_of(*out_, native(folder_target_)) == platform::EntryKind::missing;
-    archive_dir_ = platform::OutputDirectory::make_inside(*out_, native(folder_target_));
-    if (!archive_dir_) made_folder_ = false;
-  }
-  if (!archive_dir_) {
     print_diagnostic(msg::kCannotCreateDirectory,
                      {{native(options_.out_dir), native("\\"), shift_jis(folder_name)}});
     return false;
   }
-  if (archive_dir_is_folder()) {
-    print_diagnostic(msg::kOutputIsFolder,
-                     {{native(options_.out_dir), native("\\"), native(folder_target_)}});
-    return false;
-  }
-  file_target_ = platform::existing_spelling(*archive_dir_, shift_jis(file_name));
-  if (folder_target_.empty() &&
-      platform::name_key(file_target_) == platform::name_key(list_target_)) {
-    print_diagnostic(msg::kBadArchiveName, {shift_jis(plan_.archive_name)});
-    return false;
-  }
-  return target_is_free(*archive_dir_, native(file_target_), archive_path());
+  made_folder_ = true;
+  return true;
 }
 
 bool PackWriter::report(CopyOutcome outcome, const MessageArg& source, const MessageArg& target) {
@@ -163,17 +121,64 @@ bool PackWriter::write_member(ArchiveWriter& writer, const PackMember& member) {
   return report(writer.append_file(*file, member.size), source, archive_path());
 }
 
+// What only the other lists read comes from the archive being replaced.
+bool PackWriter::write_carried(ArchiveWriter& writer) {
+  if (plan_.carried.empty()) return true;
+  std::optional<platform::InputFile> replaced = platform::InputFile::open(
+      folder_dir(options_.out_dir, targets_.folder), native(targets_.file));
+  if (!replaced) {
+    print_diagnostic(msg::kOpenFailed, {archive_path()});
+    return false;
+  }
+  for (const CarriedRange& range : plan_.carried) {
+    if (platform::interrupted()) return false;
+    if (!report(writer.append_range(*replaced, range.source_offset, range.size), archive_path(),
+                archive_path())) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool PackWriter::write_archive(platform::OutputFile& archive) {
   ArchiveWriter writer(archive);
   for (const PackMember& member : plan_.members) {
     if (platform::interrupted() || !write_member(writer, member)) return false;
   }
+  if (!write_carried(writer)) return false;
   if (writer.flush()) return true;
   print_diagnostic(msg::kWriteFailed, {archive_path()});
   return false;
 }
 
-bool PackWriter::finish_both(platform::OutputFile& archive, platform::OutputFile& list) {
+bool PackWriter::write_other_lists() {
+  for (const OtherList& other : plan_.other_lists) {
+    MessageArg path = in_dir(other.name);
+    std::optional<platform::InputFile> from =
+        platform::InputFile::open(options_.out_dir, native(other.name));
+    if (!from) {
+      print_diagnostic(msg::kOpenFailed, {path});
+      return false;
+    }
+    std::optional<platform::OutputFile> out =
+        platform::OutputFile::create_replacement(*targets_.out, native(other.name));
+    if (!out) {
+      print_diagnostic(msg::kOpenFailed, {path});
+      return false;
+    }
+    if (!report(write_renumbered(*from, other.records, other.placed, *out), path, path)) {
+      return false;
+    }
+    if (!out->finish()) {
+      print_diagnostic(msg::kWriteFailed, {path});
+      return false;
+    }
+    other_files_.push_back(std::make_unique<platform::OutputFile>(std::move(*out)));
+  }
+  return true;
+}
+
+bool PackWriter::finish_all(platform::OutputFile& archive, platform::OutputFile& list) {
   if (!archive.finish()) {
     print_diagnostic(msg::kWriteFailed, {archive_path()});
     return false;
@@ -182,15 +187,18 @@ bool PackWriter::finish_both(platform::OutputFile& archive, platform::OutputFile
     print_diagnostic(msg::kWriteFailed, {list_path()});
     return false;
   }
-  return true;
+  return write_other_lists();
 }
 
 void PackWriter::report_outcome(const platform::ReplaceOutcome& outcome) {
-  print_diagnostic(msg::kWriteFailed, {outcome.failed == 0 ? archive_path() : list_path()});
+  MessageArg failed = outcome.failed == 0   ? archive_path()
+                      : outcome.failed == 1 ? list_path()
+                                            : in_dir(plan_.other_lists[outcome.failed - 2].name);
+  print_diagnostic(msg::kWriteFailed, {failed});
   for (const platform::ReplaceOutcome::Stranded& stranded : outcome.stranded) {
     // Beside the file it belongs to, in the archive's folder or in DIR.
     std::string dir = options_.out_dir;
-    if (stranded.index == 0 && !folder_target_.empty()) dir += "\\" + folder_target_;
+    if (stranded.index == 0 && !targets_.folder.empty()) dir += "\\" + targets_.folder;
     print_diagnostic(msg::kOldFileKeptAs, {{native(dir), native("\\"), native(stranded.name)}});
   }
 }
@@ -198,18 +206,32 @@ void PackWriter::report_outcome(const platform::ReplaceOutcome& outcome) {
 void PackWriter::print_created(const platform::ReplaceOutcome& outcome) {
   print_notice(msg::kListCreated, {list_path()});
   print_notice(msg::kArchiveCreated, {archive_path()});
-  if (outcome.backed_up[1]) print_notice(msg::kBackupCreated, {list_backup_path()});
-  if (outcome.backed_up[0]) print_notice(msg::kBackupCreated, {archive_backup_path()});
+  for (const OtherList& other : plan_.other_lists) {
+    print_notice(msg::kOtherListRewritten, {in_dir(other.name)});
+  }
+  if (outcome.backed_up[1]) print_notice(msg::kBackupCreated, {backup_of(native(targets_.list))});
+  if (outcome.backed_up[0]) {
+    print_notice(msg::kBackupCreated, {backup_of(shift_jis(plan_.archive_name))});
+  }
+  for (std::size_t i = 0; i < plan_.other_lists.size(); ++i) {
+    if (outcome.backed_up[i + 2]) {
+      print_notice(msg::kBackupCreated, {backup_of(native(plan_.other_lists[i].name))});
+    }
+  }
 }
 
-// The one step that changes DIR: the archive goes in first, then the list,
-// each old file moved aside until both are in.
+// The one step that changes DIR: the archive goes in first, then the list
+// and the other lists of the archive, each old file moved aside until all
+// are in.
 bool PackWriter::install(platform::OutputFile& archive, platform::OutputFile& list) {
   std::vector<std::string> archive_folder;
-  if (!folder_target_.empty()) archive_folder.push_back(folder_target_);
-  const platform::Replacement pair[] = {{&archive, options_.backup, archive_folder},
-                                        {&list, options_.backup, {}}};
-  platform::ReplaceOutcome outcome = platform::replace_together(pair, *out_);
+  if (!targets_.folder.empty()) archive_folder.push_back(targets_.folder);
+  std::vector<platform::Replacement> change = {{&archive, options_.backup, archive_folder},
+                                               {&list, options_.backup, {}}};
+  for (const std::unique_ptr<platform::OutputFile>& other : other_files_) {
+    change.push_back({other.get(), options_.backup, {}});
+  }
+  platform::ReplaceOutcome outcome = platform::replace_together(change, *targets_.out);
   if (!outcome.placed) {
     report_outcome(outcome);
     return false;
@@ -223,31 +245,31 @@ bool PackWriter::install(platform::OutputFile& archive, platform::OutputFile& li
 }
 
 bool PackWriter::write() {
-  if (!open_targets()) return false;
-  // Neither file shows under its name before install(); one not installed
-  // is removed when it goes.
+  if (!make_archive_folder()) return false;
+  // No file shows under its name before install(); one not installed is
+  // removed when it goes.
   std::optional<platform::OutputFile> archive =
-      platform::OutputFile::create_replacement(*archive_dir_, native(file_target_));
+      platform::OutputFile::create_replacement(*targets_.archive_dir, native(targets_.file));
   if (!archive) {
     print_diagnostic(msg::kOpenFailed, {archive_path()});
     return false;
   }
   if (!write_archive(*archive)) return false;
   std::optional<platform::OutputFile> list =
-      platform::OutputFile::create_replacement(*out_, native(list_target_));
+      platform::OutputFile::create_replacement(*targets_.out, native(targets_.list));
   if (!list) {
     print_diagnostic(msg::kOpenFailed, {list_path()});
     return false;
   }
   MessageArg template_path = {native(options_.list ? *options_.list : plan_.list_name)};
   if (!report(write_list(plan_, *list), template_path, list_path())) return false;
-  if (!finish_both(*archive, *list)) return false;
+  if (!finish_all(*archive, *list)) return false;
   // Windows renames nothing over a file that is open, and the template's
   // archive may be the very target.
   plan_.template_file.reset();
   plan_.original.reset();
   // The commit point: an interruption that came before it leaves the old
-  // pair; one after it lets the run finish.
+  // files; one after it lets the run finish.
   if (platform::interrupted()) return false;
   past_commit_point_ = true;
   return install(*archive, *list);
@@ -255,9 +277,9 @@ bool PackWriter::write() {
 
 }  // namespace
 
-bool write_pack(const PackOptions& options, PackPlan& plan, std::int64_t archive_size,
-                bool& past_commit_point) {
-  PackWriter writer(options, plan, archive_size);
+bool write_pack(const PackOptions& options, PackPlan& plan, PackTargets targets,
+                std::int64_t archive_size, bool& past_commit_point) {
+  PackWriter writer(options, plan, std::move(targets), archive_size);
   bool written = writer.write();
   past_commit_point = writer.past_commit_point();
   return written;

@@ -55,6 +55,31 @@ struct TemplateRecord {
   std::int64_t size_end = 0;       // past the size line
 };
 
+// Where a record of another list of the same archive points in the new
+// archive.
+struct Placement {
+  std::int64_t offset = 0;
+  std::int64_t size = 0;
+};
+
+// A list file of DIR that names the archive the pack replaces: rewritten in
+// the same change, every byte kept but its records' numbers.
+struct OtherList {
+  std::string name;  // native, as spelled in DIR
+  std::vector<TemplateRecord> records;
+  // Per record; none for one whose numbers name no bytes (bcdunpack refuses
+  // it), which keeps its lines as they are.
+  std::vector<std::optional<Placement>> placed;
+};
+
+// Bytes of the replaced archive that only other lists read, copied once
+// after the members.
+struct CarriedRange {
+  std::int64_t source_offset = 0;
+  std::int64_t size = 0;
+  std::int64_t offset = 0;  // in the new archive
+};
+
 struct PackPlan {
   std::string list_name;                // native: the list file's name in DIR
   std::string archive_name;             // Shift_JIS: the archive-name line, relative to DIR
@@ -68,6 +93,10 @@ struct PackPlan {
   std::string line_ending = "\r\n";    // for new lines
   bool text_needs_line_end = false;    // the template's text ends inside a line
   std::optional<platform::InputFile> original;
+
+  // The other lists of the archive being replaced, and what only they read.
+  std::vector<OtherList> other_lists;
+  std::vector<CarriedRange> carried;
 };
 
 // Places the members back to back from offset 0, a shared copy only once.

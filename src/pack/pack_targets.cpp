@@ -1,18 +1,92 @@
 #include "pack/pack_targets.h"
 
 #include "common/messages.h"
+#include "pack/folder_contents.h"
+#include "pack/replaced_list.h"
+#include "path/path_split.h"
 #include "platform/folder.h"
+#include "platform/name_forms.h"
 
 namespace bcd {
 
 bool target_is_free(const platform::OutputDirectory& dir, Piece name, const MessageArg& shown,
                     bool force) {
   platform::EntryKind kind = platform::kind_of(dir, name);
-  if (kind == platform::EntryKind::missing || (kind == platform::EntryKind::regular && force)) {
-    return true;
+  if (kind == platform::EntryKind::missing) return true;
+  // A link is never replaced: the file it points at may be another game's,
+  // and renaming over the link would only cut it.
+  if (kind != platform::EntryKind::regular) {
+    print_diagnostic(msg::kTargetNotRegular, {shown});
+    return false;
   }
+  if (force) return true;
   print_diagnostic(msg::kAlreadyExists, {shown});
   return false;
+}
+
+std::optional<PackTargets> check_targets(const PackOptions& options, const PackPlan& plan) {
+  PackTargets targets;
+  targets.out = platform::OutputDirectory::open(options.out_dir);
+  if (!targets.out) {
+    print_diagnostic(msg::kNoDirectory, {native(options.out_dir)});
+    return std::nullopt;
+  }
+  // The targets keep the spelling they have in DIR, so that packing over a
+  // game directory replaces DATA.BCD rather than adding a data.bcd beside it.
+  const platform::OutputDirectory& out = *targets.out;
+  targets.list = platform::existing_spelling(out, native(plan.list_name));
+  if (!target_is_free(out, native(targets.list),
+                      {native(options.out_dir), native("\\"), native(targets.list)},
+                      options.force)) {
+    return std::nullopt;
+  }
+  if (!options.list &&
+      platform::kind_of(out, native(targets.list)) != platform::EntryKind::missing &&
+      !replaced_list_keeps_names(options, plan, targets.list)) {
+    return std::nullopt;
+  }
+  std::string file_name = path_tail(plan.archive_name);
+  std::string folder_name = path_dir(plan.archive_name);
+  if (folder_name.empty()) {
+    targets.archive_dir = platform::OutputDirectory::open(options.out_dir);
+  } else {
+    folder_name.pop_back();
+    targets.folder = platform::existing_spelling(out, shift_jis(folder_name));
+    platform::EntryKind kind = platform::kind_of(out, native(targets.folder));
+    if (kind == platform::EntryKind::missing) {
+      targets.file = platform::native_form(file_name);
+      return targets;
+    }
+    if (kind == platform::EntryKind::directory) {
+      targets.archive_dir =
+          platform::OutputDirectory::open(folder_dir(options.out_dir, targets.folder));
+    }
+  }
+  if (!targets.archive_dir) {
+    print_diagnostic(msg::kCannotCreateDirectory,
+                     {{native(options.out_dir), native("\\"), shift_jis(folder_name)}});
+    return std::nullopt;
+  }
+  // The archive would land among the files it is made of, over the member
+  // of its name, and be packed into the next one.
+  std::optional<platform::FileId> folder = platform::directory_id(options.folder);
+  if (folder && targets.archive_dir->id() == folder) {
+    print_diagnostic(msg::kOutputIsFolder,
+                     {{native(options.out_dir), native("\\"), native(targets.folder)}});
+    return std::nullopt;
+  }
+  targets.file = platform::existing_spelling(*targets.archive_dir, shift_jis(file_name));
+  if (targets.folder.empty() &&
+      platform::name_key(targets.file) == platform::name_key(targets.list)) {
+    print_diagnostic(msg::kBadArchiveName, {shift_jis(plan.archive_name)});
+    return std::nullopt;
+  }
+  if (!target_is_free(*targets.archive_dir, native(targets.file),
+                      {native(options.out_dir), native("\\"), shift_jis(plan.archive_name)},
+                      options.force)) {
+    return std::nullopt;
+  }
+  return targets;
 }
 
 }  // namespace bcd

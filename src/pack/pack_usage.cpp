@@ -19,7 +19,7 @@ void print_pack_usage(std::string_view program_path) {
   print_text(msg::kPackUsage2, {native(title)});
   for (std::string_view line :
        {msg::kPackUsage3, msg::kPackUsage4, msg::kPackUsage5, msg::kPackUsage6, msg::kPackUsage7,
-        msg::kPackUsage8, msg::kPackUsage9}) {
+        msg::kPackUsage8, msg::kPackUsage10, msg::kPackUsage11, msg::kPackUsage9}) {
     print_text(line);
   }
 }

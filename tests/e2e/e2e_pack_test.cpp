@@ -195,7 +195,41 @@ std::vector<PackCase> refusals() {
        plus(game(records, archive), {dir("work/out/data.bcd"), dir("work/ed")}),
        with_template({"-f", "ed"}),
        2,
-       {"ファイルが既に存在します [out\\data.bcd]\n"}},
+       {"リンクや通常でないファイルは置き換えません [out\\data.bcd]\n"}},
+      // -f replaces files: a link's file may be another game's, and the
+      // message says why it stays, in a dry run as in the real one.
+      {"LinkAtTheArchiveIsNeverReplaced",
+       plus(game(records, archive),
+            {file("work/out/data.bcl", "old"), symlink("work/out/data.bcd", "../../src/data.bcd"),
+             file("work/ed/c", "cc")}),
+       with_template({"-f", "ed"}),
+       2,
+       {"リンクや通常でないファイルは置き換えません [out\\data.bcd]\n", kNothing},
+       {},
+       "Wine shows a Unix symbolic link to a file as a plain file"},
+      {"LinkAtTheListIsNeverReplacedInADryRun",
+       plus(game(records, archive),
+            {symlink("work/out/data.bcl", "../../src/data.bcl"), file("work/ed/c", "cc")}),
+       with_template({"-n", "-f", "ed"}),
+       2,
+       {"リンクや通常でないファイルは置き換えません [out\\data.bcl]\n", kNothing},
+       {},
+       "Wine shows a Unix symbolic link to a file as a plain file"},
+      // Without -l over a game's list: its folder parts would be gone.
+      {"FolderModeOverAListWhoseNamesItLoses",
+       {file("work/out/scr.bcl", kHeader + "scr.bcd\r\n" + rec("scr\\0001.txt", "0", "2")),
+        file("work/out/scr.bcd", "s1"), file("work/scr/0001.txt", "new")},
+       {"-f", "-o", "out", "scr"},
+       2,
+       {"リストのエントリ名が失われます (-l か --new-list を指定してください) "
+        "[out\\scr.bcl] [scr\\0001.txt]\n",
+        kNothing}},
+      {"DryRunOverAListWhoseNamesItLoses",
+       {file("work/out/scr.bcl", kHeader + "scr.bcd\r\n" + rec("scr\\0001.txt", "0", "2")),
+        file("work/scr/0001.txt", "new")},
+       {"-n", "-f", "-o", "out", "scr"},
+       2,
+       {"リストのエントリ名が失われます"}},
       {"MissingFolder",
        plus(game(records, archive), kOut),
        with_template({"ed"}),
@@ -343,6 +377,12 @@ std::vector<PackCase> refusals() {
        {"-f", "-o", "../src", "-l", "../src/data.bcl", "--add", "../src/data"},
        2,
        {"出力先が入力フォルダです [../src\\data]\n", kNothing}},
+      {"DryRunOfAnArchiveFolderThatIsTheFolder",
+       {file("src/data.bcl", kHeader + "data\\data.bcd\r\n" + records),
+        file("src/data/data.bcd", archive), file("src/data/a.txt", "x")},
+       {"-n", "-f", "-o", "../src", "-l", "../src/data.bcl", "--add", "../src/data"},
+       2,
+       {"出力先が入力フォルダです [../src\\data]\n", kNothing}},
       {"UnknownOption", plus(kOut, {dir("work/ed")}), {"-x", "ed"}, 1, {"使用法:"}},
       {"AddWithoutTemplate", plus(kOut, {dir("work/ed")}), {"--add", "ed"}, 1, {"使用法:"}},
       {"TwoFolders", plus(kOut, {dir("work/ed")}), {"ed", "ed"}, 1, {"使用法:"}},
@@ -453,7 +493,7 @@ std::vector<PackCase> packs() {
       {"ForceKeepsTheSpellingOfTheTargetsInDir",
        plus(game(records, archive), {file("work/out/DATA.BCL", "old"),
                                      file("work/out/DATA.BCD", "old"), file("work/ed/c", "cc")}),
-       with_template({"-f", "ed"}),
+       with_template({"-f", "--no-backup", "ed"}),
        0,
        {},
        {{"DATA.BCL", kHeader + "data.bcd\r\n" + records}, {"DATA.BCD", "AAAABBBcc"}},
@@ -601,13 +641,54 @@ std::vector<PackCase> packs() {
        0,
        {},
        {{"data.bcl", kHeader + "data.bcd\r\n" + records}, {"data.bcd", "AAAABBBcc"}}},
-      {"ForceReplacesExistingTargets",
-       plus(game(records, archive), {file("work/out/data.bcl", "old"),
+      // The replaced pair is kept unless --no-backup says otherwise.
+      {"ForceReplacesExistingTargetsKeepingThem",
+       plus(game(records, archive), {file("work/out/data.bcl", "old list"),
                                      file("work/out/data.bcd", "old"), file("work/ed/c", "cc")}),
        with_template({"-f", "ed"}),
        0,
+       {"バックアップを作成しました [out\\data.bcl.orig]\n"},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + records},
+        {"data.bcd", "AAAABBBcc"},
+        {"data.bcl.orig", "old list"},
+        {"data.bcd.orig", "old"}}},
+      {"NoBackupReplacesExistingTargets",
+       plus(game(records, archive), {file("work/out/data.bcl", "old"),
+                                     file("work/out/data.bcd", "old"), file("work/ed/c", "cc")}),
+       with_template({"-f", "--no-backup", "ed"}),
+       0,
        {},
        {{"data.bcl", kHeader + "data.bcd\r\n" + records}, {"data.bcd", "AAAABBBcc"}}},
+      {"NewListReplacesAListWhoseNamesItLoses",
+       {file("work/out/scr.bcl", kHeader + "scr.bcd\r\n" + rec("scr\\0001.txt", "0", "2")),
+        file("work/out/scr.bcd", "s1"), file("work/scr/0001.txt", "new")},
+       {"-f", "--new-list", "-o", "out", "scr"},
+       0,
+       {},
+       {{"scr.bcl", kHeader + "scr.bcd\r\n" + rec("0001.txt", "0", "3")},
+        {"scr.bcd", "new"},
+        {"scr.bcl.orig", kHeader + "scr.bcd\r\n" + rec("scr\\0001.txt", "0", "2")},
+        {"scr.bcd.orig", "s1"}}},
+      {"FolderModeOverAListWhoseNamesItKeeps",
+       {file("work/out/scr.bcl", kHeader + "scr.bcd\r\n" + rec("scr\\0001.txt", "0", "2")),
+        file("work/scr/scr/0001.txt", "new")},
+       {"-f", "--no-backup", "-o", "out", "scr"},
+       0,
+       {},
+       {{"scr.bcl", kHeader + "scr.bcd\r\n" + rec("scr\\0001.txt", "0", "3")}, {"scr.bcd", "new"}}},
+      // Only the edited top-level file of a folder extraction: in folders,
+      // it is one record's file; flat, two records would write it.
+      {"TopLevelFileOfAFolderExtractionIsItsRecords",
+       plus(plus(game(rec("bg\\a.bmp", "0", "4") + rec("a.bmp", "4", "3") + rec("c", "7", "2"),
+                      archive),
+                 kOut),
+            {file("work/ed/a.bmp", "new!")}),
+       with_template({"ed"}),
+       0,
+       {"フォルダ付きの配置です [ed]\n"},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + rec("bg\\a.bmp", "0", "4") +
+                         rec("a.bmp", "4", "4") + rec("c", "8", "2")},
+        {"data.bcd", "AAAAnew!CC"}}},
   };
 }
 
@@ -939,7 +1020,7 @@ TEST_P(PackInstallFault, LeavesNoMixedPair) {
   box.lay_out(box.root(), plus(game(rec("a", "0", "4") + rec("b", "4", "3"), "AAAABBB"),
                                {file("work/ed/a", "new!")}));
   std::vector<std::string> args = {"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"};
-  if (c.backup) args.insert(args.begin(), "--backup");
+  args.insert(args.begin(), c.backup ? "--backup" : "--no-backup");
   RunOptions options{.environment = c.environment};
   options.environment.push_back(std::string("LD_PRELOAD=") + CALL_FAULTS_PATH);
   options.environment.push_back("BCD_FAIL_MOVES=" + c.failing_moves);
@@ -987,7 +1068,7 @@ TEST(Pack, FileSystemsWithoutSafeRenamesReplaceThePair) {
       Sandbox box;
       box.lay_out(box.root(), plus(game(records, "AAAABBB"), {file("work/ed/a", "new!")}));
       std::vector<std::string> args = {"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"};
-      if (backup) args.insert(args.begin(), "--backup");
+      args.insert(args.begin(), backup ? "--backup" : "--no-backup");
       RunOptions options{.environment = kind};
       options.environment.push_back(std::string("LD_PRELOAD=") + CALL_FAULTS_PATH);
       RunResult run = pack(args, box.work(), options);
@@ -1019,9 +1100,10 @@ TEST(Pack, InterruptionDuringTheFlush) {
     SCOPED_TRACE("SIGINT at fsync " + step.fsync);
     Sandbox box;
     box.lay_out(box.root(), plus(game(records, "AAAABBB"), {file("work/ed/a", "new!")}));
-    RunResult run = pack({"-f", "-o", "../src", "-l", "../src/data.bcl", "ed"}, box.work(),
-                         {.environment = {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
-                                          "BCD_INTERRUPT_FSYNC=" + step.fsync}});
+    RunResult run =
+        pack({"-f", "--no-backup", "-o", "../src", "-l", "../src/data.bcl", "ed"}, box.work(),
+             {.environment = {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
+                              "BCD_INTERRUPT_FSYNC=" + step.fsync}});
     EXPECT_EQ(run.status, step.finishes ? 0 : -1) << run.out;
     EXPECT_EQ(read_tree(box.source()), step.finishes ? new_pair : old_pair);
     EXPECT_EQ(run.out.find(console_text("作成を完了しました")) != std::string::npos, step.finishes)
@@ -1088,7 +1170,7 @@ TEST(Pack, InterruptionLeavesEitherPairWhole) {
     RunResult run;
     {
       FileFaults faults({box.source() / "data.bcl"}, {}, good_reads, true);
-      run = pack(with_template({"-f", "ed"}), box.work(), {.timeout_seconds = 60});
+      run = pack(with_template({"-f", "--no-backup", "ed"}), box.work(), {.timeout_seconds = 60});
     }
     EXPECT_NE(run.out.find(console_text("\nパス名 [ed]\n")), std::string::npos) << run.out;
     Tree out = read_tree(box.work() / "out");

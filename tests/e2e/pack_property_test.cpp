@@ -319,6 +319,128 @@ TEST_P(PackProperty, TwoListsOverOneArchiveWriteEachFileOnce) {
   }
 }
 
+// A game whose data.bcd a second list, omake.bcl, reads too: some of its
+// records at a data record's bytes, some inside them, some in bytes only it
+// reads (overlapping now and then). A patch folder holds the edited files
+// alone. Packed over the game (by bcdpack or bcdtool pack, by turns), every
+// omake record reads what it read before, but one at an edited record's
+// very bytes, which reads the edit; a record that has no place (inside an
+// edited member) refuses the pack, which then leaves the game as it was.
+TEST_P(PackProperty, SecondListOfTheArchiveReadsTheSameBytesAfterAPack) {
+  GameMaker make(GetParam());
+  struct Range {
+    std::size_t offset, size;
+  };
+  std::string archive;
+  std::vector<Range> data;
+  std::vector<std::string> data_names;
+  std::string data_list = "[BinaryCombineData]\r\ndata.bcd\r\n";
+  for (int i = make.below(8); i >= 0; --i) {
+    Range range = {archive.size(), 0};
+    if (!data.empty() && make.chance(15)) {
+      range = make.pick(data);
+    } else {
+      std::string content = make.content();
+      range.size = content.size();
+      archive += content;
+    }
+    data_names.push_back("m" + std::to_string(data.size()) + ".bin");
+    data.push_back(range);
+    data_list += "[" + data_names.back() + "]\r\n" + std::to_string(range.offset) + "\r\n" +
+                 std::to_string(range.size) + "\r\n";
+  }
+  // The data records each omake record is at (follows) or inside.
+  struct Omake {
+    Range range;
+    std::vector<std::size_t> at, inside;
+  };
+  std::vector<Omake> omake;
+  std::vector<Range> carried;
+  for (int i = make.below(8); i >= 0; --i) {
+    Omake record;
+    int kind = make.below(4);
+    Range in = make.pick(data);
+    if (kind == 0) {
+      record.range = in;
+    } else if (kind == 1 && in.size > 0) {
+      std::size_t begin = static_cast<std::size_t>(make.below(static_cast<int>(in.size)));
+      record.range = {in.offset + begin,
+                      1 + static_cast<std::size_t>(make.below(static_cast<int>(in.size - begin)))};
+    } else if (kind == 2 && !carried.empty()) {
+      in = make.pick(carried);
+      record.range = {in.offset + in.size / 2, in.size - in.size / 2};
+    } else {
+      std::string content = make.bytes(1 + make.below(40));
+      record.range = {archive.size(), content.size()};
+      archive += content;
+      carried.push_back(record.range);
+    }
+    for (std::size_t d = 0; d < data.size(); ++d) {
+      const Range& r = data[d];
+      if (r.offset == record.range.offset && r.size == record.range.size) {
+        record.at.push_back(d);
+      } else if (r.offset <= record.range.offset &&
+                 record.range.offset + record.range.size <= r.offset + r.size) {
+        record.inside.push_back(d);
+      }
+    }
+    omake.push_back(record);
+  }
+  std::string omake_list = "[BinaryCombineData]\r\ndata.bcd\r\n; omake\r\n";
+  for (std::size_t i = 0; i < omake.size(); ++i) {
+    omake_list += "[o" + std::to_string(i) + ".bin]\r\n" + std::to_string(omake[i].range.offset) +
+                  "\r\n" + std::to_string(omake[i].range.size) + "\r\n";
+  }
+  // The patch: edited files alone.
+  std::map<std::size_t, std::string> edited;
+  std::vector<Node> nodes = {file("work/g/data.bcl", data_list),
+                             file("work/g/omake.bcl", omake_list), file("work/g/data.bcd", archive),
+                             dir("work/w/data")};
+  for (std::size_t d = 0; d < data.size(); ++d) {
+    if (!make.chance(30)) continue;
+    edited[d] = make.content();
+    nodes.push_back(file("work/w/data/" + data_names[d], edited[d]));
+  }
+  Sandbox box;
+  box.lay_out(box.root(), nodes);
+  RunOptions tool{.tool = Tool::tool};
+  auto extract = [&](const std::string& list, const std::string& into) {
+    RunResult r = run_tool({"extract", "-q", "--flat", "-o", into, "g/" + list}, box.work(), tool);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return read_tree(box.work() / into / "data");
+  };
+  Tree before = extract("omake.bcl", "before");
+  std::string game_before = fingerprint(box.work() / "g");
+
+  bool by_bcdtool = GetParam() % 2 == 0;
+  std::vector<std::string> args = {"-f", "-o", "g", "-l", "g/data.bcl", "w/data"};
+  if (by_bcdtool) args.insert(args.begin(), "pack");
+  RunResult packed = run_tool(args, box.work(), {.tool = by_bcdtool ? Tool::tool : Tool::pack});
+  bool at_risk = false;
+  for (const Omake& record : omake) {
+    for (std::size_t d : record.inside) at_risk = at_risk || edited.count(d);
+    for (std::size_t d : record.at) at_risk = at_risk || (edited.count(d) && record.at.size() > 1);
+  }
+  if (packed.status != 0) {
+    ASSERT_TRUE(at_risk) << packed.out << packed.err;
+    EXPECT_EQ(packed.status, 2);
+    EXPECT_EQ(fingerprint(box.work() / "g"), game_before);
+    return;
+  }
+  Tree after = extract("omake.bcl", "after");
+  for (std::size_t i = 0; i < omake.size(); ++i) {
+    std::string name = "o" + std::to_string(i) + ".bin";
+    std::string expected = before[name];
+    for (std::size_t d : omake[i].at) {
+      if (edited.count(d)) expected = edited[d];
+    }
+    EXPECT_EQ(after[name], expected) << name;
+  }
+  Tree data_after = extract("data.bcl", "data");
+  for (const auto& [d, content] : edited) EXPECT_EQ(data_after[data_names[d]], content);
+  EXPECT_EQ(run_tool({"test", "g"}, box.work(), tool).status, 0);
+}
+
 std::vector<unsigned> seeds() {
   std::vector<unsigned> list;
   for (unsigned seed = 1; seed <= 40; ++seed) list.push_back(seed);

@@ -29,7 +29,8 @@ std::string reading(const std::vector<std::string>& args) {
   if (o.add) out += " add";
   if (o.force) out += " force";
   if (o.dry_run) out += " dry-run";
-  if (o.backup) out += " backup";
+  if (!o.backup) out += " no-backup";
+  if (o.new_list) out += " new-list";
   return out;
 }
 
@@ -57,8 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"Everything",
                  {"-f", "-o", "game", "--list", "g/data.bcl", "--add", "ed"},
                  "pack ed out=game list=g/data.bcl add force"},
-        ArgsCase{"BackupWithForce", {"-f", "--backup", "ed"}, "pack ed force backup"},
-        ArgsCase{"BackupAfterTheFolder", {"ed", "--backup"}, "pack ed backup"},
+        // A replaced file is kept unless the user says otherwise; the old
+        // --backup still reads, as the default it now is.
+        ArgsCase{"BackupWithForce", {"-f", "--backup", "ed"}, "pack ed force"},
+        ArgsCase{"NoBackup", {"-f", "--no-backup", "ed"}, "pack ed force no-backup"},
+        ArgsCase{"LastOfBackupAndNoBackupCounts", {"--no-backup", "ed", "--backup"}, "pack ed"},
+        ArgsCase{"NoBackupAfterBackup", {"--backup", "--no-backup", "ed"}, "pack ed no-backup"},
+        ArgsCase{"NewList", {"ed", "--new-list"}, "pack ed new-list"},
+        ArgsCase{"NewListTakesNoValue", {"--new-list", "x", "ed"}, "usage"},
         ArgsCase{"BackupAfterDoubleDashIsTheFolder", {"--", "--backup"}, "pack --backup"},
         ArgsCase{"BackupTakesNoValue", {"--backup", "x", "ed"}, "usage"},
         ArgsCase{"BackupSpelledShort", {"--back", "ed"}, "usage"},
