@@ -66,6 +66,12 @@ std::vector<CrashGame> crash_games() {
        {file("src/data.bcl", kHeader + "data.bcd\r\n" + records), file("src/data.bcd", "AAAABBB"),
         file("work/ed/a", "new!")},
        with_backup},
+      // A bonus list reading the same archive is rewritten in the same change.
+      {"TwoListsOverOneArchive",
+       {file("src/data.bcl", kHeader + "data.bcd\r\n" + records),
+        file("src/omake.bcl", kHeader + "data.bcd\r\n" + rec("o", "4", "3") + rec("p", "0", "4")),
+        file("src/data.bcd", "AAAABBB"), file("work/ed/a", "longer")},
+       args},
   };
 }
 
