@@ -147,11 +147,12 @@ void Extraction::write(const platform::OutputDirectory& dir, const std::string& 
 
 void Extraction::record(const ListContext& list, const ListRecord& record) {
   if (!matcher_.wants_all() && !matcher_.wants(shown_name(record))) return;
-  if (!record_is_readable(list, record, status_)) return;
+  std::optional<RecordNumbers> numbers = readable_numbers(list, record, status_);
+  if (!numbers) return;
   if (!target_parts(list, record)) return;
   std::string shown_path = joined_shown(parts_);
   MessageArg shown = {native(shown_prefix_), shift_jis(shown_path)};
-  Bytes bytes = {*record.offset(), *record.size()};
+  Bytes bytes = {numbers->offset, numbers->size};
   if (take_path(parts_, record.entry_name(), bytes) != PathTaken::first) return;
   std::string file = std::move(parts_.back());
   parts_.pop_back();

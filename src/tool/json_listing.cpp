@@ -73,17 +73,18 @@ void JsonListing::begin_list(const ListContext& list) {
 }
 
 void JsonListing::record(const ListContext& list, const ListRecord& record) {
-  if (!record_is_readable(list, record, status_)) return;
+  std::optional<RecordNumbers> numbers = readable_numbers(list, record, status_);
+  if (!numbers) return;
   Json fields;
   std::string name = shown(shift_jis(shown_name(record)));
   bool name_back = gives_back(name, record.entry_name());
   add_text(fields, "name", std::move(name), record.entry_name(), name_back);
-  fields["offset"] = *record.offset();
-  fields["size"] = *record.size();
+  fields["offset"] = numbers->offset;
+  fields["size"] = numbers->size;
   std::string line = list_ + "," + dumped(fields).substr(1) + "\n";
   print("%s", {native(line)});
   ++status_.records;
-  status_.bytes += *record.size();
+  status_.bytes += numbers->size;
 }
 
 }  // namespace bcd::tool

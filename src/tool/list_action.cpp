@@ -21,10 +21,11 @@ void TextListing::begin_list(const ListContext& list) {
 }
 
 void TextListing::record(const ListContext& list, const ListRecord& record) {
-  if (!record_is_readable(list, record, status_)) return;
-  std::int32_t size = *record.size();
+  std::optional<RecordNumbers> numbers = readable_numbers(list, record, status_);
+  if (!numbers) return;
+  std::int32_t size = numbers->size;
   std::string size_column = column(size);
-  std::string offset_column = column(*record.offset());
+  std::string offset_column = column(numbers->offset);
   std::string name = shown_name(record);
   print(msg::kToolListRecord, {native(size_column), native(offset_column), shift_jis(name)});
   ++status_.records;

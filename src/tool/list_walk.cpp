@@ -164,11 +164,14 @@ std::string shown_name(const ListRecord& record) {
   return with_separator(record.entry_name(), platform::shown_separator());
 }
 
-bool record_is_readable(const ListContext& list, const ListRecord& record, RunStatus& status) {
-  if (record.offset() && record.size() && is_single_component(record.file_name())) return true;
+std::optional<RecordNumbers> readable_numbers(const ListContext& list, const ListRecord& record,
+                                              RunStatus& status) {
+  std::optional<std::int32_t> offset = record.offset();
+  std::optional<std::int32_t> size = offset ? record.size() : std::nullopt;
+  if (size && is_single_component(record.file_name())) return RecordNumbers{*offset, *size};
   print_diagnostic(msg::kToolBadRecord, {list.list_arg(), shift_jis(record.entry_name())});
   status.fail();
-  return false;
+  return std::nullopt;
 }
 
 bool windows_refuses(const MemberPath& path) {

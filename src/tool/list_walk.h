@@ -4,6 +4,7 @@
 // every failure of the lists themselves are handled here, once.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,9 +62,16 @@ void walk(const std::vector<std::string>& paths, WalkAction& action, RunStatus& 
 // separator.
 std::string shown_name(const ListRecord& record);
 
-// Reports a record with an invalid number or a name that gives no file, as
-// bcdunpack would refuse it; false then.
-bool record_is_readable(const ListContext& list, const ListRecord& record, RunStatus& status);
+// A record's offset and size, read once: every action needs them.
+struct RecordNumbers {
+  std::int32_t offset;
+  std::int32_t size;
+};
+
+// The record's numbers; nothing, and the record reported, when a number is
+// invalid or the name gives no file, as bcdunpack would refuse it.
+std::optional<RecordNumbers> readable_numbers(const ListContext& list, const ListRecord& record,
+                                              RunStatus& status);
 
 // Whether Windows refuses some part of `path` (path/windows_names.h).
 bool windows_refuses(const MemberPath& path);

@@ -10,11 +10,12 @@ void ArchiveTest::begin_list(const ListContext& list) {
 }
 
 void ArchiveTest::record(const ListContext& list, const ListRecord& record) {
-  if (!record_is_readable(list, record, status_)) return;
+  std::optional<RecordNumbers> numbers = readable_numbers(list, record, status_);
+  if (!numbers) return;
   ++status_.records;
-  std::int64_t end = std::int64_t{*record.offset()} + *record.size();
+  std::int64_t end = std::int64_t{numbers->offset} + numbers->size;
   // An empty member reads nothing, wherever it starts: extraction writes it.
-  if (*record.size() > 0 && end > archive_size_) {
+  if (numbers->size > 0 && end > archive_size_) {
     print_diagnostic(msg::kToolOutsideArchive, {list.list_arg(), shift_jis(record.entry_name())});
     status_.fail();
     return;
@@ -27,7 +28,7 @@ void ArchiveTest::record(const ListContext& list, const ListRecord& record) {
     print_diagnostic(msg::kToolWindowsRefusesName,
                      {list.list_arg(), shift_jis(record.entry_name())});
   }
-  status_.bytes += *record.size();
+  status_.bytes += numbers->size;
 }
 
 }  // namespace bcd::tool
