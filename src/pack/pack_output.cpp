@@ -4,6 +4,7 @@
 
 #include "common/messages.h"
 #include "common/print.h"
+#include "game/folder_change.h"
 #include "pack/archive_writer.h"
 #include "pack/folder_contents.h"
 #include "pack/list_writer.h"
@@ -12,7 +13,6 @@
 #include "platform/folder.h"
 #include "platform/interruption.h"
 #include "platform/name_forms.h"
-#include "platform/replace_together.h"
 
 namespace bcd {
 namespace {
@@ -39,8 +39,8 @@ class PackWriter {
   bool report(CopyOutcome outcome, const MessageArg& source, const MessageArg& target);
   bool finish_all(platform::OutputFile& archive, platform::OutputFile& list);
   bool install(platform::OutputFile& archive, platform::OutputFile& list);
-  void report_outcome(const platform::ReplaceOutcome& outcome);
-  void print_created(const platform::ReplaceOutcome& outcome);
+  void report_outcome(const game::ReplaceOutcome& outcome);
+  void print_created(const game::ReplaceOutcome& outcome);
 
   MessageArg in_dir(std::string_view native_name) const {
     return {native(options_.out_dir), native("\\"), native(native_name)};
@@ -190,12 +190,12 @@ bool PackWriter::finish_all(platform::OutputFile& archive, platform::OutputFile&
   return write_other_lists();
 }
 
-void PackWriter::report_outcome(const platform::ReplaceOutcome& outcome) {
+void PackWriter::report_outcome(const game::ReplaceOutcome& outcome) {
   MessageArg failed = outcome.failed == 0   ? archive_path()
                       : outcome.failed == 1 ? list_path()
                                             : in_dir(plan_.other_lists[outcome.failed - 2].name);
   print_diagnostic(msg::kWriteFailed, {failed});
-  for (const platform::ReplaceOutcome::Stranded& stranded : outcome.stranded) {
+  for (const game::ReplaceOutcome::Stranded& stranded : outcome.stranded) {
     // Beside the file it belongs to, in the archive's folder or in DIR.
     std::string dir = options_.out_dir;
     if (stranded.index == 0 && !targets_.folder.empty()) dir += "\\" + targets_.folder;
@@ -203,7 +203,7 @@ void PackWriter::report_outcome(const platform::ReplaceOutcome& outcome) {
   }
 }
 
-void PackWriter::print_created(const platform::ReplaceOutcome& outcome) {
+void PackWriter::print_created(const game::ReplaceOutcome& outcome) {
   print_notice(msg::kListCreated, {list_path()});
   print_notice(msg::kArchiveCreated, {archive_path()});
   for (const OtherList& other : plan_.other_lists) {
@@ -226,12 +226,12 @@ void PackWriter::print_created(const platform::ReplaceOutcome& outcome) {
 bool PackWriter::install(platform::OutputFile& archive, platform::OutputFile& list) {
   std::vector<std::string> archive_folder;
   if (!targets_.folder.empty()) archive_folder.push_back(targets_.folder);
-  std::vector<platform::Replacement> change = {{&archive, options_.backup, archive_folder},
-                                               {&list, options_.backup, {}}};
+  std::vector<game::Replacement> change = {{&archive, options_.backup, archive_folder},
+                                           {&list, options_.backup, {}}};
   for (const std::unique_ptr<platform::OutputFile>& other : other_files_) {
     change.push_back({other.get(), options_.backup, {}});
   }
-  platform::ReplaceOutcome outcome = platform::replace_together(change, *targets_.out);
+  game::ReplaceOutcome outcome = game::replace_together(change, *targets_.out);
   if (!outcome.placed) {
     report_outcome(outcome);
     return false;
