@@ -530,6 +530,11 @@ inline constexpr std::string_view kToolSummary =
     "\x83\x8A\x83X\x83g\x90\x94 [%s] : \x83G\x83\x93\x83g\x83\x8A\x90\x94 [%s] : \x83o\x83"
     "C\x83g\x90\x94 [%s] : \x8E\xB8\x94s [%s]\n";
 // page: bcdtool
+// "UTF-8 に変換したテキスト [%s]\n"
+inline constexpr std::string_view kToolTextsConverted =
+    "UTF-8 \x82\xC9\x95\xCF\x8A\xB7\x82\xB5\x82\xBD\x83"
+    "e\x83L\x83X\x83g [%s]\n";
+// page: bcdtool
 // "既存のファイル [%s]\n"
 inline constexpr std::string_view kToolKeptExisting =
     "\x8A\xF9\x91\xB6\x82\xCC\x83t\x83@\x83"

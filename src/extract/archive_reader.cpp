@@ -42,4 +42,12 @@ platform::CopyResult ArchiveReader::copy(std::int64_t offset, std::int64_t size,
   return {available, false};
 }
 
+bool ArchiveReader::read(std::int64_t offset, std::int64_t size, std::string& out) {
+  next_offset_ = offset + size;
+  out.resize(static_cast<std::size_t>(size));
+  std::ptrdiff_t got = archive_.read_at(offset, out);
+  out.resize(static_cast<std::size_t>(std::max<std::ptrdiff_t>(got, 0)));
+  return got >= 0;
+}
+
 }  // namespace bcd

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/file.h"
@@ -20,6 +21,10 @@ class ArchiveReader {
   // Copies `size` bytes at `offset` to the end of `to`; fewer where the
   // archive ends.
   platform::CopyResult copy(std::int64_t offset, std::int64_t size, platform::OutputFile& to);
+
+  // Reads `size` bytes at `offset` into `out`; fewer where the archive ends.
+  // False on a read error.
+  bool read(std::int64_t offset, std::int64_t size, std::string& out);
 
  private:
   bool holds(std::int64_t offset, std::int64_t size) const;

@@ -5,16 +5,26 @@
 #include "common/print.h"
 #include "path/path_split.h"
 #include "platform/interruption.h"
+#include "text/game_text.h"
 
 namespace bcd {
+
+namespace {
+
+std::optional<platform::OutputFile> create_member(const platform::OutputDirectory& dir, Piece name,
+                                                  std::span<const platform::FileId> keep,
+                                                  WhenExisting existing, bool& exists) {
+  return existing == WhenExisting::replace ? platform::OutputFile::create(dir, name, keep)
+                                           : platform::OutputFile::create_new(dir, name, exists);
+}
+
+}  // namespace
 
 MemberWrite write_member(const platform::OutputDirectory& dir, Piece name,
                          std::span<const platform::FileId> keep, WhenExisting existing,
                          std::int32_t offset, std::int32_t size, ArchiveReader& archive) {
   bool exists = false;
-  std::optional<platform::OutputFile> file =
-      existing == WhenExisting::replace ? platform::OutputFile::create(dir, name, keep)
-                                        : platform::OutputFile::create_new(dir, name, exists);
+  std::optional<platform::OutputFile> file = create_member(dir, name, keep, existing, exists);
   if (!file) return exists ? MemberWrite::exists : MemberWrite::open_failed;
   platform::CopyResult copy = archive.copy(offset, size, *file);
   // The run is ending: the member goes with it (discarded as it goes out of
@@ -22,6 +32,33 @@ MemberWrite write_member(const platform::OutputDirectory& dir, Piece name,
   if (platform::interrupted()) return MemberWrite::interrupted;
   if (copy.failed || !file->commit()) return MemberWrite::write_failed;
   return copy.copied < size ? MemberWrite::cut_short : MemberWrite::written;
+}
+
+MemberWrite write_member_as_text(const platform::OutputDirectory& dir, Piece name,
+                                 std::span<const platform::FileId> keep, WhenExisting existing,
+                                 std::int32_t offset, std::int32_t size, ArchiveReader& archive,
+                                 bool& converted) {
+  converted = false;
+  // A text is small; anything larger is copied as it is, never held whole.
+  if (static_cast<std::size_t>(size) > text::kMaxTextSize) {
+    return write_member(dir, name, keep, existing, offset, size, archive);
+  }
+  bool exists = false;
+  std::optional<platform::OutputFile> file = create_member(dir, name, keep, existing, exists);
+  if (!file) return exists ? MemberWrite::exists : MemberWrite::open_failed;
+  std::string bytes;
+  bool read = archive.read(offset, size, bytes);
+  bool whole = bytes.size() == static_cast<std::size_t>(size);
+  // A member cut short by the archive's end is no text to convert: what the
+  // archive had is written as it is.
+  if (read && whole && text::is_game_text(bytes)) {
+    bytes = text::game_text_to_utf8(bytes);
+    converted = true;
+  }
+  bool written = read && file->write(bytes);
+  if (platform::interrupted()) return MemberWrite::interrupted;
+  if (!written || !file->commit()) return MemberWrite::write_failed;
+  return whole ? MemberWrite::written : MemberWrite::cut_short;
 }
 
 bool extract_member(LazyOutputDirectory& out_dir, std::string_view file_name, std::int32_t offset,

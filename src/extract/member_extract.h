@@ -31,6 +31,14 @@ MemberWrite write_member(const platform::OutputDirectory& dir, Piece name,
                          std::span<const platform::FileId> keep, WhenExisting existing,
                          std::int32_t offset, std::int32_t size, ArchiveReader& archive);
 
+// As write_member, but a member that is the game's text (text/game_text.h)
+// is written as UTF-8, and `converted` says so; any other member byte for
+// byte.
+MemberWrite write_member_as_text(const platform::OutputDirectory& dir, Piece name,
+                                 std::span<const platform::FileId> keep, WhenExisting existing,
+                                 std::int32_t offset, std::int32_t size, ArchiveReader& archive,
+                                 bool& converted);
+
 // Copies `size` bytes at `offset` of `archive` to the file `file_name`
 // (Shift_JIS, one path component) in `out_dir`, and counts it. False when the
 // file cannot be created or written: the failure has been reported and the

@@ -51,6 +51,8 @@ void add_extract(CLI::App& app, ToolCommand& line) {
       extract->add_flag("--skip-existing", line.skip_existing, "Keep files that are there");
   overwrite->excludes(skip);
   extract->add_flag("--flat", options.flat, "Drop the folder part of names, as bcdunpack does");
+  extract->add_flag("-t,--text", options.text,
+                    "Write the game's Shift_JIS texts as UTF-8, other members as they are");
   extract->add_option("PATH", line.extract_path, "A game directory or a list file")->required();
   extract->add_option("PATTERN", line.patterns, "Extract only the members that match");
   keep_double_dash(*extract);

@@ -110,8 +110,12 @@ void Extraction::write(const platform::OutputDirectory& dir, const std::string& 
   std::int32_t size = bytes.size;
   WhenExisting existing =
       options_.existing == Existing::overwrite ? WhenExisting::replace : WhenExisting::keep;
-  MemberWrite outcome =
-      write_member(dir, shift_jis(file), inputs_.files, existing, bytes.offset, size, *archive_);
+  bool converted = false;
+  MemberWrite outcome = options_.text
+                            ? write_member_as_text(dir, shift_jis(file), inputs_.files, existing,
+                                                   bytes.offset, size, *archive_, converted)
+                            : write_member(dir, shift_jis(file), inputs_.files, existing,
+                                           bytes.offset, size, *archive_);
   switch (outcome) {
     case MemberWrite::exists:
       ++status_.existing;
@@ -141,6 +145,7 @@ void Extraction::write(const platform::OutputDirectory& dir, const std::string& 
   }
   ++status_.records;
   status_.bytes += size;
+  if (converted) ++*status_.texts;
   if (!options_.quiet) print(msg::kToolExtracted, {shown});
   if (progress_) progress_->advance(status_.records, status_.bytes);
 }

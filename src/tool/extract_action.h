@@ -23,6 +23,7 @@ struct ExtractOptions {
   Existing existing = Existing::refuse;
   bool flat = false;
   bool quiet = false;
+  bool text = false;  // the game's texts written as UTF-8
 };
 
 class Extraction final : public WalkAction {

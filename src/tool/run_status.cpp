@@ -16,6 +16,10 @@ void print_summary(const RunStatus& status) {
   std::string failures = decimal(status.failures);
   print_diagnostic(msg::kToolSummary,
                    {native(lists), native(records), native(bytes), native(failures)});
+  if (status.texts) {
+    std::string texts = decimal(*status.texts);
+    print_diagnostic(msg::kToolTextsConverted, {native(texts)});
+  }
   if (status.existing > 0) {
     std::string existing = decimal(status.existing);
     print_diagnostic(msg::kToolKeptExisting, {native(existing)});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace bcd::tool {
@@ -13,6 +14,8 @@ struct RunStatus {
   std::int64_t bytes = 0;     // their bytes
   std::int64_t failures = 0;  // everything reported as a failure or a problem
   std::int64_t existing = 0;  // members not written because their file was there
+  // With --text: the members written as UTF-8.
+  std::optional<std::int64_t> texts;
 
   void fail() { ++failures; }
 

@@ -47,6 +47,7 @@ int run_walk(const ToolCommand& line) {
       Totals totals = tally(line.paths, matcher);
       progress.emplace(totals.members, totals.bytes);
     }
+    if (line.extract.text) status.texts = 0;
     Extraction extraction(line.extract, matcher, status, inputs_of(line.paths),
                           progress ? &*progress : nullptr);
     walk(line.paths, extraction, status);

@@ -386,6 +386,23 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             "",
             {"ファイルを開けませんでした [../src" + shown("/data/b.bcd]\n"), summary(1, 0, 0, 1)}},
+        // Shift_JIS texts (ASCII with CR LF among them) come out as UTF-8;
+        // binary members and ASCII with LF byte for byte.
+        ToolCase{"TextsAsUtf8",
+                 game(rec("s.txt", "0", "8") + rec("b.bin", "8", "3") + rec("l.txt", "11", "4") +
+                          rec("c.txt", "15", "5"),
+                      sjis("日本語\r\n") + std::string("\x82\x00\xFF", 3) + "abc\nabc\r\n"),
+                 {"extract", "--text", "../src"},
+                 0,
+                 "",
+                 {"UTF-8 に変換したテキスト [2]\n"},
+                 false,
+                 {},
+                 {{"data", "<dir>"},
+                  {"data/s.txt", "日本語\r\n"},
+                  {"data/b.bin", std::string("\x82\x00\xFF", 3)},
+                  {"data/l.txt", "abc\n"},
+                  {"data/c.txt", "abc\r\n"}}},
         ToolCase{"IntoAFolderMadeWithItsParents",
                  game(),
                  {"extract", "../src", "-o", "out/deep"},
