@@ -112,6 +112,12 @@ void Extraction::write(const platform::OutputDirectory& dir, const std::string& 
       options_.existing == Existing::overwrite ? WhenExisting::replace : WhenExisting::keep;
   MemberWrite outcome =
       write_member(dir, shift_jis(file), inputs_.files, existing, bytes.offset, size, *archive_);
+  if (outcome == MemberWrite::open_failed) {
+    if (const platform::OutputDirectory* kept = tree_.release_all_but(&dir)) {
+      outcome = write_member(*kept, shift_jis(file), inputs_.files, existing, bytes.offset, size,
+                             *archive_);
+    }
+  }
   switch (outcome) {
     case MemberWrite::exists:
       ++status_.existing;
