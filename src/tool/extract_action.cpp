@@ -111,11 +111,18 @@ void Extraction::write(const platform::OutputDirectory& dir, const std::string& 
   WhenExisting existing =
       options_.existing == Existing::overwrite ? WhenExisting::replace : WhenExisting::keep;
   bool converted = false;
-  MemberWrite outcome = options_.text
-                            ? write_member_as_text(dir, shift_jis(file), inputs_.files, existing,
-                                                   bytes.offset, size, *archive_, converted)
-                            : write_member(dir, shift_jis(file), inputs_.files, existing,
-                                           bytes.offset, size, *archive_);
+  auto write_into = [&](const platform::OutputDirectory& into) {
+    return options_.text ? write_member_as_text(into, shift_jis(file), inputs_.files, existing,
+                                                bytes.offset, size, *archive_, converted)
+                         : write_member(into, shift_jis(file), inputs_.files, existing,
+                                        bytes.offset, size, *archive_);
+  };
+  MemberWrite outcome = write_into(dir);
+  if (outcome == MemberWrite::open_failed) {
+    if (const platform::OutputDirectory* kept = tree_.release_all_but(&dir)) {
+      outcome = write_into(*kept);
+    }
+  }
   switch (outcome) {
     case MemberWrite::exists:
       ++status_.existing;

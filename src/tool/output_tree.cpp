@@ -54,6 +54,12 @@ const platform::OutputDirectory* OutputTree::folder(
     }
     std::optional<platform::OutputDirectory> made =
         platform::OutputDirectory::make_inside(*parent, shift_jis(part));
+    if (!made) {
+      if (const platform::OutputDirectory* kept = release_all_but(parent)) {
+        parent = kept;
+        made = platform::OutputDirectory::make_inside(*parent, shift_jis(part));
+      }
+    }
     if (!made || (source_dir && made->id() == source_dir)) {
       // What this path opened is of no use now; released, it leaves the
       // members after it handles to write with, should the process have run
@@ -74,6 +80,23 @@ const platform::OutputDirectory* OutputTree::folder(
   last_parts_ = parts;
   last_ = parent;
   return parent;
+}
+
+const platform::OutputDirectory* OutputTree::release_all_but(
+    const platform::OutputDirectory* keep) {
+  platform::OutputDirectory* held_keep = deep_ && &*deep_ == keep ? &*deep_ : nullptr;
+  for (auto& [key, dir] : open_) {
+    if (&dir == keep) held_keep = &dir;
+  }
+  std::size_t held = open_.size() + (deep_ ? 1 : 0);
+  if (held == (held_keep ? 1U : 0U)) return nullptr;
+  std::optional<platform::OutputDirectory> kept;
+  if (held_keep) kept.emplace(std::move(*held_keep));
+  open_.clear();
+  deep_ = std::move(kept);
+  const platform::OutputDirectory* now = deep_ ? &*deep_ : keep;
+  last_ = last_ == keep ? now : nullptr;
+  return now;
 }
 
 }  // namespace bcd::tool

@@ -32,6 +32,12 @@ class OutputTree {
   // Whether DIR itself could not be made (the failure is reported once).
   bool root_failed() const { return root_failed_; }
 
+  // Closes every folder the tree holds open but `keep` (one it gave) and
+  // gives `keep` back where it now lies; null when none was closed. A folder
+  // or a file that could not be made may have met the limit of open handles:
+  // it is tried once more with those handles free.
+  const platform::OutputDirectory* release_all_but(const platform::OutputDirectory* keep);
+
  private:
   const platform::OutputDirectory* root();
 

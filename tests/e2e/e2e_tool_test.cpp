@@ -947,7 +947,9 @@ TEST(ToolList, JsonGivesEveryRecordLosslessly) {
 // A member name 1,100 folders deep, then a Japanese one, with few handles to
 // spare: the deep name holds a folder handle or two, not one per level, and
 // every name after it is still converted, on disk and in the messages. With
-// fewer handles still, the deep name fails alone.
+// fewer handles than the folders the tree keeps open, the tree lets go of
+// them rather than fail a member: the deep name and forty folders after it
+// are written all the same.
 TEST(ToolExtract, DeepNameLeavesTheNamesAfterItConverted) {
   std::string deep;
   std::string deep_path = "data";
@@ -975,15 +977,18 @@ TEST(ToolExtract, DeepNameLeavesTheNamesAfterItConverted) {
     EXPECT_EQ(read_tree(box.work() / "data").at("ぱ.txt"), "B");
   }
   if (!runs_windows_build()) {
-    SCOPED_TRACE("so few handles that the deep name cannot have its folders");
+    SCOPED_TRACE("fewer handles than the folders the tree keeps open");
+    std::string records = rec(deep + "f.txt", "0", "1") + rec(name("ぱ.txt"), "1", "1");
+    for (int i = 0; i < 40; ++i) records += rec("w" + std::to_string(i) + "\\x\\y", "0", "1");
     Sandbox box;
-    box.lay_out(box.root(), nodes);
+    box.lay_out(box.root(), game(records, "AB"));
     RunResult r = bcdtool({"extract", "../src"}, box.work(), {.open_files_limit = 12});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.err.starts_with("ディレクトリを作成できません [data/d/d/d/")) << r.err;
-    EXPECT_TRUE(r.err.ends_with("]\n" + summary(1, 1, 1, 1))) << r.err;
-    EXPECT_EQ(r.out, "data/ぱ.txt\n");
-    EXPECT_EQ(read_tree(box.work() / "data").at("ぱ.txt"), "B");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, summary(1, 42, 42, 0));
+    EXPECT_TRUE(fs::is_regular_file(box.work() / (deep_path + "/f.txt")));
+    Tree tree = read_tree(box.work() / "data");
+    EXPECT_EQ(tree.at("ぱ.txt"), "B");
+    EXPECT_EQ(tree.at("w39/x/y"), "A");
   }
   {
     SCOPED_TRACE("bcdunpack, which drops the folders");
