@@ -37,9 +37,20 @@ bool settle_output_folder(const PackOptions& options) {
   return game::settled(result) || result == game::Recovery::no_folder;  // reported below
 }
 
+// A template in another folder with an interrupted change may be an old
+// list over a new archive: its records would copy the wrong bytes. That
+// folder is the user's to recover; the pack only reads it.
+bool template_folder_settled(const PackOptions& options) {
+  if (!options.list) return true;
+  std::string dir = directory_of(*options.list);
+  if (!game::journal_present(dir)) return true;
+  print_diagnostic(msg::kChangeInterrupted, {native(dir)});
+  return false;
+}
+
 bool pack(const PackOptions& options, bool& past_commit_point) {
   print_notice(msg::kPathName, {native(options.folder)});
-  if (!settle_output_folder(options)) return false;
+  if (!settle_output_folder(options) || !template_folder_settled(options)) return false;
   std::optional<std::vector<FolderFile>> files = read_folder(options.folder, options.out_dir);
   if (!files) return false;
   // The new pair would land among the files it is made of, and be packed

@@ -11,7 +11,9 @@
 #include "game/game_folder.h"
 #include "pack/content_compare.h"
 #include "pack/folder_contents.h"
+#include "pack/member_name.h"
 #include "pack/template_record.h"
+#include "path/path_split.h"
 #include "platform/folder.h"
 #include "platform/name_forms.h"
 
@@ -42,6 +44,7 @@ class Placer {
 
  private:
   bool find_other_lists(const platform::FileId& replaced);
+  bool names_target(const std::string& archive_name) const;
   bool read_other_list(const std::string& name);
   bool refuse_unread(const ListReader& reader, const std::string& name);
   void index_packed_records(const platform::FileId& replaced);
@@ -100,6 +103,25 @@ bool Placer::read_other_list(const std::string& name) {
   return true;
 }
 
+// Whether a list's archive name leads to the very name the new archive
+// takes. Another name of the same file (a hard link, a symbolic link) may
+// keep the old bytes after the change or follow the new ones; rewritten or
+// not, such a list could read wrong bytes.
+bool Placer::names_target(const std::string& archive_name) const {
+  if (!archive_stays_beside_list(archive_name)) return false;
+  std::string folder = path_dir(archive_name);
+  if (!folder.empty()) {
+    folder.pop_back();
+    if (platform::existing_spelling(*targets_.out, shift_jis(folder)) != targets_.folder) {
+      return false;
+    }
+  } else if (!targets_.folder.empty()) {
+    return false;
+  }
+  return platform::existing_spelling(*targets_.archive_dir, shift_jis(path_tail(archive_name))) ==
+         targets_.file;
+}
+
 // The game folder answers which lists name the archive, by the lookup
 // extraction makes; the list being packed is not one of the others.
 bool Placer::find_other_lists(const platform::FileId& replaced) {
@@ -117,6 +139,12 @@ bool Placer::find_other_lists(const platform::FileId& replaced) {
   for (const game::GameList* list : sharing) {
     if (platform::name_key(list->name) == platform::name_key(targets_.list) ||
         (packed_list && list->id == packed_list)) {
+      continue;
+    }
+    if (!names_target(list->archive_name)) {
+      print_diagnostic(msg::kTargetNotRegular,
+                       {{native(options_.out_dir), native("\\"), shift_jis(list->archive_name)}});
+      ok = false;
       continue;
     }
     ok = read_other_list(list->name) && ok;

@@ -18,15 +18,6 @@
 namespace bcd {
 namespace {
 
-// The template's directory, in the form InputFile::open joins names to.
-std::string directory_of(std::string_view path) {
-  std::string dir = path_dir(path);
-  if (dir.empty()) return ".";
-  if (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
-  if (dir == "/" || dir == "\\") return "";  // the root
-  return dir;
-}
-
 // A template read only in part cannot be copied: what it holds past the
 // point where reading stopped is unknown. False, after saying why.
 bool refuse_unread(const ListReader& list, const std::string& path) {
@@ -301,6 +292,15 @@ std::optional<PackPlan> TemplatePlanner::plan() {
 }
 
 }  // namespace
+
+// The template's directory, in the form InputFile::open joins names to.
+std::string directory_of(std::string_view path) {
+  std::string dir = path_dir(path);
+  if (dir.empty()) return ".";
+  if (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
+  if (dir == "/" || dir == "\\") return "";  // the root
+  return dir;
+}
 
 std::optional<PackPlan> plan_from_template(const PackOptions& options,
                                            const std::vector<FolderFile>& files) {

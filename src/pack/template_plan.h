@@ -4,6 +4,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "pack/folder_contents.h"
@@ -16,5 +18,8 @@ namespace bcd {
 // been reported, naming the record or file concerned.
 std::optional<PackPlan> plan_from_template(const PackOptions& options,
                                            const std::vector<FolderFile>& files);
+
+// The template's directory, in the form InputFile::open joins names to.
+std::string directory_of(std::string_view path);
 
 }  // namespace bcd

@@ -133,6 +133,34 @@ TEST_P(GamePackRefusal, NamesTheRecordAndWritesNothing) {
   }
 }
 
+// A list naming the archive by another of its names: after the change a
+// hard link keeps the old bytes and a symbolic link reads the new ones, so
+// neither rewriting that list nor leaving it is sure to keep its bytes.
+TEST_P(GamePack, OtherListReachingTheArchiveByAnotherNameIsRefused) {
+  if (runs_windows_build()) GTEST_SKIP() << "links made by the Linux test";
+  for (bool hard : {true, false}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    std::vector<Node> nodes = game("");
+    nodes[2] = file("work/g/omake.bcl", kHeader + "alt.bcd\r\n" + rec("b.txt", "4", "4"));
+    nodes.push_back(hard ? hardlink("work/g/alt.bcd", "work/g/data.bcd")
+                         : symlink("work/g/alt.bcd", "data.bcd"));
+    Sandbox box;
+    box.lay_out(box.root(), nodes);
+    std::string before = fingerprint(box.root());
+    for (const auto& args : {dry(kPack), kPack}) {
+      RunResult r = run(GetParam(), args, box.work());
+      EXPECT_EQ(r.status, 2);
+      std::string message = "リンクや通常でないファイルは置き換えません [g";
+      std::string said = GetParam() == Tool::tool ? r.err : r.out;
+      EXPECT_NE(said.find(GetParam() == Tool::tool ? message : console_text(message)),
+                std::string::npos)
+          << said;
+      EXPECT_NE(said.find("alt.bcd]"), std::string::npos) << said;
+      EXPECT_EQ(fingerprint(box.root()), before);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, GamePackRefusal,
     ::testing::Combine(

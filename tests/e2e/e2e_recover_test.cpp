@@ -212,7 +212,7 @@ TEST(Recover, NextPackSettlesTheChangeFirst) {
 }
 
 // Every command that reads the folder says that a change is interrupted,
-// and names the command that settles it.
+// and names the command that settles it; a pack from its list writes nothing.
 TEST(Recover, ReadersReportTheInterruptedChange) {
   if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
   KilledGame game;
@@ -222,7 +222,11 @@ TEST(Recover, ReadersReportTheInterruptedChange) {
       {"list", "../src"},
       {"list", "--json", "../src/data.bcl"},
       {"extract", "-o", "x", "../src"},
+      // The game's list as the template of a pack elsewhere: an old list over
+      // a new archive would copy the wrong bytes.
+      {"pack", "-o", "out", "-l", "../src/data.bcl", "ed"},
   };
+  fs::create_directory(game.box.work() / "out");
   for (const auto& command : commands) {
     SCOPED_TRACE(command.front());
     RunResult run = bcdtool(command, game.box.work());
@@ -230,6 +234,7 @@ TEST(Recover, ReadersReportTheInterruptedChange) {
     EXPECT_TRUE(says(run, "中断された変更があります。bcdtool recover を実行してください [../src"))
         << said(run);
   }
+  EXPECT_TRUE(fs::is_empty(game.box.work() / "out"));
 }
 
 // A journal that is torn, or that came from another folder (a game copied
