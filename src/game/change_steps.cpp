@@ -27,7 +27,11 @@ bool undo_entry(const JournalEntry& entry, const platform::OutputDirectory& dir)
     if (holds(dir, entry.aside, *entry.old_file)) platform::remove_file(dir, entry.aside);
     return true;
   }
-  if (holds(dir, entry.aside, *entry.old_file) &&
+  // Whatever else stands at the name now was put there since the change
+  // stopped: it is someone's own file, and stays; so does the journal.
+  bool name_is_ours =
+      holds(dir, entry.name, entry.new_file) || !platform::name_taken(dir, entry.name);
+  if (name_is_ours && holds(dir, entry.aside, *entry.old_file) &&
       platform::move_file(dir, entry.aside, entry.name, true) == platform::MoveResult::moved) {
     return true;
   }

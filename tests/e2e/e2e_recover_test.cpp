@@ -211,6 +211,22 @@ TEST(Recover, NextPackSettlesTheChangeFirst) {
   }
 }
 
+// A file put at a target's name after the change stopped is the user's own:
+// undoing the change never moves the old file over it, and the journal stays.
+TEST(Recover, FilePutAtATargetSinceIsKept) {
+  if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
+  KilledGame game;
+  kill_pack(game, "rename", 0);  // the new archive in, the old list still there
+  fs::path archive = game.box.source() / "data.bcd";
+  fs::remove(archive);
+  std::ofstream(archive) << "MINE";
+  RunResult run = bcdtool({"recover", "../src"}, game.box.work());
+  EXPECT_EQ(run.status, 2) << said(run);
+  Tree after = read_tree(game.box.source());
+  EXPECT_EQ(after["data.bcd"], "MINE");
+  EXPECT_EQ(after.count(".bcdjournal"), 1u);
+}
+
 // Every command that reads the folder says that a change is interrupted,
 // and names the command that settles it; a pack from its list writes nothing.
 TEST(Recover, ReadersReportTheInterruptedChange) {
