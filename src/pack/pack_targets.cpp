@@ -52,6 +52,12 @@ std::optional<PackTargets> check_targets(const PackOptions& options, const PackP
   } else {
     folder_name.pop_back();
     targets.folder = platform::existing_spelling(out, shift_jis(folder_name));
+    // A folder the new list's name: made for the archive, it would stand
+    // where the list goes, and the run would fail only at its last step.
+    if (platform::name_key(targets.folder) == platform::name_key(targets.list)) {
+      print_diagnostic(msg::kBadArchiveName, {shift_jis(plan.archive_name)});
+      return std::nullopt;
+    }
     platform::EntryKind kind = platform::kind_of(out, native(targets.folder));
     if (kind == platform::EntryKind::missing) {
       targets.file = platform::native_form(file_name);

@@ -139,6 +139,14 @@ std::vector<PackCase> refusals() {
        with_template({"ed"}),
        2,
        {"アーカイブ名が不正です [\\data.bcd]\n"}},
+      // Made for the archive, its folder would stand where the list goes:
+      // the dry run says so as the real run does.
+      {"ArchiveFolderNamedAsTheList",
+       plus(plus(game(records, archive, kHeader + "data.bcl\\data.bcd\r\n"), kOut),
+            {file("work/ed/a.txt", "x"), file("work/ed/b.txt", "y"), file("work/ed/c", "z")}),
+       with_template({"-n", "ed"}),
+       2,
+       {"アーカイブ名が不正です [data.bcl\\data.bcd]\n", kNothing}},
       {"ArchiveNameOnADrive",
        plus(plus(game(records, archive, kHeader + "C:data.bcd\r\n"), kOut), {dir("work/ed")}),
        with_template({"ed"}),
