@@ -106,8 +106,12 @@ std::optional<PackTargets> check_targets(const PackOptions& options, const PackP
     return std::nullopt;
   }
   targets.file = platform::existing_spelling(*targets.archive_dir, shift_jis(file_name));
+  // Nor the other's backup: the change would find NAME.orig taken by its
+  // own new file half way, and undo it.
   if (targets.folder.empty() &&
-      platform::name_key(targets.file) == platform::name_key(targets.list)) {
+      (platform::name_key(targets.file) == platform::name_key(targets.list) ||
+       platform::name_key(targets.file) == platform::name_key(targets.list + ".orig") ||
+       platform::name_key(targets.list) == platform::name_key(targets.file + ".orig"))) {
     print_diagnostic(msg::kBadArchiveName, {shift_jis(plan.archive_name)});
     return std::nullopt;
   }
