@@ -1,13 +1,28 @@
 #include "pack/pack_targets.h"
 
 #include "common/messages.h"
+#include "game/change_journal.h"
 #include "pack/folder_contents.h"
 #include "pack/replaced_list.h"
 #include "path/path_split.h"
 #include "platform/folder.h"
 #include "platform/name_forms.h"
+#include "platform/temp_name.h"
 
 namespace bcd {
+namespace {
+
+// The names a change to DIR works under: its journal, removed once the
+// change is in, and the hidden names of new and set-aside files, which a
+// recovery removes or renames. A list or archive under one is lost later.
+bool is_change_name(std::string_view native_name) {
+  std::string key = platform::name_key(native_name);
+  return key == platform::name_key(game::kJournalName) ||
+         key.starts_with(platform::name_key(platform::kTempPrefix)) ||
+         key.starts_with(platform::name_key(platform::kAsidePrefix));
+}
+
+}  // namespace
 
 bool target_is_free(const platform::OutputDirectory& dir, Piece name, const MessageArg& shown,
                     bool force) {
@@ -35,6 +50,10 @@ std::optional<PackTargets> check_targets(const PackOptions& options, const PackP
   // game directory replaces DATA.BCD rather than adding a data.bcd beside it.
   const platform::OutputDirectory& out = *targets.out;
   targets.list = platform::existing_spelling(out, native(plan.list_name));
+  if (is_change_name(targets.list)) {
+    print_diagnostic(msg::kUnusableName, {native(plan.list_name)});
+    return std::nullopt;
+  }
   if (!target_is_free(out, native(targets.list),
                       {native(options.out_dir), native("\\"), native(targets.list)},
                       options.force)) {
@@ -47,11 +66,22 @@ std::optional<PackTargets> check_targets(const PackOptions& options, const PackP
   }
   std::string file_name = path_tail(plan.archive_name);
   std::string folder_name = path_dir(plan.archive_name);
+  if (is_change_name(platform::native_form(file_name))) {
+    print_diagnostic(msg::kBadArchiveName, {shift_jis(plan.archive_name)});
+    return std::nullopt;
+  }
   if (folder_name.empty()) {
     targets.archive_dir = platform::OutputDirectory::open(options.out_dir);
   } else {
     folder_name.pop_back();
     targets.folder = platform::existing_spelling(out, shift_jis(folder_name));
+    // A folder the new list's name: made for the archive, it would stand
+    // where the list goes, and the run would fail only at its last step.
+    if (platform::name_key(targets.folder) == platform::name_key(targets.list) ||
+        is_change_name(targets.folder)) {
+      print_diagnostic(msg::kBadArchiveName, {shift_jis(plan.archive_name)});
+      return std::nullopt;
+    }
     platform::EntryKind kind = platform::kind_of(out, native(targets.folder));
     if (kind == platform::EntryKind::missing) {
       targets.file = platform::native_form(file_name);
@@ -76,8 +106,12 @@ std::optional<PackTargets> check_targets(const PackOptions& options, const PackP
     return std::nullopt;
   }
   targets.file = platform::existing_spelling(*targets.archive_dir, shift_jis(file_name));
+  // Nor the other's backup: the change would find NAME.orig taken by its
+  // own new file half way, and undo it.
   if (targets.folder.empty() &&
-      platform::name_key(targets.file) == platform::name_key(targets.list)) {
+      (platform::name_key(targets.file) == platform::name_key(targets.list) ||
+       platform::name_key(targets.file) == platform::name_key(targets.list + ".orig") ||
+       platform::name_key(targets.list) == platform::name_key(targets.file + ".orig"))) {
     print_diagnostic(msg::kBadArchiveName, {shift_jis(plan.archive_name)});
     return std::nullopt;
   }
