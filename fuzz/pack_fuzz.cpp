@@ -241,7 +241,8 @@ void check_pack(Input& in) {
     require(extract(out, "data.bcl", s.root / "y") == expected,
             "the new pair does not extract to the edited folder");
     Tree written = read_tree(out);
-    require(written.size() == 2 + ((flags & 3) == 3 ? 2 : 0),
+    // -f keeps each file it replaces as NAME.orig, --backup or not.
+    require(written.size() == 2 + ((flags & 1) ? 2 : 0),
             "the output directory holds more than the pair and its backups");
   }
   for (const fs::directory_entry& entry : fs::directory_iterator(s.root)) {
