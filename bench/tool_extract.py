@@ -51,10 +51,10 @@ def main():
     try:
         w = gen.generate(work / "gen", a.workload, a.quick)
         tools = {"bcdunpack": [str(Path(a.unpack).resolve()), w["game"]]}
-        for spec in a.tool:
-            name, _, binary = spec.partition("=")
+        for named in a.tool:
+            name, _, binary = named.partition("=")
             if not binary or name in tools:
-                ap.error(f"--tool {spec}: give NAME=BIN, each NAME once")
+                ap.error(f"--tool {named}: give NAME=BIN, each NAME once")
             tools[name] = [str(Path(binary).resolve()), "extract", w["game"]]
         warm = {t: fresh(work / f"warm-{i}") for i, t in enumerate(tools)}
         for t, argv in tools.items():
