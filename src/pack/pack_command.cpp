@@ -17,6 +17,7 @@
 #include "pack/template_plan.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/folder_lock.h"
 #include "platform/interruption.h"
 
 namespace bcd {
@@ -27,10 +28,16 @@ constexpr std::int64_t kLargestArchive = std::numeric_limits<std::int32_t>::max(
 // A change to DIR that a kill or a power cut stopped is finished or undone
 // before anything is read from DIR: its list and archive may be one old and
 // one new file until then. A dry run changes nothing, so it only says so.
-bool settle_output_folder(const PackOptions& options) {
+// The lock, held until the pack is over, keeps a second pack or a recover
+// from taking this run's journal for a stopped change and undoing it.
+bool settle_output_folder(const PackOptions& options, platform::FolderLock& lock) {
   if (options.dry_run) {
     if (!game::journal_present(options.out_dir)) return true;
     print_diagnostic(msg::kChangeInterrupted, {native(options.out_dir)});
+    return false;
+  }
+  if (lock.take(options.out_dir) == platform::LockResult::busy) {
+    print_diagnostic(msg::kFolderBusy, {native(options.out_dir)});
     return false;
   }
   game::Recovery result = game::settle_interrupted_change(options.out_dir);
@@ -50,7 +57,8 @@ bool template_folder_settled(const PackOptions& options) {
 
 bool pack(const PackOptions& options, bool& past_commit_point) {
   print_notice(msg::kPathName, {native(options.folder)});
-  if (!settle_output_folder(options) || !template_folder_settled(options)) return false;
+  platform::FolderLock lock;
+  if (!settle_output_folder(options, lock) || !template_folder_settled(options)) return false;
   std::optional<std::vector<FolderFile>> files = read_folder(options.folder, options.out_dir);
   if (!files) return false;
   // The new pair would land among the files it is made of, and be packed

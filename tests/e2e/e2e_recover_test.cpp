@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "platform/folder_lock.h"
 
 namespace e2e {
 namespace {
@@ -251,6 +252,35 @@ TEST(Recover, ReadersReportTheInterruptedChange) {
         << said(run);
   }
   EXPECT_TRUE(fs::is_empty(game.box.work() / "out"));
+}
+
+// While a run holds the folder (here the test itself, as a pack at work
+// would), its journal and new files are that run's: neither recover nor a
+// second pack takes them for a stopped change. Once it lets go, recover
+// settles the folder.
+TEST(Recover, FolderHeldByAnotherRunIsLeftAlone) {
+  if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
+  KilledGame game;
+  kill_pack(game, "rename", 0);
+  Tree before = read_tree(game.box.source());
+  {
+    bcd::platform::FolderLock held;
+    ASSERT_EQ(held.take(game.box.source().string()), bcd::platform::LockResult::held);
+    const std::vector<std::string> commands[] = {
+        {"recover", "../src"},
+        crash_games().front().pack_args,
+    };
+    for (const auto& command : commands) {
+      SCOPED_TRACE(command.front());
+      RunResult run = bcdtool(command, game.box.work());
+      EXPECT_EQ(run.status, 2) << said(run);
+      EXPECT_TRUE(says(run, "ほかの実行がこのフォルダを変更しています [../src]")) << said(run);
+      EXPECT_EQ(read_tree(game.box.source()), before);
+    }
+  }
+  RunResult recover = bcdtool({"recover", "../src"}, game.box.work());
+  EXPECT_EQ(recover.status, 0) << said(recover);
+  EXPECT_EQ(read_tree(game.box.source()), game.old_set);
 }
 
 // A journal that is torn, or that came from another folder (a game copied
