@@ -6,10 +6,12 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fault_injection.h"
 #include "harness.h"
 #include "platform/folder_lock.h"
 
@@ -254,18 +256,43 @@ TEST(Recover, ReadersReportTheInterruptedChange) {
   EXPECT_TRUE(fs::is_empty(game.box.work() / "out"));
 }
 
-// While a run holds the folder (here the test itself, as a pack at work
-// would), its journal and new files are that run's: neither recover nor a
-// second pack takes them for a stopped change. Once it lets go, recover
-// settles the folder.
+// A game folder held as a running pack holds it: the lock itself on Linux;
+// under Wine, the lock file kept open by a Windows program.
+class HeldFolder {
+ public:
+  explicit HeldFolder(const fs::path& folder) {
+    if (!runs_windows_build()) {
+      held_ = lock_.take(folder.string()) == bcd::platform::LockResult::held;
+      return;
+    }
+    std::ofstream(folder / ".bcdlock").flush();
+    windows_ = std::make_unique<HeldByWindowsProgram>(folder / ".bcdlock");
+    held_ = windows_->available();
+  }
+  bool held() const { return held_; }
+
+ private:
+  bcd::platform::FolderLock lock_;
+  std::unique_ptr<HeldByWindowsProgram> windows_;
+  bool held_ = false;
+};
+
+// While a run holds the folder, its journal and new files are that run's:
+// neither recover nor a second pack takes them for a stopped change (on
+// Linux, a killed pack's journal stands in for them). Once the folder is
+// let go, recover settles it and a pack goes through.
 TEST(Recover, FolderHeldByAnotherRunIsLeftAlone) {
-  if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
   KilledGame game;
-  kill_pack(game, "rename", 0);
-  Tree before = read_tree(game.box.source());
+  if (runs_windows_build()) {
+    game.box.lay_out(game.box.root(), crash_games().front().nodes);
+    game.old_set = read_tree(game.box.source());
+  } else {
+    kill_pack(game, "rename", 0);
+  }
   {
-    bcd::platform::FolderLock held;
-    ASSERT_EQ(held.take(game.box.source().string()), bcd::platform::LockResult::held);
+    HeldFolder running(game.box.source());
+    if (!running.held()) GTEST_SKIP() << "no program to hold the lock file (BCD_HOLD_OPEN)";
+    Tree before = read_tree(game.box.source());
     const std::vector<std::string> commands[] = {
         {"recover", "../src"},
         crash_games().front().pack_args,
@@ -281,6 +308,8 @@ TEST(Recover, FolderHeldByAnotherRunIsLeftAlone) {
   RunResult recover = bcdtool({"recover", "../src"}, game.box.work());
   EXPECT_EQ(recover.status, 0) << said(recover);
   EXPECT_EQ(read_tree(game.box.source()), game.old_set);
+  RunResult pack = bcdtool(crash_games().front().pack_args, game.box.work());
+  EXPECT_EQ(pack.status, 0) << said(pack);
 }
 
 // A journal that is torn, or that came from another folder (a game copied
