@@ -256,8 +256,8 @@ TEST(Recover, ReadersReportTheInterruptedChange) {
   EXPECT_TRUE(fs::is_empty(game.box.work() / "out"));
 }
 
-// A game folder held as a running pack holds it: the lock itself on Linux;
-// under Wine, the lock file kept open by a Windows program.
+// A game folder held as a running pack holds it: by the test itself on
+// Linux; under Wine, by a Windows program taking the same lock.
 class HeldFolder {
  public:
   explicit HeldFolder(const fs::path& folder) {
@@ -265,8 +265,7 @@ class HeldFolder {
       held_ = lock_.take(folder.string()) == bcd::platform::LockResult::held;
       return;
     }
-    std::ofstream(folder / ".bcdlock").flush();
-    windows_ = std::make_unique<HeldByWindowsProgram>(folder / ".bcdlock");
+    windows_ = std::make_unique<HeldByWindowsProgram>(folder, true);
     held_ = windows_->available();
   }
   bool held() const { return held_; }
@@ -291,7 +290,7 @@ TEST(Recover, FolderHeldByAnotherRunIsLeftAlone) {
   }
   {
     HeldFolder running(game.box.source());
-    if (!running.held()) GTEST_SKIP() << "no program to hold the lock file (BCD_HOLD_OPEN)";
+    if (!running.held()) GTEST_SKIP() << "no program to hold the folder (BCD_HOLD_OPEN)";
     Tree before = read_tree(game.box.source());
     const std::vector<std::string> commands[] = {
         {"recover", "../src"},
