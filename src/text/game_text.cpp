@@ -139,14 +139,16 @@ TextBack utf8_to_game_text(std::string_view original, std::string_view edited) {
       for (std::size_t at = 0; at < line.content.size();) {
         std::optional<Decoded> d = utf8_decode(line.content, at);
         ++column;
-        if (!cp932_encode(d->c, back.bytes)) back.unencodable.push_back({number, column, d->c});
+        if (!cp932_encode(d->c, back.bytes) && back.unencodable_count++ < kUnencodableListed) {
+          back.unencodable.push_back({number, column, d->c});
+        }
         at += d->length;
       }
     }
     back.bytes += line_end_for(line.end, original_crlf, back);
   }
-  if (!back.unencodable.empty()) back.bytes.clear();
-  back.unchanged = back.unencodable.empty() && back.bytes == original;
+  if (back.unencodable_count > 0) back.bytes.clear();
+  back.unchanged = back.unencodable_count == 0 && back.bytes == original;
   return back;
 }
 

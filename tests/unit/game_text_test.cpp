@@ -171,6 +171,21 @@ INSTANTIATE_TEST_SUITE_P(
                                {{2, 2, U'–'}, {3, 1, U'é'}, {3, 2, U'😀'}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file pasted full of characters the code page lacks: the first ones are
+// named, all are counted, and no bytes come back.
+TEST(TextBack, ManyCharactersWithoutACodeAreCounted) {
+  std::string edited = "≒≒\r\n";
+  for (int i = 0; i < 30; ++i) edited += "é";
+  edited += "\r\n–\r\n";
+  TextBack back = utf8_to_game_text(kNecNearlyEqual, edited);
+  ASSERT_EQ(back.unencodable.size(), kUnencodableListed);
+  EXPECT_EQ(back.unencodable_count, 31u);
+  EXPECT_EQ(back.unencodable.back().line, 2u);
+  EXPECT_EQ(back.unencodable.back().column, kUnencodableListed);
+  EXPECT_EQ(back.bytes, "");
+  EXPECT_FALSE(back.unchanged);
+}
+
 TEST(TextBack, InvalidUtf8IsLeftAsItIs) {
   TextBack back = utf8_to_game_text(kNecNearlyEqual, "\x82\xA0\r\n");
   EXPECT_FALSE(back.converted);
