@@ -72,6 +72,7 @@ class TemplatePlanner {
   std::optional<std::int64_t> original_size_;
   std::optional<platform::InputFile> compared_;     // the folder file open for a comparison
   std::vector<std::optional<ReturnedText>> texts_;  // --text: per member, once examined
+  std::optional<ArchiveBlocks> blocks_;             // --text: the originals, for a look
 };
 
 bool TemplatePlanner::read_template() {
@@ -188,12 +189,16 @@ const ReturnedText& TemplatePlanner::text_of(std::size_t index) {
     return *text;
   }
   const FolderFile& file = files_[member_file_[index]];
+  if (file.size > kMaxEditedTextSize) return *text;
+  // The original first: most members are no text, and their files need not
+  // be opened twice.
+  if (!blocks_) blocks_.emplace(*plan_.original);
+  std::optional<std::string> before = possible_text(*blocks_, member.source_offset, size);
+  if (!before) return *text;
   std::optional<platform::InputFile> folder_file = platform::InputFile::open_listed(
       folder_dir(options_.folder, file.subfolder), file.native_name);
   // A file that cannot be opened is the writer's to report.
-  if (folder_file) {
-    *text = examine_text({*plan_.original, member.source_offset, size}, *folder_file, file.size);
-  }
+  if (folder_file) *text = examine_text(*before, *folder_file, file.size);
   return *text;
 }
 

@@ -1,5 +1,6 @@
 #include "pack/text_return.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/messages.h"
@@ -17,8 +18,7 @@ bool read_exactly(platform::InputFile& file, std::int64_t offset, std::int64_t s
   return file.read_at(offset, {out.data(), out.size()}) == static_cast<std::ptrdiff_t>(size);
 }
 
-// The original's bytes when they are the game's text; nothing for any other
-// member, which is not read at all when its size already says so.
+// The original's bytes when they are the game's text.
 std::optional<std::string> original_text(const OriginalBytes& original) {
   if (original.size <= 0 || original.size > static_cast<std::int64_t>(text::kMaxTextSize)) {
     return std::nullopt;
@@ -33,15 +33,51 @@ std::optional<std::string> original_text(const OriginalBytes& original) {
 
 }  // namespace
 
-ReturnedText examine_text(const OriginalBytes& original, platform::InputFile& file,
+bool ArchiveBlocks::read(std::int64_t offset, std::int64_t size, std::string& out) {
+  constexpr std::int64_t kBlock = 1024 * 1024;
+  auto held = static_cast<std::int64_t>(block_.size());
+  bool inside = offset >= block_offset_ && offset + size <= block_offset_ + held;
+  if (!inside && size <= kBlock) {
+    block_.resize(static_cast<std::size_t>(kBlock));
+    std::ptrdiff_t got = archive_.read_at(offset, {block_.data(), block_.size()});
+    block_.resize(static_cast<std::size_t>(std::max<std::ptrdiff_t>(got, 0)));
+    block_offset_ = offset;
+    held = static_cast<std::int64_t>(block_.size());
+    inside = size <= held;
+  }
+  if (!inside) return read_exactly(archive_, offset, size, out);
+  out.assign(block_, static_cast<std::size_t>(offset - block_offset_),
+             static_cast<std::size_t>(size));
+  return true;
+}
+
+std::optional<std::string> possible_text(ArchiveBlocks& archive, std::int64_t offset,
+                                         std::int64_t size) {
+  if (size <= 0 || size > static_cast<std::int64_t>(text::kMaxTextSize)) return std::nullopt;
+  // Most members are pictures and sounds: their first bytes tell.
+  constexpr std::int64_t kGlance = 512;
+  std::string bytes;
+  if (!archive.read(offset, std::min(size, kGlance), bytes) || !text::may_begin_game_text(bytes) ||
+      !archive.read(offset, size, bytes)) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+ReturnedText examine_text(std::string_view before, platform::InputFile& file,
                           std::int64_t file_size) {
   ReturnedText returned;
   if (file_size > kMaxEditedTextSize) return returned;
-  std::optional<std::string> before = original_text(original);
   std::string edited;
   // A file that cannot be read whole is the writer's to report.
-  if (!before || !read_exactly(file, 0, file_size, edited) || edited == *before) return returned;
-  text::TextBack back = text::utf8_to_game_text(*before, edited);
+  if (!read_exactly(file, 0, file_size, edited)) return returned;
+  // The common case, a text left as it was, in one pass.
+  if (text::is_game_text_as_utf8(before, edited)) {
+    returned.fate = TextFate::kept;
+    return returned;
+  }
+  if (edited == before || !text::is_game_text(before)) return returned;
+  text::TextBack back = text::utf8_to_game_text(before, edited);
   if (!back.converted) return returned;
   returned.dropped_byte_order_mark = back.dropped_byte_order_mark;
   returned.restored_crlf = back.restored_crlf;

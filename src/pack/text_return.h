@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/print.h"
@@ -21,6 +22,23 @@ namespace bcd {
 // takes at most three bytes in UTF-8, and a byte-order mark three more.
 inline constexpr std::int64_t kMaxEditedTextSize =
     3 * static_cast<std::int64_t>(text::kMaxTextSize) + 3;
+
+// Reads the original archive for the plan a block at a time: its members
+// mostly lie back to back, and the look at each must not cost a read of its
+// own.
+class ArchiveBlocks {
+ public:
+  explicit ArchiveBlocks(platform::InputFile& archive) : archive_(archive) {}
+
+  // `size` bytes at `offset`; false when the archive ends first or cannot
+  // be read.
+  bool read(std::int64_t offset, std::int64_t size, std::string& out);
+
+ private:
+  platform::InputFile& archive_;
+  std::string block_;
+  std::int64_t block_offset_ = 0;
+};
 
 // The original bytes of a member: `size` bytes at `offset` of the archive.
 struct OriginalBytes {
@@ -45,10 +63,16 @@ struct ReturnedText {
   std::size_t unencodable_count = 0;
 };
 
+// The original's bytes when they may be the game's text; nothing for a
+// member that is not read whole because its size or its first bytes already
+// say it is none.
+std::optional<std::string> possible_text(ArchiveBlocks& archive, std::int64_t offset,
+                                         std::int64_t size);
+
 // What --text makes of `file`, `file_size` bytes, the folder's file of a
-// member whose original is `original`. Holds one text at a time: a member
-// or file too large to be one is not read.
-ReturnedText examine_text(const OriginalBytes& original, platform::InputFile& file,
+// member whose original is `before` (as possible_text read it). A file too
+// large to be the UTF-8 form of a text is not read.
+ReturnedText examine_text(std::string_view before, platform::InputFile& file,
                           std::int64_t file_size);
 
 // The bytes that `file`, examined as converted, goes back as: read and

@@ -23,6 +23,15 @@ inline constexpr std::size_t kMaxTextSize = 4 * 1024 * 1024;
 // every line ended by CR LF. Empty and oversized members are not text.
 bool is_game_text(std::string_view bytes);
 
+// False when `head`, the first bytes of a member, already show that it is
+// not the game's text (a control byte that no text holds), so that a
+// picture or a sound need not be read whole to tell.
+bool may_begin_game_text(std::string_view head);
+
+// Whether `bytes` are the game's text and `edited` is exactly its UTF-8
+// form: one pass, nothing built, for the file of a text left as it was.
+bool is_game_text_as_utf8(std::string_view bytes, std::string_view edited);
+
 // The game's text as UTF-8, line ends as they are. Only for bytes that
 // is_game_text accepts.
 std::string game_text_to_utf8(std::string_view bytes);
