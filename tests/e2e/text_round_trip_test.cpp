@@ -307,19 +307,23 @@ std::string lacking_line(const std::string& path, std::size_t line, std::size_t 
          std::to_string(column) + " 文字目 " + utf8_of(c) + " (U+" + code + ")\n";
 }
 
-// The same as bcdpack writes it redirected: Shift_JIS with CR LF, the
-// character as the \xNN of its UTF-8 bytes.
-std::string lacking_line_of_bcdpack(const std::string& bcdtool_line, char32_t c) {
+// Whether bcdpack's redirected output (Shift_JIS, CR LF) holds the line as
+// bcdtool shows it. The character itself is written as each platform
+// escapes what Shift_JIS lacks (\xNN bytes here, \uXXXX on Windows, whose
+// code page even holds U+E000), so only the text around it is compared.
+bool bcdpack_says(const std::string& out, const std::string& bcdtool_line, char32_t c) {
+  if (c == 0) return out.find(console_text(bcdtool_line)) != std::string::npos;
   std::string character = utf8_of(c);
   std::size_t at = bcdtool_line.rfind(character);
-  std::string escaped;
-  for (char b : character) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(b));
-    escaped += hex;
+  std::string before = console_text(bcdtool_line.substr(0, at));
+  std::string after = console_text(bcdtool_line.substr(at + character.size()));
+  for (std::size_t found = out.find(before); found != std::string::npos;
+       found = out.find(before, found + 1)) {
+    std::size_t line_end = out.find('\n', found);
+    std::size_t tail = out.find(after, found + before.size());
+    if (tail != std::string::npos && tail + after.size() == line_end + 1) return true;
   }
-  return console_text(bcdtool_line.substr(0, at)) + escaped +
-         console_text(bcdtool_line.substr(at + character.size()));
+  return false;
 }
 
 class TextRoundTrip : public ::testing::TestWithParam<unsigned> {};
@@ -412,10 +416,9 @@ TEST_P(TextRoundTrip, PackTextUndoesExtractTextAndRefusesWhatShiftJisLacks) {
       EXPECT_EQ(refused.status, 2);
       const std::string& said = by_bcdtool ? refused.err : refused.out;
       for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string shown = !by_bcdtool && characters[i] == 0 ? console_text(lines[i])
-                            : !by_bcdtool ? lacking_line_of_bcdpack(lines[i], characters[i])
-                                          : lines[i];
-        EXPECT_NE(said.find(shown), std::string::npos) << lines[i] << "in:\n" << said;
+        bool said_so = by_bcdtool ? said.find(lines[i]) != std::string::npos
+                                  : bcdpack_says(said, lines[i], characters[i]);
+        EXPECT_TRUE(said_so) << lines[i] << "in:\n" << said;
       }
       std::size_t named = 0;
       const std::string mark = by_bcdtool ? "Shift_JIS にない文字" : sjis("Shift_JIS にない文字");
