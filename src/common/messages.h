@@ -325,6 +325,12 @@ inline constexpr std::string_view kPackUsage11 =
     "\x82\xC8\x82\xB5\x82\xC5\x8C\xB3\x82\xCC\x83\x8A\x83X\x83g\x82\xCC\x83G\x83\x93\x83g\x83\x8A"
     "\x96\xBC\x82\xAA\x8E\xB8\x82\xED\x82\xEA\x82\xC4\x82\xE0\x92u\x82\xAB\x8A\xB7\x82\xA6\x82\xDC"
     "\x82\xB7\n";
+// page: -
+// "  -t, --text           UTF-8 のテキストを Shift_JIS に戻します (-l と共に)\n"
+inline constexpr std::string_view kPackUsage12 =
+    "  -t, --text           UTF-8 \x82\xCC\x83"
+    "e\x83L\x83X\x83g\x82\xF0 Shift_JIS \x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB7 (-l "
+    "\x82\xC6\x8B\xA4\x82\xC9)\n";
 // page: bcdpack
 // "除外したファイルです [%s]\n"
 inline constexpr std::string_view kSkippedLeftover =
@@ -359,6 +365,36 @@ inline constexpr std::string_view kByteOrderMark =
 inline constexpr std::string_view kLineEndsChanged =
     "\x8Cx\x8D\x90: \x89\xFC\x8Ds\x82\xAA CR LF \x82\xA9\x82\xE7 LF "
     "\x82\xC9\x95\xCF\x82\xED\x82\xE8\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// After the UTF-8 warning: the option that packs such a file as the game reads it.
+// page: bcdpack
+// "--text を付けると UTF-8 のテキストを Shift_JIS に戻して作成します\n"
+inline constexpr std::string_view kUtf8TextHint =
+    "--text \x82\xF0\x95t\x82\xAF\x82\xE9\x82\xC6 UTF-8 \x82\xCC\x83"
+    "e\x83L\x83X\x83g\x82\xF0 Shift_JIS "
+    "\x82\xC9\x96\xDF\x82\xB5\x82\xC4\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB7\n";
+// -t/--text: what became of a UTF-8 file of one of the game's texts.
+// page: bcdpack
+// "UTF-8 から Shift_JIS に戻します [%s]\n"
+inline constexpr std::string_view kTextReturned =
+    "UTF-8 \x82\xA9\x82\xE7 Shift_JIS \x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdpack
+// "BOM を取り除きます [%s]\n"
+inline constexpr std::string_view kTextByteOrderMarkDropped =
+    "BOM \x82\xF0\x8E\xE6\x82\xE8\x8F\x9C\x82\xAB\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdpack
+// "改行を CR LF に戻します [%s]\n"
+inline constexpr std::string_view kTextCrlfRestored =
+    "\x89\xFC\x8Ds\x82\xF0 CR LF \x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdpack
+// "Shift_JIS にない文字です [%s] %d 行 %d 文字目 %s (U+%s)\n"
+inline constexpr std::string_view kTextUnencodable =
+    "Shift_JIS \x82\xC9\x82\xC8\x82\xA2\x95\xB6\x8E\x9A\x82\xC5\x82\xB7 [%s] %d \x8Ds %d "
+    "\x95\xB6\x8E\x9A\x96\xDA %s (U+%s)\n";
+// page: bcdpack
+// "Shift_JIS にない文字がほかに %d 個あります [%s]\n"
+inline constexpr std::string_view kTextMoreUnencodable =
+    "Shift_JIS \x82\xC9\x82\xC8\x82\xA2\x95\xB6\x8E\x9A\x82\xAA\x82\xD9\x82\xA9\x82\xC9 %d "
+    "\x8C\xC2\x82\xA0\x82\xE8\x82\xDC\x82\xB7 [%s]\n";
 // page: bcdpack
 // "警告: 元のリストを使わずに置き換えます (-l で順序とフォルダを保てます) [%s]\n"
 inline constexpr std::string_view kListWithoutTemplate =

@@ -18,6 +18,7 @@ struct PackOptions {
   // game must never leave it without its only copy of a list or archive.
   bool backup = true;
   bool new_list = false;  // --new-list: folder mode may replace a list whose names it loses
+  bool text = false;      // -t/--text: UTF-8 files of the game's texts go back to Shift_JIS
 };
 
 enum class PackCommand { pack, help, version, usage_error };

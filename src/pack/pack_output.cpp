@@ -9,6 +9,7 @@
 #include "pack/folder_contents.h"
 #include "pack/list_writer.h"
 #include "pack/template_record.h"
+#include "pack/text_return.h"
 #include "path/path_split.h"
 #include "platform/folder.h"
 #include "platform/interruption.h"
@@ -33,6 +34,8 @@ class PackWriter {
   bool make_archive_folder();
   bool write_archive(platform::OutputFile& archive);
   bool write_member(ArchiveWriter& writer, const PackMember& member);
+  bool write_text(ArchiveWriter& writer, const PackMember& member, platform::InputFile& file,
+                  const MessageArg& source);
   bool write_carried(ArchiveWriter& writer);
   bool write_other_lists();
   std::string member_name(const PackMember& member);
@@ -118,7 +121,22 @@ bool PackWriter::write_member(ArchiveWriter& writer, const PackMember& member) {
     print_diagnostic(msg::kOpenFailed, {source});
     return false;
   }
+  if (member.text == TextForm::converted) return write_text(writer, member, *file, source);
   return report(writer.append_file(*file, member.size), source, archive_path());
+}
+
+// An edited text goes in as the code page's form the plan sized: converted
+// again here, one text at a time. A file that no longer converts to that
+// size was changed meanwhile, as a file of another size would be.
+bool PackWriter::write_text(ArchiveWriter& writer, const PackMember& member,
+                            platform::InputFile& file, const MessageArg& source) {
+  std::int64_t original_size = *plan_.records[*member.record].size;
+  std::optional<std::string> bytes =
+      text_to_write({*plan_.original, member.source_offset, original_size}, file);
+  if (!bytes || static_cast<std::int64_t>(bytes->size()) != member.size) {
+    return report(CopyOutcome::size_changed, source, archive_path());
+  }
+  return report(writer.append_bytes(*bytes), source, archive_path());
 }
 
 // What only the other lists read comes from the archive being replaced.

@@ -26,6 +26,9 @@ bool cp932_encode(char32_t c, std::string& out);
 // Appends `c` as UTF-8.
 void append_utf8(char32_t c, std::string& out);
 
+// Writes `c` as UTF-8 to `out`, which has room for four bytes: how many.
+std::size_t utf8_bytes(char32_t c, char* out);
+
 // The character of valid UTF-8 that starts at `pos`, or nothing where the
 // bytes are no valid UTF-8 (overlong forms and surrogates included).
 std::optional<Decoded> utf8_decode(std::string_view bytes, std::size_t pos);

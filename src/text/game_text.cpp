@@ -93,6 +93,43 @@ bool is_game_text(std::string_view bytes) {
   return beyond_ascii || all_lines_end_in_crlf(bytes);
 }
 
+bool is_game_text_as_utf8(std::string_view bytes, std::string_view edited) {
+  if (bytes.empty() || bytes.size() > kMaxTextSize) return false;
+  bool beyond_ascii = false;
+  std::size_t at = 0;  // in `edited`
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    auto b = static_cast<unsigned char>(bytes[pos]);
+    if (b < 0x80) {  // most of a script: compared as it is
+      bool allowed = b >= 0x20 || is_allowed_control(b) || (b == 0x1A && pos + 1 == bytes.size());
+      if (!allowed || b == 0x7F || at >= edited.size() || edited[at] != bytes[pos]) return false;
+      ++at;
+      ++pos;
+      continue;
+    }
+    std::optional<Decoded> d = cp932_decode(bytes, pos);
+    if (!d) return false;
+    char utf8[4];
+    std::size_t length = utf8_bytes(d->c, utf8);
+    if (edited.size() - at < length) return false;
+    for (std::size_t k = 0; k < length; ++k) {
+      if (edited[at + k] != utf8[k]) return false;
+    }
+    at += length;
+    pos += d->length;
+    beyond_ascii = true;
+  }
+  return at == edited.size() && (beyond_ascii || all_lines_end_in_crlf(bytes));
+}
+
+bool may_begin_game_text(std::string_view head) {
+  // No trail byte is below 0x40: every byte below 0x20 is a character of
+  // its own. The end-of-file mark may be the member's last byte.
+  return std::none_of(head.begin(), head.end(), [](char c) {
+    auto b = static_cast<unsigned char>(c);
+    return (b < 0x20 && !is_allowed_control(b) && b != 0x1A) || b == 0x7F;
+  });
+}
+
 std::string game_text_to_utf8(std::string_view bytes) {
   return cp932_line_to_utf8(bytes);
 }
@@ -139,14 +176,16 @@ TextBack utf8_to_game_text(std::string_view original, std::string_view edited) {
       for (std::size_t at = 0; at < line.content.size();) {
         std::optional<Decoded> d = utf8_decode(line.content, at);
         ++column;
-        if (!cp932_encode(d->c, back.bytes)) back.unencodable.push_back({number, column, d->c});
+        if (!cp932_encode(d->c, back.bytes) && back.unencodable_count++ < kUnencodableListed) {
+          back.unencodable.push_back({number, column, d->c});
+        }
         at += d->length;
       }
     }
     back.bytes += line_end_for(line.end, original_crlf, back);
   }
-  if (!back.unencodable.empty()) back.bytes.clear();
-  back.unchanged = back.unencodable.empty() && back.bytes == original;
+  if (back.unencodable_count > 0) back.bytes.clear();
+  back.unchanged = back.unencodable_count == 0 && back.bytes == original;
   return back;
 }
 

@@ -61,7 +61,11 @@ void add_extract(CLI::App& app, ToolCommand& line) {
 
 void add_commands(CLI::App& app, ToolCommand& line) {
   CLI::App* list = app.add_subcommand("list", "List the members of each list file");
-  list->add_flag("--json", line.json, "JSON Lines, one object per member");
+  CLI::Option* json = list->add_flag("--json", line.json, "JSON Lines, one object per member");
+  list->add_flag("-t,--text", line.list_text,
+                 "With --json: say of each member whether it is one of the game's texts "
+                 "(reads the archives)")
+      ->needs(json);
   add_paths(*list, line, "Game directories or list files");
   list->callback([&line] { line.command = Command::list; });
 
@@ -158,7 +162,8 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
   }
   restore_values(line, bracketed);
   if (line.command == Command::pack && !pack_options_complete(line.pack)) {
-    parsed.text = "pack: FOLDER and every option's value must be given, --add needs --list";
+    parsed.text =
+        "pack: FOLDER and every option's value must be given, --add and --text need --list";
     return parsed;
   }
   if (line.command == Command::extract && line.extract.out_dir.empty()) {

@@ -14,6 +14,7 @@ enum class Command { none, list, test, extract, pack, recover };
 struct ToolCommand {
   Command command = Command::none;
   bool json = false;               // list --json
+  bool list_text = false;          // list --json --text: mark the game's texts
   bool quiet = false;              // -q: failures and warnings only
   std::vector<std::string> paths;  // PATH... (extract: one)
   std::string extract_path;        // extract's one PATH

@@ -4,7 +4,9 @@
 // is no character); a name or path whose text does not convert back to its
 // very bytes (such a byte, a character the code page holds under two codes)
 // also comes as its bytes in hexadecimal ("name_bytes", "archive_bytes",
-// "list_bytes"), so the listing loses nothing.
+// "list_bytes"), so the listing loses nothing. With --text, each object also
+// says whether the member is one of the game's texts ("text": true), which
+// extract --text writes as UTF-8: only then are the archives read.
 #pragma once
 
 #include "tool/list_walk.h"
@@ -13,13 +15,14 @@ namespace bcd::tool {
 
 class JsonListing final : public WalkAction {
  public:
-  explicit JsonListing(RunStatus& status) : status_(status) {}
-  bool needs_archive() const override { return false; }
+  JsonListing(RunStatus& status, bool text) : status_(status), text_(text) {}
+  bool needs_archive() const override { return text_; }
   void begin_list(const ListContext& list) override;
   void record(const ListContext& list, const ListRecord& record) override;
 
  private:
   RunStatus& status_;
+  bool text_;
   std::string list_;  // the list's and archive's fields, made once per list
 };
 

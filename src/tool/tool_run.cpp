@@ -57,7 +57,7 @@ int run_walk(const ToolCommand& line) {
     ArchiveTest test(status);
     walk(line.paths, test, status);
   } else if (line.json) {
-    JsonListing listing(status);
+    JsonListing listing(status, line.list_text);
     walk(line.paths, listing, status);
   } else {
     TextListing listing(status);

@@ -86,6 +86,13 @@ const std::string kListing = "リスト [../src/data.bcl] アーカイブ [../sr
                              shown("         3          4 ev/a.txt\n") +
                              "         2          7 テスト.txt\n";
 
+// A line of `list --json --text` for a member of ../src/data.bcl.
+std::string json_line(const std::string& name, int offset, int size, bool text) {
+  return R"({"list":"../src/data.bcl","archive":"../src/data.bcd","name":")" + name +
+         R"(","offset":)" + std::to_string(offset) + R"(,"size":)" + std::to_string(size) +
+         R"(,"text":)" + (text ? "true" : "false") + "}\n";
+}
+
 // work/ stays empty.
 const Tree kNothing = {{"", "<nothing written>"}};
 
@@ -272,6 +279,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  false,
                  {"         1          0 \\xFFa.txt\n"}},
+        // --text reads the archive to tell the game's texts, as extract
+        // --text takes them, from the rest.
+        ToolCase{"JsonMarksTheTexts",
+                 game(rec("s.txt", "0", "8") + rec("b.bin", "8", "3") + rec("l.txt", "11", "4") +
+                          rec("c.txt", "15", "5") + rec("cut.txt", "18", "4"),
+                      sjis("日本語\r\n") + std::string("\x82\x00\xFF", 3) + "abc\nabc\r\n"),
+                 {"list", "--json", "--text", "../src/data.bcl"},
+                 0,
+                 json_line("s.txt", 0, 8, true) + json_line("b.bin", 8, 3, false) +
+                     json_line("l.txt", 11, 4, false) + json_line("c.txt", 15, 5, true) +
+                     json_line("cut.txt", 18, 4, false),
+                 {summary(1, 5, 24, 0)}},
+        ToolCase{"TextNeedsJson", game(), {"list", "--text", "../src"}, 1, "", {kBadLine}},
+        ToolCase{"JsonTextNeedsTheArchive",
+                 {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
+                 {"list", "--json", "--text", "../src/data.bcl"},
+                 2,
+                 "",
+                 {"ファイルを開けませんでした [../src/data.bcl] [../src/data.bcd]\n"}},
         ToolCase{"ListCutShort",
                  game(rec("a.txt", "0", "1") + "[b.txt]\r\n1\r\n"),
                  {"list", "../src/data.bcl"},
@@ -619,6 +645,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "Wine shows a Unix symbolic link as a plain folder"}),
     [](const auto& info) { return info.param.name; });
 
+// Two scripts: ≒ as the NEC row writes it and あ, then 台詞, each with CR LF.
+const std::string kTexts = "\x87\x90\x82\xA0\r\n" + sjis("台詞\r\n");
+
 // The game of game() extracted in folders, with ev\a.txt edited.
 const std::vector<Node> kEditedInFolders = {file("work/data/bg/title.bmp", "AAAA"),
                                             file("work/data/ev/a.txt", "CCCCC"),
@@ -684,6 +713,47 @@ INSTANTIATE_TEST_SUITE_P(
                               kHeader + "data.bcd\r\n" + rec("bg\\title.bmp", "0", "4") +
                                   rec("ev\\a.txt", "4", "5") + rec(name("テスト.txt"), "9", "2")},
                              {"data.bcd", "AAAACCCCCCC"}})},
+        // A script extracted with --text and edited goes back as Shift_JIS:
+        // the unchanged one keeps its ≒ of the NEC row, the edited one
+        // loses its byte-order mark and gets CR LF again, each said.
+        ToolCase{"TextGoesBackAsShiftJis",
+                 plus(game(rec("s.txt", "0", "6") + rec("t.txt", "6", "6"), kTexts),
+                      {file("work/data/s.txt", "≒あ\r\n"),
+                       file("work/data/t.txt", "\xEF\xBB\xBF台詞\n新\n")}),
+                 {"pack", "--text", "-o", ".", "-l", "../src/data.bcl", "data"},
+                 0,
+                 "",
+                 {"UTF-8 から Shift_JIS に戻します [data\\t.txt]\n",
+                  "BOM を取り除きます [data\\t.txt]\n", "改行を CR LF に戻します [data\\t.txt]\n",
+                  "作成を完了しました\n"},
+                 false,
+                 {},
+                 {{"data", "<dir>"},
+                  {"data/s.txt", "≒あ\r\n"},
+                  {"data/t.txt", "\xEF\xBB\xBF台詞\n新\n"},
+                  {"data.bcl",
+                   kHeader + "data.bcd\r\n" + rec("s.txt", "0", "6") + rec("t.txt", "6", "10")},
+                  {"data.bcd", kTexts.substr(0, 6) + sjis("台詞\r\n新\r\n")}}},
+        // Each character Shift_JIS lacks is named with its line and column,
+        // in the dry run as in the real one, and nothing is written.
+        ToolCase{"TextWithCharactersShiftJisLacks",
+                 plus(game(rec("s.txt", "0", "6") + rec("t.txt", "6", "6"), kTexts),
+                      {file("work/data/t.txt", "台詞\r\nA – é\r\n")}),
+                 {"pack", "-n", "--text", "-o", ".", "-l", "../src/data.bcl", "data"},
+                 2,
+                 "",
+                 {"Shift_JIS にない文字です [data\\t.txt] 2 行 3 文字目 – (U+2013)\n",
+                  "Shift_JIS にない文字です [data\\t.txt] 2 行 5 文字目 é (U+00E9)\n",
+                  "何も作成しませんでした\n"},
+                 true,
+                 {},
+                 {{"data", "<dir>"}, {"data/t.txt", "台詞\r\nA – é\r\n"}}},
+        ToolCase{"TextNeedsAList",
+                 game(),
+                 {"pack", "--text", "data"},
+                 1,
+                 "",
+                 {kBadLine, "--text need --list"}},
         // Warnings go to standard error, and the pack goes on.
         ToolCase{
             "WarningsGoOnWithTheRun",
@@ -693,7 +763,9 @@ INSTANTIATE_TEST_SUITE_P(
             0,
             "",
             {"警告: UTF-8 のテキストです (ゲームは Shift_JIS で読みます) [",
-             "警告: 改行が CR LF から LF に変わりました [", "作成を完了しました\n"},
+             "警告: 改行が CR LF から LF に変わりました [",
+             "--text を付けると UTF-8 のテキストを Shift_JIS に戻して作成します\n",
+             "作成を完了しました\n"},
             false}),
     [](const auto& info) { return info.param.name; });
 

@@ -22,6 +22,22 @@ class TextDetection : public ::testing::TestWithParam<DetectCase> {};
 
 TEST_P(TextDetection, TellsTextFromEverythingElse) {
   EXPECT_EQ(is_game_text(GetParam().bytes), GetParam().text);
+  // The one pass that finds a text left as it was agrees, and takes no
+  // other file for its UTF-8 form.
+  const std::string& bytes = GetParam().bytes;
+  if (GetParam().text) {
+    std::string as_utf8 = game_text_to_utf8(bytes);
+    EXPECT_TRUE(is_game_text_as_utf8(bytes, as_utf8));
+    EXPECT_FALSE(is_game_text_as_utf8(bytes, as_utf8 + "x"));
+    EXPECT_FALSE(is_game_text_as_utf8(bytes, as_utf8.substr(0, as_utf8.size() - 1)));
+    EXPECT_FALSE(is_game_text_as_utf8(bytes, "x" + as_utf8.substr(1)));
+  } else {
+    EXPECT_FALSE(is_game_text_as_utf8(bytes, bytes));
+  }
+  // The first glance never turns away a text, wherever it is cut.
+  for (std::size_t cut = 0; GetParam().text && cut <= bytes.size(); ++cut) {
+    EXPECT_TRUE(may_begin_game_text(std::string_view(bytes).substr(0, cut))) << cut;
+  }
 }
 
 std::string bmp_header() {
@@ -32,29 +48,37 @@ std::string bmp_header() {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TextDetection,
-    ::testing::Values(DetectCase{"ShiftJisWithCrLf", "\x82\xA0\x82\xA2\r\n\x82\xA4\r\n", true},
-                      DetectCase{"ShiftJisWithLf", "\x82\xA0\n", true},
-                      DetectCase{"TrailByteIsABackslash", "\x95\x5C\x8E\xA6\r\n", true},  // 表示
-                      DetectCase{"HalfWidthKatakana", "\xB1\xB2\xB3", true},
-                      DetectCase{"AsciiWithCrLf", "hello\r\nworld\r\n", true},
-                      DetectCase{"AsciiWithLf", "hello\nworld\n", false},
-                      DetectCase{"AsciiWithMixedEnds", "hello\r\nworld\n", false},
-                      DetectCase{"AsciiWithoutLineEnd", "hello", false},
-                      DetectCase{"FinalEndOfFileMark", "\x82\xA0\r\n\x1A", true},
-                      DetectCase{"EndOfFileMarkInside", "\x82\xA0\x1A\r\n", false},
-                      DetectCase{"TabIsText", "\x82\xA0\tx\r\n", true},
-                      DetectCase{"Nul", std::string("\x82\xA0\0\r\n", 5), false},
-                      DetectCase{"OtherControlByte", "\x82\xA0\x1B[0m\r\n", false},
-                      DetectCase{"LoneLeadByteAtTheEnd", "\x82\xA0\x82", false},
-                      DetectCase{"LeadByteBeforeNoTrailByte", "\x82\x20\r\n", false},
-                      DetectCase{"UnusedSingleByte", "\x82\xA0\x80\r\n", false},
-                      DetectCase{"UserDefinedArea", "\xF0\x40\r\n", false},
-                      DetectCase{"BinaryWithHighBytes", std::string("\x00\xFF\x10\x82\xA0", 5),
-                                 false},
-                      DetectCase{"Bitmap", bmp_header(), false},
-                      DetectCase{"Utf8", "\xE3\x81\x82\r\n", false},
-                      DetectCase{"Empty", "", false}),
+    ::testing::Values(
+        DetectCase{"ShiftJisWithCrLf", "\x82\xA0\x82\xA2\r\n\x82\xA4\r\n", true},
+        DetectCase{"ShiftJisWithLf", "\x82\xA0\n", true},
+        DetectCase{"TrailByteIsABackslash", "\x95\x5C\x8E\xA6\r\n", true},  // 表示
+        DetectCase{"HalfWidthKatakana", "\xB1\xB2\xB3", true},
+        DetectCase{"AsciiWithCrLf", "hello\r\nworld\r\n", true},
+        DetectCase{"AsciiWithLf", "hello\nworld\n", false},
+        DetectCase{"AsciiWithMixedEnds", "hello\r\nworld\n", false},
+        DetectCase{"AsciiWithoutLineEnd", "hello", false},
+        DetectCase{"FinalEndOfFileMark", "\x82\xA0\r\n\x1A", true},
+        DetectCase{"EndOfFileMarkInside", "\x82\xA0\x1A\r\n", false},
+        DetectCase{"TabIsText", "\x82\xA0\tx\r\n", true},
+        DetectCase{"Nul", std::string("\x82\xA0\0\r\n", 5), false},
+        DetectCase{"OtherControlByte", "\x82\xA0\x1B[0m\r\n", false},
+        DetectCase{"LoneLeadByteAtTheEnd", "\x82\xA0\x82", false},
+        DetectCase{"LeadByteBeforeNoTrailByte", "\x82\x20\r\n", false},
+        DetectCase{"UnusedSingleByte", "\x82\xA0\x80\r\n", false},
+        DetectCase{"UserDefinedArea", "\xF0\x40\r\n", false},
+        DetectCase{"BinaryWithHighBytes", std::string("\x00\xFF\x10\x82\xA0", 5), false},
+        DetectCase{"Bitmap", bmp_header(), false}, DetectCase{"Delete", "\x82\xA0\x7F\r\n", false},
+        DetectCase{"Utf8", "\xE3\x81\x82\r\n", false}, DetectCase{"Empty", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A picture or a binary is turned away by its first bytes, before it is
+// read whole.
+TEST(TextDetection, FirstGlanceTurnsAwayPicturesAndBinaries) {
+  EXPECT_FALSE(may_begin_game_text(bmp_header()));
+  EXPECT_FALSE(may_begin_game_text(std::string("RIFF\x24\x08\x00\x00WAVE", 12)));
+  EXPECT_FALSE(may_begin_game_text("\x82\xA0\x1B[0m"));
+  EXPECT_TRUE(may_begin_game_text("\x82\xA0\r\n\x1A"));
+}
 
 // Every double-byte code whose character Windows writes with another code:
 // the codes that only an exact return keeps.
@@ -170,6 +194,21 @@ INSTANTIATE_TEST_SUITE_P(
                                false,
                                {{2, 2, U'–'}, {3, 1, U'é'}, {3, 2, U'😀'}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file pasted full of characters the code page lacks: the first ones are
+// named, all are counted, and no bytes come back.
+TEST(TextBack, ManyCharactersWithoutACodeAreCounted) {
+  std::string edited = "≒≒\r\n";
+  for (int i = 0; i < 30; ++i) edited += "é";
+  edited += "\r\n–\r\n";
+  TextBack back = utf8_to_game_text(kNecNearlyEqual, edited);
+  ASSERT_EQ(back.unencodable.size(), kUnencodableListed);
+  EXPECT_EQ(back.unencodable_count, 31u);
+  EXPECT_EQ(back.unencodable.back().line, 2u);
+  EXPECT_EQ(back.unencodable.back().column, kUnencodableListed);
+  EXPECT_EQ(back.bytes, "");
+  EXPECT_FALSE(back.unchanged);
+}
 
 TEST(TextBack, InvalidUtf8IsLeftAsItIs) {
   TextBack back = utf8_to_game_text(kNecNearlyEqual, "\x82\xA0\r\n");
