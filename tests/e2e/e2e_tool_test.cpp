@@ -793,7 +793,8 @@ TEST(ToolQuiet, PackKeepsItsWarnings) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
             "警告: UTF-8 のテキストです (ゲームは Shift_JIS で読みます) [data\\s.txt]\n"
-            "警告: 改行が CR LF から LF に変わりました [data\\s.txt]\n");
+            "警告: 改行が CR LF から LF に変わりました [data\\s.txt]\n"
+            "--text を付けると UTF-8 のテキストを Shift_JIS に戻して作成します\n");
   EXPECT_TRUE(fs::exists(box.work() / "data.bcd"));
 }
 
