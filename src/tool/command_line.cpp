@@ -34,8 +34,11 @@ class HelpWithoutHidden : public CLI::Formatter {
   }
 };
 
-void add_paths(CLI::App& command, ToolCommand& line, const char* what) {
-  command.add_option("PATH", line.paths, what)->required();
+// One PATH, then the patterns that choose members, as tar and unzip take
+// them.
+void add_path_and_patterns(CLI::App& command, ToolCommand& line, const char* what) {
+  command.add_option("PATH", line.path, "A game directory or a list file")->required();
+  command.add_option("PATTERN", line.patterns, what);
   keep_double_dash(command);
 }
 
@@ -53,34 +56,33 @@ void add_extract(CLI::App& app, ToolCommand& line) {
   extract->add_flag("--flat", options.flat, "Drop the folder part of names, as bcdunpack does");
   extract->add_flag("-t,--text", options.text,
                     "Write the game's Shift_JIS texts as UTF-8, other members as they are");
-  extract->add_option("PATH", line.extract_path, "A game directory or a list file")->required();
-  extract->add_option("PATTERN", line.patterns, "Extract only the members that match");
-  keep_double_dash(*extract);
+  add_path_and_patterns(*extract, line, "Extract only the members that match");
   extract->callback([&line] { line.command = Command::extract; });
 }
 
 void add_commands(CLI::App& app, ToolCommand& line) {
   CLI::App* list = app.add_subcommand("list", "List the members of each list file");
   list->add_flag("--json", line.json, "JSON Lines, one object per member");
-  add_paths(*list, line, "Game directories or list files");
+  add_path_and_patterns(*list, line, "List only the members that match");
   list->callback([&line] { line.command = Command::list; });
 
   CLI::App* test = app.add_subcommand("test", "Check list files against their archives");
-  add_paths(*test, line, "Game directories or list files");
+  add_path_and_patterns(*test, line, "Check only the members that match");
   test->callback([&line] { line.command = Command::test; });
 
   add_extract(app, line);
 
   CLI::App* recover =
       app.add_subcommand("recover", "Finish or undo a change that a kill or power cut stopped");
-  add_paths(*recover, line, "Game directories");
+  recover->add_option("DIR", line.paths, "Game directories")->required();
+  keep_double_dash(*recover);
   recover->callback([&line] { line.command = Command::recover; });
 
   CLI::App* pack = app.add_subcommand("pack", "Pack a folder into a list file and archive");
   add_pack_options(*pack, line.pack);
   pack->callback([&line] { line.command = Command::pack; });
 
-  // -q before or after the command.
+  // -q and --strict before or after the command.
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
     command->fallthrough();
   }
@@ -120,7 +122,7 @@ class BracketedArguments {
 void restore_values(ToolCommand& line, const BracketedArguments& bracketed) {
   for (std::string& path : line.paths) bracketed.restore(path);
   for (std::string& pattern : line.patterns) bracketed.restore(pattern);
-  bracketed.restore(line.extract_path);
+  bracketed.restore(line.path);
   bracketed.restore(line.extract.out_dir);
   bracketed.restore(line.pack.folder);
   bracketed.restore(line.pack.out_dir);
@@ -135,7 +137,11 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
   CLI::App app("Look inside, check, extract and pack the .bcd archives of the games", "bcdtool");
   app.set_version_flag("--version", "bcdtool " BCD_VERSION);
   app.add_flag("-q,--quiet", line.quiet, "Print only failures and warnings");
+  app.add_flag("--strict", line.strict, "End with status 1 after a warning");
   app.require_subcommand(1);
+  app.footer(
+      "Exit status: 0 all was done; 1 warnings, with --strict; 2 a failure, a problem found\n"
+      "or a wrong command line.");
   app.formatter(std::make_shared<HelpWithoutHidden>());
   add_commands(app, line);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
@@ -166,7 +172,7 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
     return parsed;
   }
   line.extract.quiet = line.quiet;
-  if (line.command == Command::extract) line.paths = {line.extract_path};
+  if (line.command != Command::recover) line.paths = {line.path};
   if (line.overwrite) line.extract.existing = Existing::overwrite;
   if (line.skip_existing) line.extract.existing = Existing::skip;
   parsed.outcome = Parse::run;

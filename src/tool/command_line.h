@@ -13,13 +13,14 @@ enum class Command { none, list, test, extract, pack, recover };
 
 struct ToolCommand {
   Command command = Command::none;
-  bool json = false;               // list --json
-  bool quiet = false;              // -q: failures and warnings only
-  std::vector<std::string> paths;  // PATH... (extract: one)
-  std::string extract_path;        // extract's one PATH
-  std::vector<std::string> patterns;
-  bool overwrite = false;      // extract --overwrite
-  bool skip_existing = false;  // extract --skip-existing
+  bool json = false;                  // list --json
+  bool quiet = false;                 // -q: failures and warnings only
+  bool strict = false;                // --strict: a warning makes the exit status 1
+  std::vector<std::string> paths;     // recover's DIR...; the one PATH of the others
+  std::string path;                   // list, test, extract and cat: the one PATH
+  std::vector<std::string> patterns;  // list, test, extract: PATTERN...
+  bool overwrite = false;             // extract --overwrite
+  bool skip_existing = false;         // extract --skip-existing
   ExtractOptions extract;
   PackOptions pack;
 };

@@ -36,33 +36,33 @@ void check_output(RunStatus& status) {
 
 int run_walk(const ToolCommand& line) {
   RunStatus status;
+  std::vector<std::optional<std::string>> patterns;
+  for (const std::string& pattern : line.patterns) {
+    patterns.push_back(platform::shift_jis_form(pattern));
+  }
+  PatternMatcher matcher(patterns);
   if (line.command == Command::extract) {
-    std::vector<std::optional<std::string>> patterns;
-    for (const std::string& pattern : line.patterns) {
-      patterns.push_back(platform::shift_jis_form(pattern));
-    }
-    PatternMatcher matcher(std::move(patterns));
     std::optional<ProgressLine> progress;
     if (!line.quiet && ProgressLine::wanted()) {
       Totals totals = tally(line.paths, matcher);
       progress.emplace(totals.members, totals.bytes);
     }
     if (line.extract.text) status.texts = 0;
-    Extraction extraction(line.extract, matcher, status, inputs_of(line.paths),
+    Extraction extraction(line.extract, status, inputs_of(line.paths),
                           progress ? &*progress : nullptr);
-    walk(line.paths, extraction, status);
+    walk(line.paths, extraction, matcher, status);
     progress.reset();
-    report_unmatched(line, matcher, status);
   } else if (line.command == Command::test) {
     ArchiveTest test(status);
-    walk(line.paths, test, status);
+    walk(line.paths, test, matcher, status);
   } else if (line.json) {
     JsonListing listing(status);
-    walk(line.paths, listing, status);
+    walk(line.paths, listing, matcher, status);
   } else {
     TextListing listing(status);
-    walk(line.paths, listing, status);
+    walk(line.paths, listing, matcher, status);
   }
+  report_unmatched(line, matcher, status);
   check_output(status);
   if (!line.quiet) print_summary(status);
   return status.exit_status();
@@ -76,6 +76,18 @@ int run_recover(const ToolCommand& line) {
   }
   check_output(status);
   return status.exit_status();
+}
+
+int run_command(const ToolCommand& line) {
+  if (line.command == Command::pack) {
+    set_quiet_notices(line.quiet);
+    return pack_and_report(line.pack);
+  }
+  if (line.command == Command::recover) {
+    set_quiet_notices(line.quiet);
+    return run_recover(line);
+  }
+  return run_walk(line);
 }
 
 }  // namespace
@@ -92,20 +104,16 @@ int run_tool(std::string_view program_path, const std::vector<std::string>& args
     case Parse::usage_error: {
       std::string title = path_title(program_path, platform::native_text_is_shift_jis());
       print_diagnostic(msg::kToolBadCommandLine, {native(parsed.text), native(title)});
-      return 1;
+      return 2;
     }
     case Parse::run:
       break;
   }
-  if (parsed.command.command == Command::pack) {
-    set_quiet_notices(parsed.command.quiet);
-    return pack_and_report(parsed.command.pack);
-  }
-  if (parsed.command.command == Command::recover) {
-    set_quiet_notices(parsed.command.quiet);
-    return run_recover(parsed.command);
-  }
-  return run_walk(parsed.command);
+  int status = run_command(parsed.command);
+  // A build script that runs with --strict stops on a warning, which is
+  // otherwise no failure; a failure keeps its own status.
+  if (status == 0 && parsed.command.strict && warnings_printed() > 0) return 1;
+  return status;
 }
 
 }  // namespace bcd::tool

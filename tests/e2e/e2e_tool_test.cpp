@@ -140,24 +140,24 @@ const std::string kBadLine = "コマンドラインが正しくありません: 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, ToolRun,
     ::testing::Values(
-        ToolCase{"NoCommand", game(), {}, 1, "", {kBadLine, "bcdtool --help"}},
-        ToolCase{"UnknownCommand", game(), {"frobnicate"}, 1, "", {kBadLine}},
-        ToolCase{"ListWithoutPath", game(), {"list"}, 1, "", {kBadLine}},
-        ToolCase{"UnknownOption", game(), {"list", "--bogus", "../src"}, 1, "", {kBadLine}},
+        ToolCase{"NoCommand", game(), {}, 2, "", {kBadLine, "bcdtool --help"}},
+        ToolCase{"UnknownCommand", game(), {"frobnicate"}, 2, "", {kBadLine}},
+        ToolCase{"ListWithoutPath", game(), {"list"}, 2, "", {kBadLine}},
+        ToolCase{"UnknownOption", game(), {"list", "--bogus", "../src"}, 2, "", {kBadLine}},
         ToolCase{"OverwriteAndSkipTogether",
                  game(),
                  {"extract", "--overwrite", "--skip-existing", "../src"},
-                 1,
+                 2,
                  "",
                  {kBadLine},
                  true,
                  {},
                  kNothing},
-        ToolCase{"PackWithoutFolder", game(), {"pack"}, 1, "", {kBadLine}},
+        ToolCase{"PackWithoutFolder", game(), {"pack"}, 2, "", {kBadLine}},
         ToolCase{"EmptyOutputFolder",
                  game(),
                  {"extract", "-o", "", "../src"},
-                 1,
+                 2,
                  "",
                  {kBadLine},
                  true,
@@ -182,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                  game(),
                  {"list", "../src/data.bcl", "--", "-q"},
                  2,
-                 kListing,
-                 {"ファイルを開けませんでした [-q]\n", summary(2, 3, 9, 1)}},
+                 kListing.substr(0, kListing.find('\n') + 1),
+                 {"一致するエントリがありません [-q]\n", summary(1, 0, 0, 1)}},
         ToolCase{"DoubleDashAfterAPattern",
                  game(),
                  {"extract", "../src", "bg/*", "--", "ev/*"},
@@ -196,9 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"list", "[1.0]", "[a,b]"},
                  2,
                  "",
-                 {"ファイルを開けませんでした [[a,b]]\n", summary(2, 3, 9, 1)},
+                 {"一致するエントリがありません [[a,b]]\n", summary(1, 0, 0, 1)},
                  false,
-                 {shown("         4          0 bg/title.bmp\n")}},
+                 {shown("リスト [[1.0]/data.bcl] アーカイブ [[1.0]/data.bcd]\n")}},
         ToolCase{"PatternInBrackets",
                  game(),
                  {"extract", "../src", "[be][gv]"},
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {},
                  false,
-                 {"Usage: bcdtool list [OPTIONS] PATH...\n"}}),
+                 {"Usage: bcdtool list [OPTIONS] PATH [PATTERN...]\n"}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -355,6 +355,138 @@ INSTANTIATE_TEST_SUITE_P(
                   summary(1, 7, 1, 6)}}),
     [](const auto& info) { return info.param.name; });
 
+// A folder packed over the list and archive made from it before: folder mode
+// warns that the old list's order and folders are not kept.
+std::vector<Node> repack() {
+  return {file("work/data/a.txt", "A"), file("work/data.bcl", kHeader + "data.bcd\r\n"),
+          file("work/data.bcd", "")};
+}
+
+const std::string kRepackWarning = "警告: 元のリストを使わずに置き換えます";
+
+// Warnings are no failure: --strict, before or after the command, makes
+// them end the run with 1, and a failure keeps its 2.
+INSTANTIATE_TEST_SUITE_P(
+    Strict, ToolRun,
+    ::testing::Values(
+        ToolCase{"WarningAloneIsSuccess",
+                 repack(),
+                 {"pack", "-f", "data"},
+                 0,
+                 "",
+                 {kRepackWarning},
+                 false},
+        ToolCase{"WarningUnderStrict",
+                 repack(),
+                 {"--strict", "pack", "-f", "data"},
+                 1,
+                 "",
+                 {kRepackWarning},
+                 false},
+        ToolCase{"StrictAfterTheCommand",
+                 repack(),
+                 {"pack", "-f", "data", "--strict"},
+                 1,
+                 "",
+                 {kRepackWarning},
+                 false},
+        ToolCase{"StrictWithoutWarnings",
+                 game(),
+                 {"--strict", "test", "../src"},
+                 0,
+                 "",
+                 {summary(1, 3, 9, 0)}},
+        ToolCase{"StrictTestOfAWindowsName",
+                 game(rec("star*.txt", "0", "1")),
+                 {"--strict", "test", "../src/data.bcl"},
+                 1,
+                 "",
+                 {"警告: Windows では使用できないファイル名です [../src/data.bcl] [star*.txt]\n",
+                  summary(1, 1, 1, 0)},
+                 true,
+                 {},
+                 {},
+                 "the name is a failure on Windows"},
+        ToolCase{"FailureAndWarningUnderStrict",
+                 game(rec("star*.txt", "0", "1") + rec("far.txt", "100", "1")),
+                 {"--strict", "test", "../src/data.bcl"},
+                 2,
+                 "",
+                 {"アーカイブが途中で終わっています [../src/data.bcl] [far.txt]\n"}}),
+    [](const auto& info) { return info.param.name; });
+
+// Names in folders, nested, Japanese, and ones whose second byte is a
+// backslash (ソ and 表), all one byte at offset 0.
+const std::vector<std::string> kPatternNames = {"bg\\title.bmp",   "ev\\a.txt",  "テスト.txt",
+                                                "scr\\sub\\b.txt", "scr\\c.txt", "scr\\ev\\d.bmp",
+                                                "ソ\\表.txt",      "[x].txt"};
+
+std::vector<Node> pattern_game() {
+  std::string records;
+  for (const std::string& n : kPatternNames) records += rec(name(n), "0", "1");
+  return game(records, "A");
+}
+
+// The listing of pattern_game() with only `names` (given with "/").
+std::string listed(const std::vector<std::string>& names) {
+  std::string out = "リスト [../src/data.bcl] アーカイブ [../src/data.bcd]\n";
+  for (const std::string& n : names) out += shown("         1          0 " + n + "\n");
+  return out;
+}
+
+ToolCase listing_case(std::string case_name, std::string pattern, std::vector<std::string> names) {
+  int count = static_cast<int>(names.size());
+  return ToolCase{std::move(case_name),
+                  pattern_game(),
+                  {"list", "../src/data.bcl", std::move(pattern)},
+                  0,
+                  listed(names),
+                  {summary(1, count, count, 0)}};
+}
+
+// The same table on Linux and, under Wine, on Windows: a pattern without a
+// separator finds a name in any folder, one with a separator is the whole
+// path from the archive's folder.
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, ToolRun,
+    ::testing::Values(
+        listing_case("NameAloneInAnyFolder", "*.txt",
+                     {"ev/a.txt", "テスト.txt", "scr/sub/b.txt", "scr/c.txt", "ソ/表.txt",
+                      "[x].txt"}),
+        listing_case("WholeNameAlone", "title.bmp", {"bg/title.bmp"}),
+        listing_case("FolderNameAnywhere", "ev", {"ev/a.txt", "scr/ev/d.bmp"}),
+        listing_case("SeparatorMakesItTheWholePath", "scr/*.txt", {"scr/c.txt"}),
+        listing_case("LeadingSeparatorAnchorsAName", "/ev", {"ev/a.txt"}),
+        listing_case("BackslashSeparatesToo", "scr\\sub\\*", {"scr/sub/b.txt"}),
+        listing_case("DoubleStarCrossesFolders", "scr/**.txt", {"scr/sub/b.txt", "scr/c.txt"}),
+        listing_case("DoubleStarSlashIsAnyFolders", "**/ev/*", {"ev/a.txt", "scr/ev/d.bmp"}),
+        listing_case("BracketsAreASet", "[be][gv]/*", {"bg/title.bmp", "ev/a.txt"}),
+        listing_case("BracketInASetIsLiteral", "[[]x].txt", {"[x].txt"}),
+        listing_case("JapaneseName", "テ*", {"テスト.txt"}),
+        listing_case("SecondByteBackslashIsNoSeparator", "表.txt", {"ソ/表.txt"}),
+        listing_case("JapaneseFolder", "ソ/*", {"ソ/表.txt"}),
+        ToolCase{"ListPatternMatchingNothing",
+                 pattern_game(),
+                 {"list", "../src/data.bcl", "title.bmp", "none*"},
+                 2,
+                 listed({"bg/title.bmp"}),
+                 {"一致するエントリがありません [none*]\n", summary(1, 1, 1, 1)}},
+        // Only the members chosen are checked: the one past the archive's end
+        // is not among them.
+        ToolCase{"TestChecksOnlyTheMembersChosen",
+                 game(rec("ev\\a.txt", "0", "1") + rec("far.txt", "100", "1"), "A"),
+                 {"test", "../src/data.bcl", "ev/"},
+                 0,
+                 "",
+                 {summary(1, 1, 1, 0)}},
+        ToolCase{"TestOfAllFindsIt",
+                 game(rec("ev\\a.txt", "0", "1") + rec("far.txt", "100", "1"), "A"),
+                 {"test", "../src/data.bcl"},
+                 2,
+                 "",
+                 {"アーカイブが途中で終わっています [../src/data.bcl] [far.txt]\n"}}),
+    [](const auto& info) { return info.param.name; });
+
 const Tree kExtracted = {
     {"data", "<dir>"},    {"data/bg", "<dir>"},     {"data/bg/title.bmp", "AAAA"},
     {"data/ev", "<dir>"}, {"data/ev/a.txt", "BBB"}, {"data/テスト.txt", "CC"}};
@@ -486,9 +618,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         ToolCase{"StarStaysInItsFolder",
                  game(),
-                 {"extract", "../src", "*.txt"},
+                 {"extract", "../src", "*/*.txt"},
                  0,
-                 shown("data/テスト.txt\n"),
+                 shown("data/ev/a.txt\n"),
                  {}},
         ToolCase{"PatternNamingAFolder",
                  game(),
@@ -650,7 +782,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"UnknownOption",
                  plus(game(), kEditedInFolders),
                  {"pack", "--bogus", "-l", "../src/data.bcl", "data"},
-                 1,
+                 2,
                  "",
                  {kBadLine},
                  true,
