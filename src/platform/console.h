@@ -51,6 +51,15 @@ bool error_is_terminal();
 // included (a progress line redrawn in place); only when error_is_terminal().
 void terminal_write_raw(std::string_view utf8);
 
+// Writes `bytes` to standard output as they are (a member's bytes), after
+// everything written before them; on a Windows console, UTF-8 shows as
+// text.
+void console_write_bytes(std::string_view bytes);
+
+// Whether standard output takes no more: its reader went away or a write
+// failed. What is written after that is dropped.
+bool output_closed();
+
 // Whether writing standard output failed for another reason than its reader
 // going away (a full disk, an I/O error): what was asked for is incomplete.
 bool output_write_failed();

@@ -72,6 +72,14 @@ void add_commands(CLI::App& app, ToolCommand& line) {
 
   add_extract(app, line);
 
+  CLI::App* cat = app.add_subcommand("cat", "Write members' bytes to standard output");
+  cat->add_flag("-t,--text", line.text,
+                "The game's Shift_JIS texts as UTF-8, other members as they are");
+  cat->add_option("PATH", line.path, "A game directory or a list file")->required();
+  cat->add_option("MEMBER", line.members, "Members' names, as list shows them")->required();
+  keep_double_dash(*cat);
+  cat->callback([&line] { line.command = Command::cat; });
+
   CLI::App* recover =
       app.add_subcommand("recover", "Finish or undo a change that a kill or power cut stopped");
   recover->add_option("DIR", line.paths, "Game directories")->required();
@@ -122,6 +130,7 @@ class BracketedArguments {
 void restore_values(ToolCommand& line, const BracketedArguments& bracketed) {
   for (std::string& path : line.paths) bracketed.restore(path);
   for (std::string& pattern : line.patterns) bracketed.restore(pattern);
+  for (std::string& member : line.members) bracketed.restore(member);
   bracketed.restore(line.path);
   bracketed.restore(line.extract.out_dir);
   bracketed.restore(line.pack.folder);

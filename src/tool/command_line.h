@@ -9,7 +9,7 @@
 
 namespace bcd::tool {
 
-enum class Command { none, list, test, extract, pack, recover };
+enum class Command { none, list, test, extract, cat, pack, recover };
 
 struct ToolCommand {
   Command command = Command::none;
@@ -19,6 +19,8 @@ struct ToolCommand {
   std::vector<std::string> paths;     // recover's DIR...; the one PATH of the others
   std::string path;                   // list, test, extract and cat: the one PATH
   std::vector<std::string> patterns;  // list, test, extract: PATTERN...
+  std::vector<std::string> members;   // cat: MEMBER...
+  bool text = false;                  // cat --text
   bool overwrite = false;             // extract --overwrite
   bool skip_existing = false;         // extract --skip-existing
   ExtractOptions extract;

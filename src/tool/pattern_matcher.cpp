@@ -58,15 +58,15 @@ void Pattern::read(std::string_view pattern) {
       bool starts_part = tokens_.empty() || tokens_.back().kind == Kind::separator;
       pos = stars;
       if (!twice) {
-        tokens_.push_back({Kind::star, {}});
+        tokens_.emplace_back(Kind::star);
       } else if (starts_part && pos < pattern.size() && is_separator(char_at(pattern, pos))) {
         // "**/": no folder or any run of them, each whole.
-        tokens_.push_back({Kind::folders, {}});
-        tokens_.push_back({Kind::globstar, {}});
-        tokens_.push_back({Kind::separator, {}});
+        tokens_.emplace_back(Kind::folders);
+        tokens_.emplace_back(Kind::globstar);
+        tokens_.emplace_back(Kind::separator);
         ++pos;
       } else {
-        tokens_.push_back({Kind::globstar, {}});
+        tokens_.emplace_back(Kind::globstar);
       }
       continue;
     }
@@ -79,11 +79,11 @@ void Pattern::read(std::string_view pattern) {
       // An unclosed "[" is a plain character.
     }
     if (ch == "?") {
-      tokens_.push_back({Kind::any, {}});
+      tokens_.emplace_back(Kind::any);
     } else if (is_separator(ch)) {
-      tokens_.push_back({Kind::separator, {}});
+      tokens_.emplace_back(Kind::separator);
     } else {
-      tokens_.push_back({Kind::literal, std::string(ch)});
+      tokens_.emplace_back(Kind::literal, std::string(ch));
     }
     pos += ch.size();
   }
@@ -92,7 +92,7 @@ void Pattern::read(std::string_view pattern) {
 // The set that starts at `pos` (its "["), as a token; where the pattern goes
 // on after it, or 0 when it has no closing bracket (and no token is added).
 std::size_t Pattern::read_set(std::string_view pattern, std::size_t pos) {
-  Token set{Kind::set, {}};
+  Token set(Kind::set);
   std::size_t i = pos + 1;
   set.negated = i < pattern.size() && (pattern[i] == '!' || pattern[i] == '^');
   if (set.negated) ++i;
@@ -195,12 +195,16 @@ bool PatternMatcher::wants(std::string_view name) {
   return wanted;
 }
 
-std::vector<std::size_t> PatternMatcher::unmatched() const {
+std::vector<std::size_t> never_hit(const std::vector<std::int64_t>& hits) {
   std::vector<std::size_t> none;
-  for (std::size_t i = 0; i < hits_.size(); ++i) {
-    if (hits_[i] == 0) none.push_back(i);
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    if (hits[i] == 0) none.push_back(i);
   }
   return none;
+}
+
+std::vector<std::size_t> PatternMatcher::unmatched() const {
+  return never_hit(hits_);
 }
 
 }  // namespace bcd::tool

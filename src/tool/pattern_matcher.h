@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bcd::tool {
@@ -41,6 +42,7 @@ class Pattern {
     unsigned high;
   };
   struct Token {
+    explicit Token(Kind k, std::string text = {}) : kind(k), literal(std::move(text)) {}
     Kind kind;
     std::string literal;        // literal: the character's bytes
     bool negated = false;       // set
@@ -78,5 +80,8 @@ class PatternMatcher {
   std::vector<std::optional<Pattern>> patterns_;
   std::vector<std::int64_t> hits_;
 };
+
+// The indexes of `hits` that are 0: the patterns or names nothing matched.
+std::vector<std::size_t> never_hit(const std::vector<std::int64_t>& hits);
 
 }  // namespace bcd::tool

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/name_forms.h"
 #include "platform/process.h"
+#include "tool/cat_action.h"
 #include "tool/command_line.h"
 #include "tool/extract_action.h"
 #include "tool/extract_tally.h"
@@ -34,13 +35,31 @@ void check_output(RunStatus& status) {
   status.fail();
 }
 
+std::vector<std::optional<std::string>> shift_jis_forms(const std::vector<std::string>& texts) {
+  std::vector<std::optional<std::string>> forms;
+  for (const std::string& text : texts) forms.push_back(platform::shift_jis_form(text));
+  return forms;
+}
+
+// The members' bytes and nothing else on standard output; a name that no
+// list of PATH has is a failure that names it.
+int run_cat(const ToolCommand& line) {
+  RunStatus status;
+  PatternMatcher every_record({});
+  MemberOutput output(shift_jis_forms(line.members), line.text, status);
+  walk(line.paths, output, every_record, status);
+  for (std::size_t index : output.missing()) {
+    print_diagnostic(msg::kToolNoMatch, {native(line.members[index])});
+    status.fail();
+  }
+  check_output(status);
+  if (!line.quiet) print_summary(status);
+  return status.exit_status();
+}
+
 int run_walk(const ToolCommand& line) {
   RunStatus status;
-  std::vector<std::optional<std::string>> patterns;
-  for (const std::string& pattern : line.patterns) {
-    patterns.push_back(platform::shift_jis_form(pattern));
-  }
-  PatternMatcher matcher(patterns);
+  PatternMatcher matcher(shift_jis_forms(line.patterns));
   if (line.command == Command::extract) {
     std::optional<ProgressLine> progress;
     if (!line.quiet && ProgressLine::wanted()) {
@@ -87,6 +106,7 @@ int run_command(const ToolCommand& line) {
     set_quiet_notices(line.quiet);
     return run_recover(line);
   }
+  if (line.command == Command::cat) return run_cat(line);
   return run_walk(line);
 }
 

@@ -954,6 +954,100 @@ TEST(ToolSharedArchive, ClashAcrossListsNamesBoth) {
   }
 }
 
+// `cat`: the bytes of the members named, in list order, on standard output
+// and nothing else; --text converts the game's texts alone.
+TEST(ToolCat, MembersBytesOnStandardOutput) {
+  struct Case {
+    std::string what;
+    std::vector<Node> nodes;
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // byte for byte
+    std::vector<std::string> err;
+  };
+  const std::string sjis_text = sjis("日本語\r\n");
+  const std::string binary("\x82\x00\xFF", 3);
+  const std::vector<Node> texts = game(rec("s.txt", "0", std::to_string(sjis_text.size())) +
+                                           rec("b.bin", std::to_string(sjis_text.size()), "3"),
+                                       sjis_text + binary);
+  const std::vector<Case> cases = {
+      {"one member",
+       game(),
+       {"cat", "../src/data.bcl", "bg/title.bmp"},
+       0,
+       "AAAA",
+       {summary(1, 1, 4, 0)}},
+      {"several, in list order",
+       game(),
+       {"cat", "../src", "テスト.txt", "bg/title.bmp"},
+       0,
+       "AAAACC",
+       {summary(1, 2, 6, 0)}},
+      {"either separator", game(), {"cat", "../src", "ev\\a.txt"}, 0, "BBB", {}},
+      {"bytes as they are", texts, {"cat", "../src", "s.txt", "b.bin"}, 0, sjis_text + binary, {}},
+      {"texts as UTF-8, other members as they are",
+       texts,
+       {"cat", "--text", "../src", "s.txt", "b.bin"},
+       0,
+       "日本語\r\n" + binary,
+       {"UTF-8 に変換したテキスト [1]\n"}},
+      {"a name that is no member",
+       game(),
+       {"cat", "../src", "nothing.txt", "ev/a.txt"},
+       2,
+       "BBB",
+       {"一致するエントリがありません [nothing.txt]\n", summary(1, 1, 3, 1)}},
+      {"a name is no pattern",
+       game(),
+       {"cat", "../src", "*.txt"},
+       2,
+       "",
+       {"一致するエントリがありません [*.txt]\n"}},
+      {"a name in another folder is another member",
+       game(),
+       {"cat", "../src", "title.bmp"},
+       2,
+       "",
+       {"一致するエントリがありません [title.bmp]\n"}},
+      {"archive cut inside the member",
+       game(kRecords, "AAAABBBC"),
+       {"cat", "../src/data.bcl", "テスト.txt"},
+       2,
+       "C",
+       {"アーカイブが途中で終わっています [../src/data.bcl] [テスト.txt]\n"}},
+      {"archive missing",
+       {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
+       {"cat", "../src/data.bcl", "ev/a.txt"},
+       2,
+       "",
+       {"ファイルを開けませんでした [../src/data.bcl] [../src/data.bcd]\n"}},
+      {"no member named", game(), {"cat", "../src"}, 2, "", {kBadLine}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    box.lay_out(box.root(), c.nodes);
+    RunResult r = bcdtool(c.args, box.work());
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    for (const std::string& line : c.err) {
+      EXPECT_NE(r.err.find(line), std::string::npos) << line << "\nin:\n" << r.err;
+    }
+    EXPECT_EQ(read_tree(box.work()), Tree{}) << "cat writes no file";
+  }
+}
+
+// A reader that goes away in the middle of a large member (`| head -c`) is
+// no failure, and the run ends without writing the rest anywhere.
+TEST(ToolCat, ClosedOutputPipeIsQuiet) {
+  Sandbox box;
+  const std::string big(3 * 1024 * 1024, 'x');
+  box.lay_out(box.root(), game(rec("big.bin", "0", std::to_string(big.size())), big));
+  RunResult r = bcdtool({"cat", "../src", "big.bin"}, box.work(), {.close_output_after = 100});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, summary(1, 1, static_cast<int>(big.size()), 0));
+}
+
 // A reader that goes away (`| head`) ends the member lines, not the run.
 TEST(ToolExtract, ClosedOutputPipeEndsOnlyTheLines) {
   Sandbox box;

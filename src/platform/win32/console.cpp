@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/win32/console_text.h"
@@ -23,6 +24,7 @@ struct Stream {
   explicit Stream(DWORD which) : handle(::GetStdHandle(which)), interactive(is_console(handle)) {}
   HANDLE handle;
   bool interactive;
+  bool closed = false;  // a write failed: whoever read the output is gone
   bool write_failed = false;
   std::string pending;
   std::wstring shown;  // the start of a line on the console
@@ -49,6 +51,7 @@ void write_out(Stream& stream) {
     // Nowhere to write to: the messages are lost, the work goes on.
     if (!::WriteFile(stream.handle, data, chunk, &written, nullptr) || written == 0) {
       DWORD error = ::GetLastError();
+      stream.closed = true;
       stream.write_failed = error != ERROR_NO_DATA && error != ERROR_BROKEN_PIPE;
       break;
     }
@@ -153,6 +156,29 @@ void terminal_write_raw(std::string_view utf8) {
   if (console.raw_width > text.size()) text.append(console.raw_width - text.size(), L' ');
   console.raw_width = text.size();
   win32::show_on_console(err.handle, text);
+}
+
+void console_write_bytes(std::string_view bytes) {
+  Stream& out = state().out;
+  if (out.closed) return;
+  if (out.interactive) {
+    // A text converted to UTF-8 reads right on the console; other bytes go
+    // as they are, as `type` shows them.
+    win32::show_on_console(out.handle, out.shown);
+    if (std::optional<std::wstring> text = win32::wide_from_utf8(bytes)) {
+      win32::show_on_console(out.handle, *text);
+      return;
+    }
+    out.pending = bytes;
+  } else {
+    out.pending += bytes;
+    if (out.pending.size() < kBufferLimit) return;
+  }
+  write_out(out);
+}
+
+bool output_closed() {
+  return state().out.closed;
 }
 
 bool output_write_failed() {
