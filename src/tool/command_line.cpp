@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "pack/pack_cli.h"
+#include "tool/nearest_command.h"
 
 #ifndef BCD_VERSION
 #error "BCD_VERSION: the project's version, set by the build"
@@ -44,6 +45,7 @@ void add_path_and_patterns(CLI::App& command, ToolCommand& line, const char* wha
 
 void add_extract(CLI::App& app, ToolCommand& line) {
   CLI::App* extract = app.add_subcommand("extract", "Extract members, with their folders");
+  extract->alias("x");
   ExtractOptions& options = line.extract;
   extract->add_option("-o,--out", options.out_dir, "Write into DIR (made when missing)")
       ->type_name("DIR")
@@ -62,11 +64,13 @@ void add_extract(CLI::App& app, ToolCommand& line) {
 
 void add_commands(CLI::App& app, ToolCommand& line) {
   CLI::App* list = app.add_subcommand("list", "List the members of each list file");
+  list->alias("l");
   list->add_flag("--json", line.json, "JSON Lines, one object per member");
   add_path_and_patterns(*list, line, "List only the members that match");
   list->callback([&line] { line.command = Command::list; });
 
   CLI::App* test = app.add_subcommand("test", "Check list files against their archives");
+  test->alias("t");
   add_path_and_patterns(*test, line, "Check only the members that match");
   test->callback([&line] { line.command = Command::test; });
 
@@ -138,6 +142,31 @@ void restore_values(ToolCommand& line, const BracketedArguments& bracketed) {
   if (line.pack.list) bracketed.restore(*line.pack.list);
 }
 
+// The verb, when it names no command: the first argument that is no option
+// of bcdtool itself, nor the value of one. CLI11 would call it an argument not
+// expected, or say that a command is required.
+std::optional<std::string> unknown_command(const CLI::App& app,
+                                           const std::vector<std::string>& args) {
+  auto verb = args.begin();
+  for (; verb != args.end() && verb->starts_with('-'); ++verb) {
+    // An option of bcdtool's that takes a value in the next argument.
+    if (verb->find('=') != std::string::npos) continue;
+    const CLI::Option* option = app.get_option_no_throw(*verb);
+    if (option && option->get_items_expected_min() > 0 && verb + 1 != args.end()) ++verb;
+  }
+  if (verb == args.end()) return std::nullopt;
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+    if (command->check_name(*verb)) return std::nullopt;
+    names.push_back(command->get_name());
+  }
+  std::string text = "unknown command '" + *verb + "'";
+  if (std::optional<std::string> near = nearest_command(*verb, names)) {
+    text += "; did you mean '" + *near + "'?";
+  }
+  return text;
+}
+
 }  // namespace
 
 ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
@@ -153,6 +182,14 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
       "or a wrong command line.");
   app.formatter(std::make_shared<HelpWithoutHidden>());
   add_commands(app, line);
+  // "--" before the verb ends bcdtool's own options: CLI11 reads what
+  // follows, and says what is wrong with it.
+  auto end_of_options = std::find(args.begin(), args.end(), "--");
+  if (std::optional<std::string> unknown =
+          unknown_command(app, std::vector<std::string>(args.begin(), end_of_options))) {
+    parsed.text = *unknown;
+    return parsed;
+  }
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
   BracketedArguments bracketed(reversed);
   try {
