@@ -218,6 +218,8 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
     return parsed;
   }
   line.extract.quiet = line.quiet;
+  line.pack.tool_conventions = true;
+  line.pack.quiet = line.quiet;
   if (line.command != Command::recover) line.paths = {line.path};
   if (line.overwrite) line.extract.existing = Existing::overwrite;
   if (line.skip_existing) line.extract.existing = Existing::skip;

@@ -1081,6 +1081,105 @@ TEST(ToolCat, ClosedOutputPipeIsQuiet) {
   EXPECT_EQ(r.err, summary(1, 1, static_cast<int>(big.size()), 0));
 }
 
+// `pack` with bcdtool's conventions: -o/--out made with its parents as
+// extract makes it, a dry run over a pair that -f is missing from shows its
+// plan and then the refusal with the real run's status, and -q leaves out the
+// member lines.
+TEST(ToolPack, OutFolderDryRunAndQuiet) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> out_has;
+    std::vector<std::string> err_has;
+    std::vector<std::string> made;      // below work/
+    std::vector<std::string> not_made;  // below work/
+    bool out_empty = false;
+  };
+  const std::string refused = "-f がなければ実際の実行は拒否されます\n";
+  const std::vector<Case> cases = {
+      {"-o made with its parents",
+       {"pack", "-o", "out/deep", "data"},
+       0,
+       {" ファイル名 [a.txt]"},
+       {},
+       {"out/deep/data.bcl", "out/deep/data.bcd"},
+       {}},
+      {"--out, the long form", {"pack", "--out=o2", "data"}, 0, {}, {}, {"o2/data.bcl"}, {}},
+      {"a dry run makes no folder",
+       {"pack", "-n", "-o", "new/x", "data"},
+       0,
+       {" 追加 [a.txt]\tサイズ [1]\n"},
+       {"試行のため何も作成しませんでした\n"},
+       {},
+       {"new"}},
+      {"a dry run over the pair: the plan, then the refusal",
+       {"pack", "-n", "data"},
+       2,
+       {" 追加 [a.txt]\tサイズ [1]\n"},
+       {"ファイルが既に存在します [", refused, "何も作成しませんでした\n"},
+       {},
+       {}},
+      {"the real run over the pair",
+       {"pack", "data"},
+       2,
+       {},
+       {"ファイルが既に存在します [", "何も作成しませんでした\n"},
+       {},
+       {}},
+      {"a dry run with -f over the pair",
+       {"pack", "-n", "-f", "data"},
+       0,
+       {" 追加 [a.txt]\tサイズ [1]\n"},
+       {},
+       {},
+       {}},
+      {"-q: no member lines, no lines on the way",
+       {"pack", "-q", "-o", "q", "data"},
+       0,
+       {},
+       {},
+       {"q/data.bcl"},
+       {},
+       true},
+      {"a folder that cannot be made",
+       {"pack", "-o", "data/a.txt/x", "data"},
+       2,
+       {},
+       {"ディレクトリを作成できません [data/a.txt/x]\n", "何も作成しませんでした\n"},
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    box.lay_out(box.root(), repack());
+    RunResult r = bcdtool(c.args, box.work());
+    EXPECT_EQ(r.status, c.status) << r.err;
+    for (const std::string& line : c.out_has) {
+      EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
+    }
+    for (const std::string& line : c.err_has) {
+      EXPECT_NE(r.err.find(line), std::string::npos) << line << "\nin:\n" << r.err;
+    }
+    if (c.out_empty) {
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.find("パス名"), std::string::npos) << r.err;
+    }
+    if (std::find(c.err_has.begin(), c.err_has.end(), refused) == c.err_has.end()) {
+      EXPECT_EQ(r.err.find(refused), std::string::npos) << r.err;
+    }
+    for (const std::string& path : c.made) {
+      EXPECT_TRUE(fs::is_regular_file(box.work() / path)) << path;
+    }
+    for (const std::string& path : c.not_made) EXPECT_FALSE(fs::exists(box.work() / path)) << path;
+    // The pair there before is untouched unless -f replaced it.
+    if (std::find(c.args.begin(), c.args.end(), "-f") == c.args.end()) {
+      EXPECT_EQ(read_tree(box.work())["data.bcl"], kHeader + "data.bcd\r\n");
+    }
+  }
+}
+
 // A reader that goes away (`| head`) ends the member lines, not the run.
 TEST(ToolExtract, ClosedOutputPipeEndsOnlyTheLines) {
   Sandbox box;
