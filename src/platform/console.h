@@ -32,7 +32,8 @@ TextMode text_mode();
 // How a line of a redirected message ends in the classic mode. The run's
 // messages keep the CR LF that logs of the Windows program have everywhere;
 // help, version and usage texts are read by people and end their lines as the
-// platform does. The Unicode mode ends every line as the platform does.
+// platform does. The Unicode mode ends the run's lines with LF everywhere,
+// and its help, version and usage texts as the platform does.
 enum class LineEnds { crlf, native };
 
 // Writes one whole message, made of pieces in their own encodings.

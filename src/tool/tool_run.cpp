@@ -116,7 +116,7 @@ int run_tool(std::string_view program_path, const std::vector<std::string>& args
   ParsedLine parsed = parse_tool_arguments(args);
   switch (parsed.outcome) {
     case Parse::done: {
-      print("%s", {native(parsed.text)});
+      print_text("%s", {native(parsed.text)});
       RunStatus status;
       check_output(status);
       return status.exit_status();

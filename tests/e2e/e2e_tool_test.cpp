@@ -119,13 +119,27 @@ TEST_P(ToolRun, StatusAndStreams) {
   if (c.exact_out) {
     EXPECT_EQ(r.out, c.out);
   }
+  // Help and version are read by people: on Windows, its own line ends.
+  bool for_people = std::find_if(c.args.begin(), c.args.end(), [](const std::string& arg) {
+                      return arg == "--help" || arg == "--version";
+                    }) != c.args.end();
+  std::string out = r.out;
+  if (for_people && runs_windows_build()) {
+    std::size_t lf = std::count(out.begin(), out.end(), '\n');
+    EXPECT_GT(lf, 0u);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\r'), static_cast<std::ptrdiff_t>(lf))
+        << "CR LF line ends";
+    EXPECT_EQ(out.find("\r\r"), std::string::npos);
+    std::erase(out, '\r');
+  } else {
+    EXPECT_EQ(out.find('\r'), std::string::npos) << "line ends are LF";
+  }
   for (const std::string& line : c.out_has) {
-    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
   }
   for (const std::string& line : c.err) {
     EXPECT_NE(r.err.find(line), std::string::npos) << line << "\nin:\n" << r.err;
   }
-  EXPECT_EQ(r.out.find('\r'), std::string::npos) << "line ends are LF";
   EXPECT_EQ(r.err.find('\r'), std::string::npos) << "line ends are LF";
   if (c.work == kNothing) {
     EXPECT_EQ(read_tree(box.work()), Tree{});

@@ -86,12 +86,20 @@ void show(Stream& stream, std::span<const Piece> message) {
   if (stream.shown.ends_with(L'\n')) win32::show_on_console(stream.handle, stream.shown);
 }
 
-void write_unicode(Stream& stream, std::span<const Piece> message, bool line_at_once) {
+void write_unicode(Stream& stream, std::span<const Piece> message, bool line_at_once,
+                   LineEnds ends = LineEnds::crlf) {
   if (stream.interactive) {
     show(stream, message);
     return;
   }
-  stream.pending += unicode_text(message);
+  // Help, version and usage texts are read by people: Windows' own line
+  // ends, as bcdpack's have them. The run's text keeps its LF, the same as
+  // on Linux, for the scripts that read it.
+  if (ends == LineEnds::native) {
+    append_with_crlf(stream.pending, unicode_text(message));
+  } else {
+    stream.pending += unicode_text(message);
+  }
   if ((line_at_once && stream.pending.ends_with('\n')) || stream.pending.size() >= kBufferLimit) {
     write_out(stream);
   }
@@ -109,11 +117,11 @@ TextMode text_mode() {
 
 // Windows' own line end is CR LF: both kinds of classic text end their lines
 // alike.
-void console_write(std::span<const Piece> message, LineEnds /*ends*/) {
+void console_write(std::span<const Piece> message, LineEnds ends) {
   ConsoleState& console = state();
   Stream& out = console.out;
   if (console.mode == TextMode::unicode) {
-    write_unicode(out, message, false);
+    write_unicode(out, message, false, ends);
     return;
   }
   if (out.interactive) {
