@@ -534,6 +534,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {"アーカイブが途中で終わっています [../src/data.bcl] [far.txt]\n"}}),
     [](const auto& info) { return info.param.name; });
 
+// Where the user is one step off, the message after the failure says how.
+INSTANTIATE_TEST_SUITE_P(Hints, ToolRun,
+                         ::testing::Values(ToolCase{
+                             "ArchiveGivenForItsList",
+                             plus(game(), {file("work/data/a.txt", "A")}),
+                             {"pack", "-n", "-l", "../src/data.bcd", "data"},
+                             2,
+                             "",
+                             {"変換できない形式です [data.bcd]\n",
+                              "-l にはアーカイブではなくそのリストファイル (*.bcl) "
+                              "を指定してください [../src/data.bcd]\n",
+                              "何も作成しませんでした\n"}}),
+                         [](const auto& info) { return info.param.name; });
+
 const Tree kExtracted = {
     {"data", "<dir>"},    {"data/bg", "<dir>"},     {"data/bg/title.bmp", "AAAA"},
     {"data/ev", "<dir>"}, {"data/ev/a.txt", "BBB"}, {"data/テスト.txt", "CC"}};
@@ -1192,6 +1206,23 @@ TEST(ToolPack, OutFolderDryRunAndQuiet) {
       EXPECT_EQ(read_tree(box.work())["data.bcl"], kHeader + "data.bcd\r\n");
     }
   }
+}
+
+// One failure, one line: an original archive that cannot be opened is
+// named once, not once for each member the pack would take from it.
+TEST(ToolPack, MissingOriginalNamedOnce) {
+  Sandbox box;
+  box.lay_out(box.root(),
+              {file("src/data.bcl", kHeader + "data.bcd\r\n" + rec("a.txt", "0", "1") +
+                                        rec("b.txt", "1", "1") + rec("c.txt", "2", "1")),
+               file("work/ed/a.txt", "x")});
+  RunResult r = bcdtool({"pack", "-o", "out", "-l", "../src/data.bcl", "ed"}, box.work());
+  EXPECT_EQ(r.status, 2);
+  const std::string line = "ファイルを開けませんでした [../src\\data.bcd]\n";
+  std::size_t first = r.err.find(line);
+  ASSERT_NE(first, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << "named twice:\n" << r.err;
+  EXPECT_NE(r.err.find("何も作成しませんでした\n"), std::string::npos) << r.err;
 }
 
 // A reader that goes away (`| head`) ends the member lines, not the run.
