@@ -9,7 +9,7 @@ void add_pack_options(CLI::App& app, PackOptions& options) {
   auto last = CLI::MultiOptionPolicy::TakeLast;
   app.add_flag("-f", options.force, "Replace an existing list file and archive")
       ->multi_option_policy(last);
-  app.add_option("-o", options.out_dir, "Write into DIR (default: the current directory)")
+  app.add_option("-o,--out", options.out_dir, "Write into DIR (default: the current directory)")
       ->type_name("DIR")
       ->multi_option_policy(last);
   app.add_option("-l,--list", options.list, "Pack after the game's list file LIST.bcl")

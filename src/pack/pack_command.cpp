@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/file.h"
 #include "platform/folder_lock.h"
+#include "platform/folder.h"
 #include "platform/interruption.h"
 
 namespace bcd {
@@ -72,9 +73,20 @@ bool pack(const PackOptions& options, bool& past_commit_point) {
       options.list ? plan_from_template(options, *files) : plan_folder(options, *files);
   if (!plan) return false;
   std::int64_t archive_size = lay_out(plan->members);
-  // The dry run asks what the real run asks, in the same order.
-  std::optional<PackTargets> targets = check_targets(options, *plan);
-  if (!targets || !place_other_lists(options, *plan, *targets, archive_size)) return false;
+  // Made once the plan stands, so that a pack refused for its folder leaves
+  // none.
+  if (options.tool_conventions && !options.dry_run &&
+      !platform::make_folder_path(options.out_dir)) {
+    print_diagnostic(msg::kCannotCreateDirectory, {native(options.out_dir)});
+    return false;
+  }
+  // The dry run asks what the real run asks, in the same order; bcdtool's
+  // asks it as with -f first, so that the plan shows before the refusal.
+  bool refusal_after_plan = options.tool_conventions && options.dry_run && !options.force;
+  PackOptions as_asked = options;
+  as_asked.force = options.force || refusal_after_plan;
+  std::optional<PackTargets> targets = check_targets(as_asked, *plan);
+  if (!targets || !place_other_lists(as_asked, *plan, *targets, archive_size)) return false;
   if (archive_size > kLargestArchive) {
     print_diagnostic(msg::kArchiveTooLarge, {shift_jis(plan->archive_name)});
     return false;
@@ -82,7 +94,9 @@ bool pack(const PackOptions& options, bool& past_commit_point) {
   warn_about_changes(options, *plan);
   if (options.dry_run) {
     report_dry_run(options, *plan, archive_size);
-    return true;
+    if (!refusal_after_plan || check_targets(options, *plan)) return true;
+    print_diagnostic(msg::kDryRunRefusedWithoutForce);
+    return false;
   }
   return write_pack(options, *plan, std::move(*targets), archive_size, past_commit_point);
 }

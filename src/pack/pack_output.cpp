@@ -105,8 +105,10 @@ std::string PackWriter::member_name(const PackMember& member) {
 }
 
 bool PackWriter::write_member(ArchiveWriter& writer, const PackMember& member) {
-  print(msg::kMemberName, {shift_jis(member_name(member))});
-  print(msg::kMemberSize, {static_cast<std::int32_t>(member.size)});
+  if (!options_.quiet) {
+    print(msg::kMemberName, {shift_jis(member_name(member))});
+    print(msg::kMemberSize, {static_cast<std::int32_t>(member.size)});
+  }
   if (member.source == MemberSource::earlier) return true;
   if (member.source == MemberSource::original) {
     if (member.size == 0) return true;  // the original archive may not even hold its offset

@@ -62,15 +62,15 @@ bool warn_about_member(const PackOptions& options, PackPlan& plan, const PackMem
   bool utf8 = false;
   if (before->shift_jis(true)) {
     if (after.byte_order_mark()) {
-      print_diagnostic(msg::kByteOrderMark, {path});
+      print_warning(msg::kByteOrderMark, {path});
     } else if (after.utf8_beyond_ascii()) {
-      print_diagnostic(msg::kUtf8Text, {path});
+      print_warning(msg::kUtf8Text, {path});
     }
     utf8 = after.utf8_beyond_ascii() && !options.text;
   }
   // UTF-16 has a NUL in every line end: its own warning says enough.
   if (!after.nul() && before->crlf() && after.bare_lf())
-    print_diagnostic(msg::kLineEndsChanged, {path});
+    print_warning(msg::kLineEndsChanged, {path});
   return utf8;
 }
 
@@ -81,8 +81,8 @@ void warn_about_replaced_list(const PackOptions& options, const PackPlan& plan) 
   if (!out) return;
   std::string target = platform::existing_spelling(*out, native(plan.list_name));
   if (platform::kind_of(*out, native(target)) != platform::EntryKind::regular) return;
-  print_diagnostic(msg::kListWithoutTemplate,
-                   {{native(options.out_dir), native("\\"), native(target)}});
+  print_warning(msg::kListWithoutTemplate,
+                {{native(options.out_dir), native("\\"), native(target)}});
 }
 
 }  // namespace

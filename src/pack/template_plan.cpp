@@ -21,7 +21,7 @@ namespace {
 
 // A template read only in part cannot be copied: what it holds past the
 // point where reading stopped is unknown. False, after saying why.
-bool refuse_unread(const ListReader& list, const std::string& path) {
+bool refuse_unread(const ListReader& list, const std::string& path, bool hint) {
   switch (list.stop()) {
     case ListReader::Stop::read_failed:
       print_diagnostic(msg::kReadFailed, {native(path)});
@@ -31,6 +31,10 @@ bool refuse_unread(const ListReader& list, const std::string& path) {
       break;
     case ListReader::Stop::none:
       print_diagnostic(msg::kUnknownFormat, {native(path_tail(path))});
+      // The archive given where its list belongs: one step off.
+      if (hint && platform::name_key(path_ext(path)) == platform::name_key(".bcd")) {
+        print_diagnostic(msg::kHintListNotArchive, {native(path)});
+      }
       break;
   }
   return false;
@@ -70,6 +74,7 @@ class TemplatePlanner {
   std::vector<bool> file_used_;
   std::vector<std::size_t> member_file_;  // the file of a member taken from FOLDER
   std::optional<std::int64_t> original_size_;
+  bool original_reported_ = false;                  // that the original archive cannot be opened
   std::optional<platform::InputFile> compared_;     // the folder file open for a comparison
   std::vector<std::optional<ReturnedText>> texts_;  // --text: per member, once examined
   std::optional<ArchiveBlocks> blocks_;             // --text: the originals, for a look
@@ -86,7 +91,7 @@ bool TemplatePlanner::read_template() {
   }
   platform::InputFile& file = *plan_.template_file;
   ListReader list([&file](std::span<char> buffer) { return file.read(buffer); });
-  if (!list.read_head()) return refuse_unread(list, path);
+  if (!list.read_head()) return refuse_unread(list, path, options_.tool_conventions);
   plan_.archive_name = std::string(list.archive_name());
   if (!archive_stays_beside_list(plan_.archive_name)) {
     print_diagnostic(msg::kBadArchiveName, {shift_jis(plan_.archive_name)});
@@ -101,7 +106,9 @@ bool TemplatePlanner::read_template() {
     plan_.records.push_back(kept_of(record));
     plan_.members.push_back(std::move(member));
   }
-  if (list.stop() != ListReader::Stop::none) return refuse_unread(list, path);
+  if (list.stop() != ListReader::Stop::none) {
+    return refuse_unread(list, path, options_.tool_conventions);
+  }
   if (list.ended_in_cut_record() && options_.add) {
     print_diagnostic(msg::kCutRecord, {native(list_name_)});
     return false;
@@ -139,8 +146,12 @@ bool TemplatePlanner::check_records() {
 bool TemplatePlanner::check_original(const PackMember& member) {
   if (member.size == 0) return true;
   if (!plan_.original) {
-    print_diagnostic(msg::kOpenFailed,
-                     {{native(dir_), native("\\"), shift_jis(plan_.archive_name)}});
+    // One failure, one line: not one for each member it would have given.
+    if (!original_reported_) {
+      print_diagnostic(msg::kOpenFailed,
+                       {{native(dir_), native("\\"), shift_jis(plan_.archive_name)}});
+    }
+    original_reported_ = true;
     return false;
   }
   if (!original_size_ || member.source_offset + member.size > *original_size_) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "pack/pack_cli.h"
+#include "tool/nearest_command.h"
 
 #ifndef BCD_VERSION
 #error "BCD_VERSION: the project's version, set by the build"
@@ -34,13 +35,17 @@ class HelpWithoutHidden : public CLI::Formatter {
   }
 };
 
-void add_paths(CLI::App& command, ToolCommand& line, const char* what) {
-  command.add_option("PATH", line.paths, what)->required();
+// One PATH, then the patterns that choose members, as tar and unzip take
+// them.
+void add_path_and_patterns(CLI::App& command, ToolCommand& line, const char* what) {
+  command.add_option("PATH", line.path, "A game directory or a list file")->required();
+  command.add_option("PATTERN", line.patterns, what);
   keep_double_dash(command);
 }
 
 void add_extract(CLI::App& app, ToolCommand& line) {
   CLI::App* extract = app.add_subcommand("extract", "Extract members, with their folders");
+  extract->alias("x");
   ExtractOptions& options = line.extract;
   extract->add_option("-o,--out", options.out_dir, "Write into DIR (made when missing)")
       ->type_name("DIR")
@@ -53,38 +58,47 @@ void add_extract(CLI::App& app, ToolCommand& line) {
   extract->add_flag("--flat", options.flat, "Drop the folder part of names, as bcdunpack does");
   extract->add_flag("-t,--text", options.text,
                     "Write the game's Shift_JIS texts as UTF-8, other members as they are");
-  extract->add_option("PATH", line.extract_path, "A game directory or a list file")->required();
-  extract->add_option("PATTERN", line.patterns, "Extract only the members that match");
-  keep_double_dash(*extract);
+  add_path_and_patterns(*extract, line, "Extract only the members that match");
   extract->callback([&line] { line.command = Command::extract; });
 }
 
 void add_commands(CLI::App& app, ToolCommand& line) {
   CLI::App* list = app.add_subcommand("list", "List the members of each list file");
+  list->alias("l");
   CLI::Option* json = list->add_flag("--json", line.json, "JSON Lines, one object per member");
   list->add_flag("-t,--text", line.list_text,
                  "With --json: say of each member whether it is one of the game's texts "
                  "(reads the archives)")
       ->needs(json);
-  add_paths(*list, line, "Game directories or list files");
+  add_path_and_patterns(*list, line, "List only the members that match");
   list->callback([&line] { line.command = Command::list; });
 
   CLI::App* test = app.add_subcommand("test", "Check list files against their archives");
-  add_paths(*test, line, "Game directories or list files");
+  test->alias("t");
+  add_path_and_patterns(*test, line, "Check only the members that match");
   test->callback([&line] { line.command = Command::test; });
 
   add_extract(app, line);
 
+  CLI::App* cat = app.add_subcommand("cat", "Write members' bytes to standard output");
+  cat->add_flag("-t,--text", line.text,
+                "The game's Shift_JIS texts as UTF-8, other members as they are");
+  cat->add_option("PATH", line.path, "A game directory or a list file")->required();
+  cat->add_option("MEMBER", line.members, "Members' names, as list shows them")->required();
+  keep_double_dash(*cat);
+  cat->callback([&line] { line.command = Command::cat; });
+
   CLI::App* recover =
       app.add_subcommand("recover", "Finish or undo a change that a kill or power cut stopped");
-  add_paths(*recover, line, "Game directories");
+  recover->add_option("DIR", line.paths, "Game directories")->required();
+  keep_double_dash(*recover);
   recover->callback([&line] { line.command = Command::recover; });
 
   CLI::App* pack = app.add_subcommand("pack", "Pack a folder into a list file and archive");
   add_pack_options(*pack, line.pack);
   pack->callback([&line] { line.command = Command::pack; });
 
-  // -q before or after the command.
+  // -q and --strict before or after the command.
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
     command->fallthrough();
   }
@@ -124,11 +138,37 @@ class BracketedArguments {
 void restore_values(ToolCommand& line, const BracketedArguments& bracketed) {
   for (std::string& path : line.paths) bracketed.restore(path);
   for (std::string& pattern : line.patterns) bracketed.restore(pattern);
-  bracketed.restore(line.extract_path);
+  for (std::string& member : line.members) bracketed.restore(member);
+  bracketed.restore(line.path);
   bracketed.restore(line.extract.out_dir);
   bracketed.restore(line.pack.folder);
   bracketed.restore(line.pack.out_dir);
   if (line.pack.list) bracketed.restore(*line.pack.list);
+}
+
+// The verb, when it names no command: the first argument that is no option
+// of bcdtool itself, nor the value of one. CLI11 would call it an argument not
+// expected, or say that a command is required.
+std::optional<std::string> unknown_command(const CLI::App& app,
+                                           const std::vector<std::string>& args) {
+  auto verb = args.begin();
+  for (; verb != args.end() && verb->starts_with('-'); ++verb) {
+    // An option of bcdtool's that takes a value in the next argument.
+    if (verb->find('=') != std::string::npos) continue;
+    const CLI::Option* option = app.get_option_no_throw(*verb);
+    if (option && option->get_items_expected_min() > 0 && verb + 1 != args.end()) ++verb;
+  }
+  if (verb == args.end()) return std::nullopt;
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+    if (command->check_name(*verb)) return std::nullopt;
+    names.push_back(command->get_name());
+  }
+  std::string text = "unknown command '" + *verb + "'";
+  if (std::optional<std::string> near = nearest_command(*verb, names)) {
+    text += "; did you mean '" + *near + "'?";
+  }
+  return text;
 }
 
 }  // namespace
@@ -139,9 +179,21 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
   CLI::App app("Look inside, check, extract and pack the .bcd archives of the games", "bcdtool");
   app.set_version_flag("--version", "bcdtool " BCD_VERSION);
   app.add_flag("-q,--quiet", line.quiet, "Print only failures and warnings");
+  app.add_flag("--strict", line.strict, "End with status 1 after a warning");
   app.require_subcommand(1);
+  app.footer(
+      "Exit status: 0 all was done; 1 warnings, with --strict; 2 a failure, a problem found\n"
+      "or a wrong command line.");
   app.formatter(std::make_shared<HelpWithoutHidden>());
   add_commands(app, line);
+  // "--" before the verb ends bcdtool's own options: CLI11 reads what
+  // follows, and says what is wrong with it.
+  auto end_of_options = std::find(args.begin(), args.end(), "--");
+  if (std::optional<std::string> unknown =
+          unknown_command(app, std::vector<std::string>(args.begin(), end_of_options))) {
+    parsed.text = *unknown;
+    return parsed;
+  }
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
   BracketedArguments bracketed(reversed);
   try {
@@ -171,7 +223,9 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
     return parsed;
   }
   line.extract.quiet = line.quiet;
-  if (line.command == Command::extract) line.paths = {line.extract_path};
+  line.pack.tool_conventions = true;
+  line.pack.quiet = line.quiet;
+  if (line.command != Command::recover) line.paths = {line.path};
   if (line.overwrite) line.extract.existing = Existing::overwrite;
   if (line.skip_existing) line.extract.existing = Existing::skip;
   parsed.outcome = Parse::run;

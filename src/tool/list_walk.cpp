@@ -49,11 +49,12 @@ SplitPath split_native(std::string_view path) {
   return {std::string(path.substr(0, end)), std::string(path.substr(end))};
 }
 
-void walk_records(ListReader& reader, ListContext& list, WalkAction& action, RunStatus& status) {
+void walk_records(ListReader& reader, ListContext& list, WalkAction& action,
+                  PatternMatcher& matcher, RunStatus& status) {
   action.begin_list(list);
   ListRecord record;
   while (reader.next(record)) {
-    action.record(list, record);
+    if (matcher.wants_all() || matcher.wants(shown_name(record))) action.record(list, record);
     if (platform::interrupted()) return;
   }
   if (!ended_cleanly(reader, list.list_arg())) {
@@ -64,7 +65,8 @@ void walk_records(ListReader& reader, ListContext& list, WalkAction& action, Run
   }
 }
 
-void walk_list(const ListFile& entry, WalkAction& action, RunStatus& status) {
+void walk_list(const ListFile& entry, WalkAction& action, PatternMatcher& matcher,
+               RunStatus& status) {
   ++status.lists;
   ListContext list;
   list.source_dir = entry.source_dir;
@@ -98,7 +100,7 @@ void walk_list(const ListFile& entry, WalkAction& action, RunStatus& status) {
     }
     list.archive = &*archive;
   }
-  walk_records(reader, list, action, status);
+  walk_records(reader, list, action, matcher, status);
 }
 
 // A change to the folder that a kill or a power cut stopped: its lists and
@@ -110,7 +112,8 @@ void check_for_interrupted_change(const std::string& path, RunStatus& status) {
   status.fail();
 }
 
-void walk_path(const std::string& path, WalkAction& action, RunStatus& status) {
+void walk_path(const std::string& path, WalkAction& action, PatternMatcher& matcher,
+               RunStatus& status) {
   check_for_interrupted_change(path, status);
   std::vector<ListFile> lists = list_files_of(path);
   if (lists.empty()) {
@@ -118,7 +121,7 @@ void walk_path(const std::string& path, WalkAction& action, RunStatus& status) {
     status.fail();
   }
   for (const ListFile& list : lists) {
-    walk_list(list, action, status);
+    walk_list(list, action, matcher, status);
     if (platform::interrupted()) return;
   }
 }
@@ -191,11 +194,12 @@ std::optional<MemberPath> path_inside_folder(const ListContext& list, const List
   return std::nullopt;
 }
 
-void walk(const std::vector<std::string>& paths, WalkAction& action, RunStatus& status) {
+void walk(const std::vector<std::string>& paths, WalkAction& action, PatternMatcher& matcher,
+          RunStatus& status) {
   {
     platform::InterruptionGuard guard;
     for (const std::string& path : paths) {
-      walk_path(path, action, status);
+      walk_path(path, action, matcher, status);
       if (platform::interrupted()) break;
     }
   }

@@ -13,6 +13,7 @@
 #include "extract/list_reader.h"
 #include "path/member_path.h"
 #include "platform/file.h"
+#include "tool/pattern_matcher.h"
 #include "tool/run_status.h"
 
 namespace bcd::tool {
@@ -54,9 +55,11 @@ std::vector<ListFile> list_files_of(const std::string& path);
 // reads, and so never writes to.
 std::vector<platform::FileId> inputs_of(const std::vector<std::string>& paths);
 
-// Walks every PATH (a game directory or one list file) with `action`.
-// Ctrl+C and its kin end the run between members, as bcdunpack's do.
-void walk(const std::vector<std::string>& paths, WalkAction& action, RunStatus& status);
+// Walks every PATH (a game directory or one list file) with `action`, over
+// the records `matcher` wants. Ctrl+C and its kin end the run between
+// members, as bcdunpack's do.
+void walk(const std::vector<std::string>& paths, WalkAction& action, PatternMatcher& matcher,
+          RunStatus& status);
 
 // A record's name as bcdtool shows it: its folder part with this platform's
 // separator.

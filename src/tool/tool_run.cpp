@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/name_forms.h"
 #include "platform/process.h"
+#include "tool/cat_action.h"
 #include "tool/command_line.h"
 #include "tool/extract_action.h"
 #include "tool/extract_tally.h"
@@ -34,35 +35,53 @@ void check_output(RunStatus& status) {
   status.fail();
 }
 
+std::vector<std::optional<std::string>> shift_jis_forms(const std::vector<std::string>& texts) {
+  std::vector<std::optional<std::string>> forms;
+  for (const std::string& text : texts) forms.push_back(platform::shift_jis_form(text));
+  return forms;
+}
+
+// The members' bytes and nothing else on standard output; a name that no
+// list of PATH has is a failure that names it.
+int run_cat(const ToolCommand& line) {
+  RunStatus status;
+  PatternMatcher every_record({});
+  MemberOutput output(shift_jis_forms(line.members), line.text, status);
+  walk(line.paths, output, every_record, status);
+  for (std::size_t index : output.missing()) {
+    print_diagnostic(msg::kToolNoMatch, {native(line.members[index])});
+    status.fail();
+  }
+  check_output(status);
+  if (!line.quiet) print_summary(status);
+  return status.exit_status();
+}
+
 int run_walk(const ToolCommand& line) {
   RunStatus status;
+  PatternMatcher matcher(shift_jis_forms(line.patterns));
   if (line.command == Command::extract) {
-    std::vector<std::optional<std::string>> patterns;
-    for (const std::string& pattern : line.patterns) {
-      patterns.push_back(platform::shift_jis_form(pattern));
-    }
-    PatternMatcher matcher(std::move(patterns));
     std::optional<ProgressLine> progress;
     if (!line.quiet && ProgressLine::wanted()) {
       Totals totals = tally(line.paths, matcher);
       progress.emplace(totals.members, totals.bytes);
     }
     if (line.extract.text) status.texts = 0;
-    Extraction extraction(line.extract, matcher, status, inputs_of(line.paths),
+    Extraction extraction(line.extract, status, inputs_of(line.paths),
                           progress ? &*progress : nullptr);
-    walk(line.paths, extraction, status);
+    walk(line.paths, extraction, matcher, status);
     progress.reset();
-    report_unmatched(line, matcher, status);
   } else if (line.command == Command::test) {
     ArchiveTest test(status);
-    walk(line.paths, test, status);
+    walk(line.paths, test, matcher, status);
   } else if (line.json) {
     JsonListing listing(status, line.list_text);
-    walk(line.paths, listing, status);
+    walk(line.paths, listing, matcher, status);
   } else {
     TextListing listing(status);
-    walk(line.paths, listing, status);
+    walk(line.paths, listing, matcher, status);
   }
+  report_unmatched(line, matcher, status);
   check_output(status);
   if (!line.quiet) print_summary(status);
   return status.exit_status();
@@ -78,13 +97,26 @@ int run_recover(const ToolCommand& line) {
   return status.exit_status();
 }
 
+int run_command(const ToolCommand& line) {
+  if (line.command == Command::pack) {
+    set_quiet_notices(line.quiet);
+    return pack_and_report(line.pack);
+  }
+  if (line.command == Command::recover) {
+    set_quiet_notices(line.quiet);
+    return run_recover(line);
+  }
+  if (line.command == Command::cat) return run_cat(line);
+  return run_walk(line);
+}
+
 }  // namespace
 
 int run_tool(std::string_view program_path, const std::vector<std::string>& args) {
   ParsedLine parsed = parse_tool_arguments(args);
   switch (parsed.outcome) {
     case Parse::done: {
-      print("%s", {native(parsed.text)});
+      print_text("%s", {native(parsed.text)});
       RunStatus status;
       check_output(status);
       return status.exit_status();
@@ -92,20 +124,16 @@ int run_tool(std::string_view program_path, const std::vector<std::string>& args
     case Parse::usage_error: {
       std::string title = path_title(program_path, platform::native_text_is_shift_jis());
       print_diagnostic(msg::kToolBadCommandLine, {native(parsed.text), native(title)});
-      return 1;
+      return 2;
     }
     case Parse::run:
       break;
   }
-  if (parsed.command.command == Command::pack) {
-    set_quiet_notices(parsed.command.quiet);
-    return pack_and_report(parsed.command.pack);
-  }
-  if (parsed.command.command == Command::recover) {
-    set_quiet_notices(parsed.command.quiet);
-    return run_recover(parsed.command);
-  }
-  return run_walk(parsed.command);
+  int status = run_command(parsed.command);
+  // A build script that runs with --strict stops on a warning, which is
+  // otherwise no failure; a failure keeps its own status.
+  if (status == 0 && parsed.command.strict && warnings_printed() > 0) return 1;
+  return status;
 }
 
 }  // namespace bcd::tool

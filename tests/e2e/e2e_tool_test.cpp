@@ -126,13 +126,27 @@ TEST_P(ToolRun, StatusAndStreams) {
   if (c.exact_out) {
     EXPECT_EQ(r.out, c.out);
   }
+  // Help and version are read by people: on Windows, its own line ends.
+  bool for_people = std::find_if(c.args.begin(), c.args.end(), [](const std::string& arg) {
+                      return arg == "--help" || arg == "--version";
+                    }) != c.args.end();
+  std::string out = r.out;
+  if (for_people && runs_windows_build()) {
+    std::size_t lf = std::count(out.begin(), out.end(), '\n');
+    EXPECT_GT(lf, 0u);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\r'), static_cast<std::ptrdiff_t>(lf))
+        << "CR LF line ends";
+    EXPECT_EQ(out.find("\r\r"), std::string::npos);
+    std::erase(out, '\r');
+  } else {
+    EXPECT_EQ(out.find('\r'), std::string::npos) << "line ends are LF";
+  }
   for (const std::string& line : c.out_has) {
-    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
   }
   for (const std::string& line : c.err) {
     EXPECT_NE(r.err.find(line), std::string::npos) << line << "\nin:\n" << r.err;
   }
-  EXPECT_EQ(r.out.find('\r'), std::string::npos) << "line ends are LF";
   EXPECT_EQ(r.err.find('\r'), std::string::npos) << "line ends are LF";
   if (c.work == kNothing) {
     EXPECT_EQ(read_tree(box.work()), Tree{});
@@ -147,24 +161,24 @@ const std::string kBadLine = "コマンドラインが正しくありません: 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, ToolRun,
     ::testing::Values(
-        ToolCase{"NoCommand", game(), {}, 1, "", {kBadLine, "bcdtool --help"}},
-        ToolCase{"UnknownCommand", game(), {"frobnicate"}, 1, "", {kBadLine}},
-        ToolCase{"ListWithoutPath", game(), {"list"}, 1, "", {kBadLine}},
-        ToolCase{"UnknownOption", game(), {"list", "--bogus", "../src"}, 1, "", {kBadLine}},
+        ToolCase{"NoCommand", game(), {}, 2, "", {kBadLine, "bcdtool --help"}},
+        ToolCase{"UnknownCommand", game(), {"frobnicate"}, 2, "", {kBadLine}},
+        ToolCase{"ListWithoutPath", game(), {"list"}, 2, "", {kBadLine}},
+        ToolCase{"UnknownOption", game(), {"list", "--bogus", "../src"}, 2, "", {kBadLine}},
         ToolCase{"OverwriteAndSkipTogether",
                  game(),
                  {"extract", "--overwrite", "--skip-existing", "../src"},
-                 1,
+                 2,
                  "",
                  {kBadLine},
                  true,
                  {},
                  kNothing},
-        ToolCase{"PackWithoutFolder", game(), {"pack"}, 1, "", {kBadLine}},
+        ToolCase{"PackWithoutFolder", game(), {"pack"}, 2, "", {kBadLine}},
         ToolCase{"EmptyOutputFolder",
                  game(),
                  {"extract", "-o", "", "../src"},
-                 1,
+                 2,
                  "",
                  {kBadLine},
                  true,
@@ -189,8 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                  game(),
                  {"list", "../src/data.bcl", "--", "-q"},
                  2,
-                 kListing,
-                 {"ファイルを開けませんでした [-q]\n", summary(2, 3, 9, 1)}},
+                 kListing.substr(0, kListing.find('\n') + 1),
+                 {"一致するエントリがありません [-q]\n", summary(1, 0, 0, 1)}},
         ToolCase{"DoubleDashAfterAPattern",
                  game(),
                  {"extract", "../src", "bg/*", "--", "ev/*"},
@@ -203,15 +217,48 @@ INSTANTIATE_TEST_SUITE_P(
                  {"list", "[1.0]", "[a,b]"},
                  2,
                  "",
-                 {"ファイルを開けませんでした [[a,b]]\n", summary(2, 3, 9, 1)},
+                 {"一致するエントリがありません [[a,b]]\n", summary(1, 0, 0, 1)},
                  false,
-                 {shown("         4          0 bg/title.bmp\n")}},
+                 {shown("リスト [[1.0]/data.bcl] アーカイブ [[1.0]/data.bcd]\n")}},
         ToolCase{"PatternInBrackets",
                  game(),
                  {"extract", "../src", "[be][gv]"},
                  0,
                  shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
                  {summary(1, 2, 7, 0)}},
+        // The short verbs, as 7z has them.
+        ToolCase{"ShortList", game(), {"l", "../src/data.bcl"}, 0, kListing, {}},
+        ToolCase{"ShortTest", game(), {"t", "../src"}, 0, "", {summary(1, 3, 9, 0)}},
+        ToolCase{"ShortExtract", game(), {"x", "../src", "ev/*"}, 0, shown("data/ev/a.txt\n"), {}},
+        // A verb that names no command says so, with the nearest when it is
+        // one slip away, after bcdtool's own options too.
+        ToolCase{"SwappedLetters",
+                 game(),
+                 {"lsit", "../src"},
+                 2,
+                 "",
+                 {kBadLine + "unknown command 'lsit'; did you mean 'list'? (bcdtool --help"}},
+        ToolCase{"LetterLeftOut",
+                 game(),
+                 {"-q", "--strict", "extact", "../src"},
+                 2,
+                 "",
+                 {"unknown command 'extact'; did you mean 'extract'?"},
+                 true,
+                 {},
+                 kNothing},
+        ToolCase{"NoCommandNear",
+                 game(),
+                 {"frobnicate", "../src"},
+                 2,
+                 "",
+                 {kBadLine + "unknown command 'frobnicate' (bcdtool --help"}},
+        ToolCase{"ShortVerbIsNoPrefix",
+                 game(),
+                 {"e", "../src"},
+                 2,
+                 "",
+                 {kBadLine + "unknown command 'e' ("}},
         ToolCase{"ListUsageShowsOnlyItsOperands",
                  game(),
                  {"list", "--help"},
@@ -219,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {},
                  false,
-                 {"Usage: bcdtool list [OPTIONS] PATH...\n"}}),
+                 {"Usage: bcdtool list [OPTIONS] PATH [PATTERN...]\n"}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -381,6 +428,152 @@ INSTANTIATE_TEST_SUITE_P(
                   summary(1, 7, 1, 6)}}),
     [](const auto& info) { return info.param.name; });
 
+// A folder packed over the list and archive made from it before: folder mode
+// warns that the old list's order and folders are not kept.
+std::vector<Node> repack() {
+  return {file("work/data/a.txt", "A"), file("work/data.bcl", kHeader + "data.bcd\r\n"),
+          file("work/data.bcd", "")};
+}
+
+const std::string kRepackWarning = "警告: 元のリストを使わずに置き換えます";
+
+// Warnings are no failure: --strict, before or after the command, makes
+// them end the run with 1, and a failure keeps its 2.
+INSTANTIATE_TEST_SUITE_P(
+    Strict, ToolRun,
+    ::testing::Values(
+        ToolCase{"WarningAloneIsSuccess",
+                 repack(),
+                 {"pack", "-f", "data"},
+                 0,
+                 "",
+                 {kRepackWarning},
+                 false},
+        ToolCase{"WarningUnderStrict",
+                 repack(),
+                 {"--strict", "pack", "-f", "data"},
+                 1,
+                 "",
+                 {kRepackWarning},
+                 false},
+        ToolCase{"StrictAfterTheCommand",
+                 repack(),
+                 {"pack", "-f", "data", "--strict"},
+                 1,
+                 "",
+                 {kRepackWarning},
+                 false},
+        ToolCase{"StrictWithoutWarnings",
+                 game(),
+                 {"--strict", "test", "../src"},
+                 0,
+                 "",
+                 {summary(1, 3, 9, 0)}},
+        ToolCase{"StrictTestOfAWindowsName",
+                 game(rec("star*.txt", "0", "1")),
+                 {"--strict", "test", "../src/data.bcl"},
+                 1,
+                 "",
+                 {"警告: Windows では使用できないファイル名です [../src/data.bcl] [star*.txt]\n",
+                  summary(1, 1, 1, 0)},
+                 true,
+                 {},
+                 {},
+                 "the name is a failure on Windows"},
+        ToolCase{"FailureAndWarningUnderStrict",
+                 game(rec("star*.txt", "0", "1") + rec("far.txt", "100", "1")),
+                 {"--strict", "test", "../src/data.bcl"},
+                 2,
+                 "",
+                 {"アーカイブが途中で終わっています [../src/data.bcl] [far.txt]\n"}}),
+    [](const auto& info) { return info.param.name; });
+
+// Names in folders, nested, Japanese, and ones whose second byte is a
+// backslash (ソ and 表), all one byte at offset 0.
+const std::vector<std::string> kPatternNames = {"bg\\title.bmp",   "ev\\a.txt",  "テスト.txt",
+                                                "scr\\sub\\b.txt", "scr\\c.txt", "scr\\ev\\d.bmp",
+                                                "ソ\\表.txt",      "[x].txt"};
+
+std::vector<Node> pattern_game() {
+  std::string records;
+  for (const std::string& n : kPatternNames) records += rec(name(n), "0", "1");
+  return game(records, "A");
+}
+
+// The listing of pattern_game() with only `names` (given with "/").
+std::string listed(const std::vector<std::string>& names) {
+  std::string out = "リスト [../src/data.bcl] アーカイブ [../src/data.bcd]\n";
+  for (const std::string& n : names) out += shown("         1          0 " + n + "\n");
+  return out;
+}
+
+ToolCase listing_case(std::string case_name, std::string pattern, std::vector<std::string> names) {
+  int count = static_cast<int>(names.size());
+  return ToolCase{std::move(case_name),
+                  pattern_game(),
+                  {"list", "../src/data.bcl", std::move(pattern)},
+                  0,
+                  listed(names),
+                  {summary(1, count, count, 0)}};
+}
+
+// The same table on Linux and, under Wine, on Windows: a pattern without a
+// separator finds a name in any folder, one with a separator is the whole
+// path from the archive's folder.
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, ToolRun,
+    ::testing::Values(
+        listing_case("NameAloneInAnyFolder", "*.txt",
+                     {"ev/a.txt", "テスト.txt", "scr/sub/b.txt", "scr/c.txt", "ソ/表.txt",
+                      "[x].txt"}),
+        listing_case("WholeNameAlone", "title.bmp", {"bg/title.bmp"}),
+        listing_case("FolderNameAnywhere", "ev", {"ev/a.txt", "scr/ev/d.bmp"}),
+        listing_case("SeparatorMakesItTheWholePath", "scr/*.txt", {"scr/c.txt"}),
+        listing_case("LeadingSeparatorAnchorsAName", "/ev", {"ev/a.txt"}),
+        listing_case("BackslashSeparatesToo", "scr\\sub\\*", {"scr/sub/b.txt"}),
+        listing_case("DoubleStarCrossesFolders", "scr/**.txt", {"scr/sub/b.txt", "scr/c.txt"}),
+        listing_case("DoubleStarSlashIsAnyFolders", "**/ev/*", {"ev/a.txt", "scr/ev/d.bmp"}),
+        listing_case("BracketsAreASet", "[be][gv]/*", {"bg/title.bmp", "ev/a.txt"}),
+        listing_case("BracketInASetIsLiteral", "[[]x].txt", {"[x].txt"}),
+        listing_case("JapaneseName", "テ*", {"テスト.txt"}),
+        listing_case("SecondByteBackslashIsNoSeparator", "表.txt", {"ソ/表.txt"}),
+        listing_case("JapaneseFolder", "ソ/*", {"ソ/表.txt"}),
+        ToolCase{"ListPatternMatchingNothing",
+                 pattern_game(),
+                 {"list", "../src/data.bcl", "title.bmp", "none*"},
+                 2,
+                 listed({"bg/title.bmp"}),
+                 {"一致するエントリがありません [none*]\n", summary(1, 1, 1, 1)}},
+        // Only the members chosen are checked: the one past the archive's end
+        // is not among them.
+        ToolCase{"TestChecksOnlyTheMembersChosen",
+                 game(rec("ev\\a.txt", "0", "1") + rec("far.txt", "100", "1"), "A"),
+                 {"test", "../src/data.bcl", "ev/"},
+                 0,
+                 "",
+                 {summary(1, 1, 1, 0)}},
+        ToolCase{"TestOfAllFindsIt",
+                 game(rec("ev\\a.txt", "0", "1") + rec("far.txt", "100", "1"), "A"),
+                 {"test", "../src/data.bcl"},
+                 2,
+                 "",
+                 {"アーカイブが途中で終わっています [../src/data.bcl] [far.txt]\n"}}),
+    [](const auto& info) { return info.param.name; });
+
+// Where the user is one step off, the message after the failure says how.
+INSTANTIATE_TEST_SUITE_P(Hints, ToolRun,
+                         ::testing::Values(ToolCase{
+                             "ArchiveGivenForItsList",
+                             plus(game(), {file("work/data/a.txt", "A")}),
+                             {"pack", "-n", "-l", "../src/data.bcd", "data"},
+                             2,
+                             "",
+                             {"変換できない形式です [data.bcd]\n",
+                              "-l にはアーカイブではなくそのリストファイル (*.bcl) "
+                              "を指定してください [../src/data.bcd]\n",
+                              "何も作成しませんでした\n"}}),
+                         [](const auto& info) { return info.param.name; });
+
 const Tree kExtracted = {
     {"data", "<dir>"},    {"data/bg", "<dir>"},     {"data/bg/title.bmp", "AAAA"},
     {"data/ev", "<dir>"}, {"data/ev/a.txt", "BBB"}, {"data/テスト.txt", "CC"}};
@@ -512,9 +705,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         ToolCase{"StarStaysInItsFolder",
                  game(),
-                 {"extract", "../src", "*.txt"},
+                 {"extract", "../src", "*/*.txt"},
                  0,
-                 shown("data/テスト.txt\n"),
+                 shown("data/ev/a.txt\n"),
                  {}},
         ToolCase{"PatternNamingAFolder",
                  game(),
@@ -679,7 +872,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"UnknownOption",
                  plus(game(), kEditedInFolders),
                  {"pack", "--bogus", "-l", "../src/data.bcl", "data"},
-                 1,
+                 2,
                  "",
                  {kBadLine},
                  true,
@@ -893,6 +1086,216 @@ TEST(ToolSharedArchive, ClashAcrossListsNamesBoth) {
         << c.what;
     EXPECT_EQ(read_tree(box.work() / "data")["b.txt"], "BB") << c.what;
   }
+}
+
+// `cat`: the bytes of the members named, in list order, on standard output
+// and nothing else; --text converts the game's texts alone.
+TEST(ToolCat, MembersBytesOnStandardOutput) {
+  struct Case {
+    std::string what;
+    std::vector<Node> nodes;
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // byte for byte
+    std::vector<std::string> err;
+  };
+  const std::string sjis_text = sjis("日本語\r\n");
+  const std::string binary("\x82\x00\xFF", 3);
+  const std::vector<Node> texts = game(rec("s.txt", "0", std::to_string(sjis_text.size())) +
+                                           rec("b.bin", std::to_string(sjis_text.size()), "3"),
+                                       sjis_text + binary);
+  const std::vector<Case> cases = {
+      {"one member",
+       game(),
+       {"cat", "../src/data.bcl", "bg/title.bmp"},
+       0,
+       "AAAA",
+       {summary(1, 1, 4, 0)}},
+      {"several, in list order",
+       game(),
+       {"cat", "../src", "テスト.txt", "bg/title.bmp"},
+       0,
+       "AAAACC",
+       {summary(1, 2, 6, 0)}},
+      {"either separator", game(), {"cat", "../src", "ev\\a.txt"}, 0, "BBB", {}},
+      {"bytes as they are", texts, {"cat", "../src", "s.txt", "b.bin"}, 0, sjis_text + binary, {}},
+      {"texts as UTF-8, other members as they are",
+       texts,
+       {"cat", "--text", "../src", "s.txt", "b.bin"},
+       0,
+       "日本語\r\n" + binary,
+       {"UTF-8 に変換したテキスト [1]\n"}},
+      {"a name that is no member",
+       game(),
+       {"cat", "../src", "nothing.txt", "ev/a.txt"},
+       2,
+       "BBB",
+       {"一致するエントリがありません [nothing.txt]\n", summary(1, 1, 3, 1)}},
+      {"a name is no pattern",
+       game(),
+       {"cat", "../src", "*.txt"},
+       2,
+       "",
+       {"一致するエントリがありません [*.txt]\n"}},
+      {"a name in another folder is another member",
+       game(),
+       {"cat", "../src", "title.bmp"},
+       2,
+       "",
+       {"一致するエントリがありません [title.bmp]\n"}},
+      {"archive cut inside the member",
+       game(kRecords, "AAAABBBC"),
+       {"cat", "../src/data.bcl", "テスト.txt"},
+       2,
+       "C",
+       {"アーカイブが途中で終わっています [../src/data.bcl] [テスト.txt]\n"}},
+      {"archive missing",
+       {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
+       {"cat", "../src/data.bcl", "ev/a.txt"},
+       2,
+       "",
+       {"ファイルを開けませんでした [../src/data.bcl] [../src/data.bcd]\n"}},
+      {"no member named", game(), {"cat", "../src"}, 2, "", {kBadLine}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    box.lay_out(box.root(), c.nodes);
+    RunResult r = bcdtool(c.args, box.work());
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    for (const std::string& line : c.err) {
+      EXPECT_NE(r.err.find(line), std::string::npos) << line << "\nin:\n" << r.err;
+    }
+    EXPECT_EQ(read_tree(box.work()), Tree{}) << "cat writes no file";
+  }
+}
+
+// A reader that goes away in the middle of a large member (`| head -c`) is
+// no failure, and the run ends without writing the rest anywhere.
+TEST(ToolCat, ClosedOutputPipeIsQuiet) {
+  Sandbox box;
+  const std::string big(3 * 1024 * 1024, 'x');
+  box.lay_out(box.root(), game(rec("big.bin", "0", std::to_string(big.size())), big));
+  RunResult r = bcdtool({"cat", "../src", "big.bin"}, box.work(), {.close_output_after = 100});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, summary(1, 1, static_cast<int>(big.size()), 0));
+}
+
+// `pack` with bcdtool's conventions: -o/--out made with its parents as
+// extract makes it, a dry run over a pair that -f is missing from shows its
+// plan and then the refusal with the real run's status, and -q leaves out the
+// member lines.
+TEST(ToolPack, OutFolderDryRunAndQuiet) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> out_has;
+    std::vector<std::string> err_has;
+    std::vector<std::string> made;      // below work/
+    std::vector<std::string> not_made;  // below work/
+    bool out_empty = false;
+  };
+  const std::string refused = "-f がなければ実際の実行は拒否されます\n";
+  const std::vector<Case> cases = {
+      {"-o made with its parents",
+       {"pack", "-o", "out/deep", "data"},
+       0,
+       {" ファイル名 [a.txt]"},
+       {},
+       {"out/deep/data.bcl", "out/deep/data.bcd"},
+       {}},
+      {"--out, the long form", {"pack", "--out=o2", "data"}, 0, {}, {}, {"o2/data.bcl"}, {}},
+      {"a dry run makes no folder",
+       {"pack", "-n", "-o", "new/x", "data"},
+       0,
+       {" 追加 [a.txt]\tサイズ [1]\n"},
+       {"試行のため何も作成しませんでした\n"},
+       {},
+       {"new"}},
+      {"a dry run over the pair: the plan, then the refusal",
+       {"pack", "-n", "data"},
+       2,
+       {" 追加 [a.txt]\tサイズ [1]\n"},
+       {"ファイルが既に存在します [", refused, "何も作成しませんでした\n"},
+       {},
+       {}},
+      {"the real run over the pair",
+       {"pack", "data"},
+       2,
+       {},
+       {"ファイルが既に存在します [", "何も作成しませんでした\n"},
+       {},
+       {}},
+      {"a dry run with -f over the pair",
+       {"pack", "-n", "-f", "data"},
+       0,
+       {" 追加 [a.txt]\tサイズ [1]\n"},
+       {},
+       {},
+       {}},
+      {"-q: no member lines, no lines on the way",
+       {"pack", "-q", "-o", "q", "data"},
+       0,
+       {},
+       {},
+       {"q/data.bcl"},
+       {},
+       true},
+      {"a folder that cannot be made",
+       {"pack", "-o", "data/a.txt/x", "data"},
+       2,
+       {},
+       {"ディレクトリを作成できません [data/a.txt/x]\n", "何も作成しませんでした\n"},
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    box.lay_out(box.root(), repack());
+    RunResult r = bcdtool(c.args, box.work());
+    EXPECT_EQ(r.status, c.status) << r.err;
+    for (const std::string& line : c.out_has) {
+      EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
+    }
+    for (const std::string& line : c.err_has) {
+      EXPECT_NE(r.err.find(line), std::string::npos) << line << "\nin:\n" << r.err;
+    }
+    if (c.out_empty) {
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.find("パス名"), std::string::npos) << r.err;
+    }
+    if (std::find(c.err_has.begin(), c.err_has.end(), refused) == c.err_has.end()) {
+      EXPECT_EQ(r.err.find(refused), std::string::npos) << r.err;
+    }
+    for (const std::string& path : c.made) {
+      EXPECT_TRUE(fs::is_regular_file(box.work() / path)) << path;
+    }
+    for (const std::string& path : c.not_made) EXPECT_FALSE(fs::exists(box.work() / path)) << path;
+    // The pair there before is untouched unless -f replaced it.
+    if (std::find(c.args.begin(), c.args.end(), "-f") == c.args.end()) {
+      EXPECT_EQ(read_tree(box.work())["data.bcl"], kHeader + "data.bcd\r\n");
+    }
+  }
+}
+
+// One failure, one line: an original archive that cannot be opened is
+// named once, not once for each member the pack would take from it.
+TEST(ToolPack, MissingOriginalNamedOnce) {
+  Sandbox box;
+  box.lay_out(box.root(),
+              {file("src/data.bcl", kHeader + "data.bcd\r\n" + rec("a.txt", "0", "1") +
+                                        rec("b.txt", "1", "1") + rec("c.txt", "2", "1")),
+               file("work/ed/a.txt", "x")});
+  RunResult r = bcdtool({"pack", "-o", "out", "-l", "../src/data.bcl", "ed"}, box.work());
+  EXPECT_EQ(r.status, 2);
+  const std::string line = "ファイルを開けませんでした [../src\\data.bcd]\n";
+  std::size_t first = r.err.find(line);
+  ASSERT_NE(first, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << "named twice:\n" << r.err;
+  EXPECT_NE(r.err.find("何も作成しませんでした\n"), std::string::npos) << r.err;
 }
 
 // A reader that goes away (`| head`) ends the member lines, not the run.
