@@ -9,7 +9,19 @@
 
 namespace bcd::tool {
 
-enum class Command { none, list, test, extract, pack, recover };
+enum class Command {
+  none,
+  list,
+  test,
+  extract,
+  pack,
+  recover,
+  diff,
+  patch_create,
+  patch_show,
+  patch_apply,
+  patch_undo
+};
 
 struct ToolCommand {
   Command command = Command::none;
@@ -18,8 +30,12 @@ struct ToolCommand {
   std::vector<std::string> paths;  // PATH... (extract: one)
   std::string extract_path;        // extract's one PATH
   std::vector<std::string> patterns;
-  bool overwrite = false;      // extract --overwrite
-  bool skip_existing = false;  // extract --skip-existing
+  bool overwrite = false;             // extract --overwrite
+  bool skip_existing = false;         // extract --skip-existing
+  bool hash = false;                  // list --hash
+  bool dry_run = false;               // patch apply -n
+  std::string patch_out;              // patch create -o
+  std::vector<std::string> operands;  // diff A B; patch's PATCH, GAME, ORIGINAL, MODIFIED
   ExtractOptions extract;
   PackOptions pack;
 };

@@ -7,19 +7,23 @@
 // "list_bytes"), so the listing loses nothing.
 #pragma once
 
+#include "game/member_hash.h"
 #include "tool/list_walk.h"
 
 namespace bcd::tool {
 
 class JsonListing final : public WalkAction {
  public:
-  explicit JsonListing(RunStatus& status) : status_(status) {}
-  bool needs_archive() const override { return false; }
+  // With `hash`, each member's SHA-256 too, read from the archive.
+  JsonListing(RunStatus& status, bool hash) : status_(status), hash_(hash) {}
+  bool needs_archive() const override { return hash_; }
   void begin_list(const ListContext& list) override;
   void record(const ListContext& list, const ListRecord& record) override;
 
  private:
   RunStatus& status_;
+  bool hash_;
+  game::RangeHasher hasher_;
   std::string list_;  // the list's and archive's fields, made once per list
 };
 

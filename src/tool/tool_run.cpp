@@ -4,11 +4,15 @@
 #include "common/print.h"
 #include "game/recovery.h"
 #include "pack/pack_command.h"
+#include "patch/patch_apply.h"
+#include "patch/patch_create.h"
+#include "patch/patch_show.h"
 #include "path/path_split.h"
 #include "platform/console.h"
 #include "platform/name_forms.h"
 #include "platform/process.h"
 #include "tool/command_line.h"
+#include "tool/diff_command.h"
 #include "tool/extract_action.h"
 #include "tool/extract_tally.h"
 #include "tool/json_listing.h"
@@ -57,10 +61,10 @@ int run_walk(const ToolCommand& line) {
     ArchiveTest test(status);
     walk(line.paths, test, status);
   } else if (line.json) {
-    JsonListing listing(status);
+    JsonListing listing(status, line.hash);
     walk(line.paths, listing, status);
   } else {
-    TextListing listing(status);
+    TextListing listing(status, line.hash);
     walk(line.paths, listing, status);
   }
   check_output(status);
@@ -76,6 +80,35 @@ int run_recover(const ToolCommand& line) {
   }
   check_output(status);
   return status.exit_status();
+}
+
+// The commands that compare games and carry patches: not walks over lists.
+bool run_patch_or_diff(const ToolCommand& line, int& status) {
+  const std::vector<std::string>& operands = line.operands;
+  set_quiet_notices(line.quiet);
+  switch (line.command) {
+    case Command::diff:
+      status = run_diff(operands[0], operands[1], line.json);
+      break;
+    case Command::patch_create:
+      status = patch::create_patch(line.patch_out, operands[0], operands[1]);
+      break;
+    case Command::patch_show:
+      status = patch::show_patch(operands[0], line.json);
+      break;
+    case Command::patch_apply:
+      status = patch::apply_patch(operands[0], operands[1], line.dry_run);
+      break;
+    case Command::patch_undo:
+      status = patch::undo_patch(operands[0], operands[1]);
+      break;
+    default:
+      return false;
+  }
+  RunStatus output;
+  check_output(output);
+  if (output.exit_status() != 0 && status == 0) status = output.exit_status();
+  return true;
 }
 
 }  // namespace
@@ -101,6 +134,7 @@ int run_tool(std::string_view program_path, const std::vector<std::string>& args
     set_quiet_notices(parsed.command.quiet);
     return pack_and_report(parsed.command.pack);
   }
+  if (int status = 0; run_patch_or_diff(parsed.command, status)) return status;
   if (parsed.command.command == Command::recover) {
     set_quiet_notices(parsed.command.quiet);
     return run_recover(parsed.command);
