@@ -4,6 +4,7 @@
 
 #include "common/messages.h"
 #include "common/print.h"
+#include "game/change_journal.h"
 #include "game/member_hash.h"
 #include "path/member_path.h"
 #include "platform/folder.h"
@@ -66,7 +67,7 @@ std::optional<TargetFile> archive_target(const std::string& game, const ArchiveC
 }
 
 std::string undo_name(const std::string& name, const platform::Digest& id) {
-  return "." + name + "." + platform::hex_digest(id).substr(0, 12) + ".bcdundo";
+  return game::patch_backup_name(name, platform::hex_digest(id).substr(0, 12));
 }
 
 bool holds_result(platform::InputFile& archive, const ArchiveChange& change) {
