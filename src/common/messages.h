@@ -224,7 +224,7 @@ inline constexpr std::string_view kSizeChanged =
     "\x83t\x83@\x83"
     "C\x83\x8B\x82\xCC\x83T\x83"
     "C\x83Y\x82\xAA\x95\xCF\x82\xED\x82\xE8\x82\xDC\x82\xB5\x82\xBD [%s]\n";
-// page: bcdpack
+// page: bcdpack bcdtool
 // "アーカイブ名が不正です [%s]\n"
 inline constexpr std::string_view kBadArchiveName =
     "\x83"
