@@ -9,6 +9,7 @@
 #include "path/member_path.h"
 #include "platform/folder.h"
 #include "platform/name_forms.h"
+#include "platform/process.h"
 
 namespace bcd::patch {
 namespace {
@@ -122,7 +123,8 @@ std::size_t report_differences(const ListChange& list, const TargetFile& target,
         continue;
       }
     }
-    print_diagnostic(message, {list_arg, shift_jis(member.name)});
+    std::string shown = with_separator(member.name, platform::shown_separator());
+    print_diagnostic(message, {list_arg, shift_jis(shown)});
     ++named;
   }
   if (named == 0 && game_list->digest != list.old_sha256) {

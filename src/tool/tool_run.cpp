@@ -2,6 +2,7 @@
 
 #include "common/messages.h"
 #include "common/print.h"
+#include "game/list_files.h"
 #include "game/recovery.h"
 #include "pack/pack_command.h"
 #include "patch/patch_apply.h"
@@ -111,9 +112,30 @@ bool run_patch_or_diff(const ToolCommand& line, int& status) {
   return true;
 }
 
+// A patch file as the only argument: what dropping it on bcdtool in
+// Explorer gives. It is applied to the folder it lies in, the game folder a
+// player was told to put it in.
+bool is_dropped_patch(const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0].empty() || args[0][0] == '-') return false;
+  constexpr std::string_view kSuffix = ".bcdpatch";
+  const std::string& path = args[0];
+  if (path.size() <= kSuffix.size()) return false;
+  std::string end = path.substr(path.size() - kSuffix.size());
+  for (char& c : end) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return end == kSuffix;
+}
+
 }  // namespace
 
 int run_tool(std::string_view program_path, const std::vector<std::string>& args) {
+  if (is_dropped_patch(args)) {
+    int status = patch::apply_patch(args[0], game::file_of_path(args[0]).source_dir, false);
+    RunStatus output;
+    check_output(output);
+    return status != 0 ? status : output.exit_status();
+  }
   ParsedLine parsed = parse_tool_arguments(args);
   switch (parsed.outcome) {
     case Parse::done: {
