@@ -5,6 +5,7 @@
 // survives a kill at any step through bcdtool recover.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -408,6 +409,205 @@ TEST(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
   }
   EXPECT_GT(saw_old, 0);
   EXPECT_GT(saw_new, 0);
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A game as lists of members over archives, written as a pack writes it:
+// each archive's members back to back in the order its first list names
+// them; a second list over one archive names some of the same members.
+struct RandomList {
+  std::string name;
+  std::size_t archive;
+  std::vector<std::string> members;  // keys into the archive's members
+};
+
+struct RandomGame {
+  std::vector<std::string> archive_paths;                    // relative to the game, with '/'
+  std::vector<std::map<std::string, std::string>> archives;  // member name -> bytes
+  std::vector<RandomList> lists;
+};
+
+std::vector<Node> lay_out_game(const std::string& root, const RandomGame& game) {
+  std::vector<Node> nodes;
+  std::vector<std::map<std::string, std::size_t>> offsets(game.archives.size());
+  for (std::size_t a = 0; a < game.archives.size(); ++a) {
+    std::string bytes;
+    for (const auto& [name, content] : game.archives[a]) {
+      offsets[a][name] = bytes.size();
+      bytes += content;
+    }
+    nodes.push_back(file(root + "/" + game.archive_paths[a], bytes));
+  }
+  for (const RandomList& list : game.lists) {
+    std::string archive_name = game.archive_paths[list.archive];
+    for (char& c : archive_name) {
+      if (c == '/') c = '\\';
+    }
+    std::string text = kHeader + archive_name + "\r\n";
+    for (const std::string& member : list.members) {
+      text +=
+          rec(member, offsets[list.archive][member], game.archives[list.archive].at(member).size());
+    }
+    nodes.push_back(file(root + "/" + list.name, text));
+  }
+  return nodes;
+}
+
+class Random {
+ public:
+  explicit Random(unsigned seed) : state_(seed * 2654435761u + 1) {}
+  unsigned next(unsigned below) {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<unsigned>(state_ >> 33) % below;
+  }
+  std::string bytes(std::size_t size) {
+    std::string out(size, '\0');
+    for (char& c : out) c = static_cast<char>(next(256));
+    return out;
+  }
+
+ private:
+  unsigned long long state_;
+};
+
+RandomGame random_game(Random& random) {
+  RandomGame game;
+  const char* folders[] = {"", "data/", "bg/"};
+  std::size_t archives = 1 + random.next(2);
+  for (std::size_t a = 0; a < archives; ++a) {
+    game.archive_paths.push_back(std::string(folders[random.next(3)]) + "arc" + std::to_string(a) +
+                                 ".bcd");
+    std::map<std::string, std::string> members;
+    std::size_t count = 2 + random.next(6);
+    for (std::size_t m = 0; m < count; ++m) {
+      std::string name = (random.next(2) ? "scr\\" : "") + std::string("m") + std::to_string(m) +
+                         (random.next(2) ? ".txt" : ".bmp");
+      members[name] = random.bytes(random.next(3) == 0 ? 0 : 1 + random.next(3000));
+    }
+    game.archives.push_back(members);
+    RandomList list{"list" + std::to_string(a) + ".bcl", a, {}};
+    for (const auto& [name, bytes] : members) list.members.push_back(name);
+    game.lists.push_back(list);
+    if (random.next(2)) {
+      // A bonus list over the same archive, naming some of its members.
+      RandomList bonus{"omake" + std::to_string(a) + ".bcl", a, {}};
+      for (const auto& [name, bytes] : members) {
+        if (random.next(2)) bonus.members.push_back(name);
+      }
+      if (!bonus.members.empty()) game.lists.push_back(bonus);
+    }
+  }
+  return game;
+}
+
+// Edits, removals and additions, as a translator's pack makes them.
+RandomGame edited(RandomGame game, Random& random) {
+  bool changed = false;
+  while (!changed) {
+    for (std::size_t a = 0; a < game.archives.size(); ++a) {
+      std::map<std::string, std::string>& members = game.archives[a];
+      std::vector<std::string> names;
+      for (const auto& [name, bytes] : members) names.push_back(name);
+      for (const std::string& name : names) {
+        unsigned what = random.next(8);
+        if (what == 0) {
+          members[name] = random.bytes(1 + random.next(2000));
+          changed = true;
+        } else if (what == 1 && members.size() > 1) {
+          members.erase(name);
+          for (RandomList& list : game.lists) {
+            std::erase(list.members, name);
+          }
+          changed = true;
+        }
+      }
+      if (random.next(3) == 0) {
+        std::string name = "added" + std::to_string(random.next(1000)) + ".txt";
+        if (members.emplace(name, random.bytes(1 + random.next(500))).second) {
+          for (RandomList& list : game.lists) {
+            if (list.archive == a) {
+              list.members.push_back(name);
+              break;
+            }
+          }
+          changed = true;
+        }
+      }
+    }
+  }
+  // A list left empty by the removals keeps one member.
+  for (RandomList& list : game.lists) {
+    if (list.members.empty()) list.members.push_back(game.archives[list.archive].begin()->first);
+  }
+  return game;
+}
+
+TEST(PatchProperty, RandomGamesAndEditsApplyRefuseRepeatAndUndo) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Random random(seed);
+    RandomGame original = random_game(random);
+    RandomGame modified = edited(original, random);
+    Sandbox box;
+    box.lay_out(box.work(), lay_out_game("orig", original));
+    box.lay_out(box.work(), lay_out_game("mod", modified));
+    const Tree old_set = read_tree(box.work() / "orig");
+    const Tree new_set = read_tree(box.work() / "mod");
+    if (old_set == new_set) continue;  // the edits cancelled out
+    RunResult create = bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, box.work());
+    ASSERT_EQ(create.status, 0) << said(create);
+
+    fs::copy(box.work() / "orig", box.work() / "game", fs::copy_options::recursive);
+    RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work());
+    ASSERT_EQ(apply.status, 0) << said(apply);
+    EXPECT_EQ(visible(read_tree(box.work() / "game")), new_set);
+    Tree applied = read_tree(box.work() / "game");
+    EXPECT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work()).status, 0);
+    EXPECT_EQ(read_tree(box.work() / "game"), applied);
+    RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
+    EXPECT_EQ(undo.status, 0) << said(undo);
+    EXPECT_EQ(read_tree(box.work() / "game"), old_set);
+
+    // Another edition: one byte of one non-empty member of the original differs.
+    RandomGame other = original;
+    std::size_t a = random.next(static_cast<unsigned>(other.archives.size()));
+    for (auto& [name, bytes] : other.archives[a]) {
+      if (bytes.empty()) continue;
+      bytes[0] = static_cast<char>(bytes[0] ^ 0x20);
+      bool recorded = false;
+      for (const RandomList& list : other.lists) {
+        recorded = recorded || (list.archive == a &&
+                                std::count(list.members.begin(), list.members.end(), name) > 0);
+      }
+      box.lay_out(box.work(), lay_out_game("other", other));
+      Tree before = read_tree(box.work() / "other");
+      RunResult refused = bcdtool({"patch", "apply", "p.bcdpatch", "other"}, box.work());
+      // Refused, naming the member, unless no list of that archive is in the
+      // patch: then the member is no part of the edition it checks.
+      if (refused.status == 2) {
+        std::string shown = name;
+        for (char& c : shown) {
+          if (c == '\\') c = sep()[0];
+        }
+        EXPECT_TRUE(says(refused, "(内容)") && says(refused, shown)) << said(refused);
+        EXPECT_TRUE(recorded);
+        EXPECT_EQ(read_tree(box.work() / "other"), before);
+      } else {
+        EXPECT_EQ(refused.status, 0) << said(refused);
+        RunResult show = bcdtool({"patch", "show", "--json", "p.bcdpatch"}, box.work());
+        for (const RandomList& list : other.lists) {
+          if (list.archive != a) continue;
+          EXPECT_EQ(show.out.find("\"" + list.name + "\""), std::string::npos) << show.out;
+        }
+      }
+      break;
+    }
+  }
 }
 
 }  // namespace
