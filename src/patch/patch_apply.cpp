@@ -304,6 +304,8 @@ int apply_patch(const std::string& patch, const std::string& game, bool dry_run)
     files.discard();
     return 2;
   }
+  // Windows renames nothing over a file that is open, even for reading.
+  for (ArchiveState& archive : state->archives) archive.file.reset();
   if (!put_in_place(files, game)) return 2;
   print(msg::kPatchApplied, {native(patch)});
   for (const TargetFile* target : targets) {
@@ -376,6 +378,8 @@ int undo_patch(const std::string& patch, const std::string& game) {
     files.discard();
     return 2;
   }
+  for (ArchiveState& archive : state->archives) archive.file.reset();
+  backups.clear();
   if (!put_in_place(files, game)) return 2;
   // The game is the original again: what the apply kept is not needed now.
   for (const TargetFile* target : targets) {
