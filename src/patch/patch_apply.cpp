@@ -93,13 +93,28 @@ bool is_original(const Manifest& manifest, const GameState& state) {
   std::size_t named = 0;
   for (std::size_t i = 0; i < manifest.lists.size(); ++i) {
     const ListState& list = state.lists[i];
-    if (list.holds == Holds::original) {
+    if (list.holds == Holds::original &&
+        list.contents->archive_name == manifest.lists[i].archive_name) {
       std::optional<platform::InputFile> archive = game::open_list_archive(*list.contents);
       if (archive && holds_members(*archive, manifest.lists[i].members)) continue;
     }
     named += report_differences(manifest.lists[i], list.target, list.contents);
   }
   return named == 0;
+}
+
+bool holds_original_lists(const GameState& state) {
+  for (const ListState& list : state.lists) {
+    if (list.holds != Holds::original) return false;
+  }
+  return true;
+}
+
+std::vector<const TargetFile*> targets_of(const GameState& state) {
+  std::vector<const TargetFile*> targets;
+  for (const ListState& list : state.lists) targets.push_back(&list.target);
+  for (const ArchiveState& archive : state.archives) targets.push_back(&archive.target);
+  return targets;
 }
 
 bool room_for(const Manifest& manifest, const std::string& game) {
@@ -320,6 +335,23 @@ int undo_patch(const std::string& patch, const std::string& game) {
   const Manifest& manifest = opened->manifest;
   std::optional<GameState> state = read_state(manifest, game);
   if (!state) return 2;
+  if (holds_original_lists(*state) && !state->lists.empty()) {
+    // Undone already, or an undo stopped after its change: what the apply
+    // kept is all that is left of it.
+    bool kept = false;
+    for (const TargetFile* target : targets_of(*state)) {
+      std::string backup = undo_name(target->name, opened->id);
+      if (!target->open_named(backup)) continue;
+      kept = true;
+      platform::remove_file(*target->dir, backup);
+    }
+    if (!kept) {
+      print_diagnostic(msg::kPatchNotApplied, {native(game)});
+      return 2;
+    }
+    print(msg::kPatchUndone, {native(game)});
+    return 0;
+  }
   bool ready = true;
   std::size_t without_backup = 0;
   std::vector<std::optional<platform::InputFile>> backups;

@@ -102,6 +102,13 @@ const Json& array(const Json& object, const char* key) {
   return value;
 }
 
+// A list file lies in the game folder itself: its name is one plain
+// component, never a way up or across.
+bool plain_file_name(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\:\0", 4)) == std::string::npos;
+}
+
 Manifest decode(const Json& root, std::int64_t data_end) {
   Manifest manifest;
   for (const Json& item : array(root, "blobs")) {
@@ -142,10 +149,14 @@ Manifest decode(const Json& root, std::int64_t data_end) {
     ListChange list;
     list.name = bytes(item, "name");
     list.archive_name = bytes(item, "archive_name");
+    if (!plain_file_name(list.name)) throw Malformed{};
     const Json& archive = field(item, "archive");
     if (!archive.is_null()) {
       auto index = static_cast<std::size_t>(count(item, "archive"));
-      if (index >= manifest.archives.size()) throw Malformed{};
+      // The archive it rebuilds is the one the list names, and no other file.
+      if (index >= manifest.archives.size() || manifest.archives[index].name != list.archive_name) {
+        throw Malformed{};
+      }
       list.archive = index;
     }
     list.old_size = count(item, "old_size");

@@ -363,18 +363,28 @@ TEST(ListHash, EachMemberHashedFromItsArchiveOnlyWhenAsked) {
   EXPECT_EQ(bcdtool({"list", "--hash", "../src"}, box.work()).status, 2);
 }
 
-// An apply killed at each system call of each kind in turn, then recover:
-// the game holds exactly ORIGINAL or MODIFIED (with the apply's undo files),
-// and a second recover does nothing.
-TEST(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
+// An apply, and an undo, killed at each system call of each kind in turn,
+// then recover: the game holds exactly ORIGINAL or MODIFIED (beside the
+// apply's kept files), and the same command run again takes it from there.
+class PatchKilled : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
   if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
+  const std::string verb = GetParam();
+  const std::vector<std::string> args = {"patch", verb, "p.bcdpatch", "game"};
+  auto prepared = [&](MadePatch& made) {
+    make_patch(made);
+    if (verb == "undo") {
+      ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work()).status, 0);
+    }
+  };
   std::map<std::string, int> calls;
   {
     MadePatch made;
-    make_patch(made);
+    prepared(made);
     fs::path counts = made.box.root() / "counts";
     RunResult run = bcdtool(
-        {"patch", "apply", "p.bcdpatch", "game"}, made.box.work(),
+        args, made.box.work(),
         {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH, "BCD_CALL_COUNTS=" + counts.string()});
     ASSERT_EQ(run.status, 0) << said(run);
     std::ifstream in(counts);
@@ -387,8 +397,8 @@ TEST(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
     for (int n = 1; n <= last; ++n) {
       SCOPED_TRACE("killed at " + kind + " " + std::to_string(n));
       MadePatch made;
-      make_patch(made);
-      RunResult killed = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work(),
+      prepared(made);
+      RunResult killed = bcdtool(args, made.box.work(),
                                  {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
                                   "BCD_KILL_AT=" + kind + ":" + std::to_string(n)});
       EXPECT_EQ(killed.status, -1) << said(killed);
@@ -401,15 +411,24 @@ TEST(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
       saw_old += is_old;
       saw_new += is_new;
       EXPECT_EQ(bcdtool({"test", "game"}, made.box.work()).status, 0);
-      // Whichever it is, the patch takes it from there.
-      RunResult next =
-          bcdtool({"patch", is_new ? "undo" : "apply", "p.bcdpatch", "game"}, made.box.work());
-      EXPECT_EQ(next.status, 0) << said(next);
+      bool kept_files = read_tree(made.game()) != visible(read_tree(made.game()));
+      RunResult again = bcdtool(args, made.box.work());
+      // An undo killed once its work was done leaves nothing to undo.
+      EXPECT_EQ(again.status, verb == "undo" && is_old && !kept_files ? 2 : 0) << said(again);
+      Tree done = read_tree(made.game());
+      if (verb == "apply") {
+        EXPECT_EQ(visible(done), made.modified);
+      } else {
+        EXPECT_EQ(done, made.original) << "nothing the apply kept stays";
+      }
     }
   }
   EXPECT_GT(saw_old, 0);
   EXPECT_GT(saw_new, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, PatchKilled, ::testing::Values("apply", "undo"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace e2e

@@ -1,0 +1,98 @@
+// The manifest of a patch: what create writes reads back the same, and a
+// manifest whose names lead out of the game or whose numbers do not hold
+// together is refused whole, before an apply could act on any of it (a
+// hostile patch can carry a correct hash over a hostile manifest).
+#include "patch/patch_manifest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bcd::patch {
+namespace {
+
+platform::Digest digest_of(int seed) {
+  platform::Digest digest{};
+  for (std::size_t i = 0; i < digest.size(); ++i) digest[i] = static_cast<std::uint8_t>(seed + i);
+  return digest;
+}
+
+// A list whose archive is rebuilt from one copied run and one blob.
+Manifest sample() {
+  Manifest manifest;
+  manifest.blobs = {{16, 10, 4, digest_of(1)}, {26, 12, 40, digest_of(2)}};
+  ArchiveChange archive;
+  archive.name = "data\\data.bcd";
+  archive.old_size = 10;
+  archive.new_size = 10;
+  archive.pieces = {{true, 0, 4, digest_of(1)}, {false, 4, 6, digest_of(3)}};
+  manifest.archives = {archive};
+  ListChange list;
+  list.name = "data.bcl";
+  list.archive_name = "data\\data.bcd";
+  list.archive = 0;
+  list.old_size = 38;
+  list.old_sha256 = digest_of(4);
+  list.new_size = 40;
+  list.new_sha256 = digest_of(2);
+  list.blob = 1;
+  list.members = {{"a.txt", 0, 4, digest_of(5)}, {"scr\\b.txt", 4, 6, digest_of(3)}};
+  list.changes = {{ChangeKind::changed, "a.txt", 4, 4}, {ChangeKind::added, "\x82\xA0.txt", 0, 3}};
+  manifest.lists = {list};
+  return manifest;
+}
+
+constexpr std::int64_t kDataEnd = 38;
+
+TEST(PatchManifest, ReadsBackWhatItWrote) {
+  Manifest written = sample();
+  std::optional<Manifest> read = decode_manifest(encode_manifest(written), kDataEnd);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(encode_manifest(*read), encode_manifest(written));
+  EXPECT_EQ(read->lists[0].changes[1].name, "\x82\xA0.txt");  // Shift_JIS bytes kept
+  EXPECT_EQ(read->archives[0].pieces[1].source, 4);
+  EXPECT_FALSE(read->archives[0].pieces[1].from_patch);
+}
+
+TEST(PatchManifest, RefusesWhatDoesNotHoldTogether) {
+  struct Case {
+    const char* name;
+    std::function<void(Manifest&)> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"list name climbs out", [](Manifest& m) { m.lists[0].name = ".."; }},
+      {"list name has a folder", [](Manifest& m) { m.lists[0].name = "sub/data.bcl"; }},
+      {"list name has a backslash", [](Manifest& m) { m.lists[0].name = "..\\data.bcl"; }},
+      {"list name has a drive", [](Manifest& m) { m.lists[0].name = "C:data.bcl"; }},
+      {"list name empty", [](Manifest& m) { m.lists[0].name.clear(); }},
+      {"list rebuilds another archive than it names",
+       [](Manifest& m) { m.lists[0].archive_name = "other.bcd"; }},
+      {"list names no archive there", [](Manifest& m) { m.lists[0].archive = 3; }},
+      {"list's blob missing", [](Manifest& m) { m.lists[0].blob = 7; }},
+      {"list's blob of another size", [](Manifest& m) { m.lists[0].new_size = 41; }},
+      {"blob past the data", [](Manifest& m) { m.blobs[1].stored = 13; }},
+      {"piece past the old archive", [](Manifest& m) { m.archives[0].pieces[1].source = 5; }},
+      {"pieces short of the new size", [](Manifest& m) { m.archives[0].new_size = 11; }},
+      {"pieces past the new size", [](Manifest& m) { m.archives[0].new_size = 9; }},
+      {"piece from a blob not there", [](Manifest& m) { m.archives[0].pieces[0].source = 2; }},
+      {"no list", [](Manifest& m) { m.lists.clear(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Manifest manifest = sample();
+    c.spoil(manifest);
+    EXPECT_FALSE(decode_manifest(encode_manifest(manifest), kDataEnd));
+  }
+  // Text that is no manifest of this version at all.
+  for (const char* text : {"", "{", "[]", "{\"blobs\":[],\"archives\":[],\"lists\":[{}]}",
+                           "{\"blobs\":[{\"offset\":-1,\"stored\":0,\"size\":0,\"sha256\":\"00\"}],"
+                           "\"archives\":[],\"lists\":[]}"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(decode_manifest(text, kDataEnd));
+  }
+}
+
+}  // namespace
+}  // namespace bcd::patch
