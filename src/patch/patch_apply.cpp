@@ -194,21 +194,39 @@ bool NewFiles::finish(platform::OutputFile& out, const TargetFile& target) {
   return false;
 }
 
+// `size` bytes of the original archive at `offset` to the end of `out`.
+bool copy_original(platform::InputFile& from, std::int64_t offset, std::int64_t size,
+                   platform::OutputFile& out, const TargetFile& target) {
+  if (size == 0) return true;
+  platform::CopyResult copied = platform::copy_range(from, offset, size, out);
+  if (!copied.failed && copied.copied == size) return true;
+  print_diagnostic(msg::kWriteFailed, {native(target.shown)});
+  return false;
+}
+
 bool NewFiles::add_archive(const ArchiveChange& change, ArchiveState& state) {
   platform::OutputFile* out = create(state.target);
   if (!out) return false;
+  // Runs of the original that follow each other there are copied at once:
+  // most of an archive is members kept in their order.
+  std::int64_t run_start = 0;
+  std::int64_t run_size = 0;
   for (const ArchivePiece& piece : change.pieces) {
+    if (!piece.from_patch && run_size > 0 && piece.source == run_start + run_size) {
+      run_size += piece.size;
+      continue;
+    }
+    if (!copy_original(*state.file, run_start, run_size, *out, state.target)) return false;
+    run_size = 0;
     if (piece.from_patch) {
       if (!from_blob(static_cast<std::size_t>(piece.source), *out, state.target)) return false;
       continue;
     }
-    platform::CopyResult copied = platform::copy_range(*state.file, piece.source, piece.size, *out);
-    if (copied.failed || copied.copied != piece.size) {
-      print_diagnostic(msg::kWriteFailed, {native(state.target.shown)});
-      return false;
-    }
+    run_start = piece.source;
+    run_size = piece.size;
   }
-  return finish(*out, state.target);
+  return copy_original(*state.file, run_start, run_size, *out, state.target) &&
+         finish(*out, state.target);
 }
 
 bool NewFiles::add_list(const ListChange& change, ListState& state) {

@@ -64,6 +64,7 @@ PatchWriter::Added PatchWriter::add(platform::InputFile& from, std::int64_t offs
   Added result = Added::ok;
   std::int64_t done = 0;
   bool finished = false;
+  bool judged = false;  // whether the bytes compress at all
   while (!finished) {
     int flush = Z_NO_FLUSH;
     if (done < size) {
@@ -91,6 +92,26 @@ PatchWriter::Added PatchWriter::add(platform::InputFile& from, std::int64_t offs
       if (status == Z_STREAM_END) finished = true;
     } while (stream.avail_out == 0 && !finished);
     if (result != Added::ok) break;
+    // Pictures and sounds hardly shrink: after the first block, bytes that
+    // did not are stored as they are, which costs a copy instead of a search.
+    if (!judged && !finished && stream.total_in >= kBlock) {
+      judged = true;
+      if (stream.total_out * 20 > stream.total_in * 19) {
+        // The change of level flushes what is pending: into a fresh buffer,
+        // written out like the rest.
+        stream.next_out = reinterpret_cast<Bytef*>(deflated_.data());
+        stream.avail_out = static_cast<uInt>(deflated_.size());
+        if (deflateParams(&stream, Z_NO_COMPRESSION, Z_DEFAULT_STRATEGY) != Z_OK) {
+          result = Added::write_failed;
+          break;
+        }
+        std::size_t produced = deflated_.size() - stream.avail_out;
+        if (produced > 0 && !write({deflated_.data(), produced})) {
+          result = Added::write_failed;
+          break;
+        }
+      }
+    }
   }
   deflateEnd(&stream);
   if (result != Added::ok) return result;
