@@ -1,6 +1,9 @@
 #include "patch/patch_manifest.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
+
+#include "common/sjis.h"
 
 namespace bcd::patch {
 namespace {
@@ -109,6 +112,31 @@ bool plain_file_name(const std::string& name) {
          name.find_first_of(std::string_view("/\\:\0", 4)) == std::string::npos;
 }
 
+// The file a name reaches in a game folder, where letter case makes no
+// difference (as on Windows, and as apply looks names up everywhere). The
+// trail byte of a double-byte character is never a letter.
+std::string file_key(std::string_view name) {
+  std::string key(name);
+  for (std::size_t i = 0; i < key.size(); i += sjis::char_length(key, i)) {
+    if (key[i] >= 'A' && key[i] <= 'Z') key[i] = static_cast<char>(key[i] - 'A' + 'a');
+  }
+  return key;
+}
+
+// Each file a patch replaces is named once: two entries for one file would
+// replace it twice in one change, and the second would put the first's new
+// bytes where the original was kept for undo.
+bool each_file_once(const Manifest& manifest) {
+  std::set<std::string> files;
+  for (const ArchiveChange& archive : manifest.archives) {
+    if (!files.insert(file_key(archive.name)).second) return false;
+  }
+  for (const ListChange& list : manifest.lists) {
+    if (!files.insert(file_key(list.name)).second) return false;
+  }
+  return true;
+}
+
 Manifest decode(const Json& root, std::int64_t data_end) {
   Manifest manifest;
   for (const Json& item : array(root, "blobs")) {
@@ -190,7 +218,7 @@ Manifest decode(const Json& root, std::int64_t data_end) {
     }
     manifest.lists.push_back(std::move(list));
   }
-  if (manifest.lists.empty()) throw Malformed{};
+  if (manifest.lists.empty() || !each_file_once(manifest)) throw Malformed{};
   return manifest;
 }
 

@@ -56,6 +56,17 @@ TEST(PatchManifest, ReadsBackWhatItWrote) {
   EXPECT_FALSE(read->archives[0].pieces[1].from_patch);
 }
 
+// Two archives whose Shift_JIS names differ in the trail byte of a
+// character (0x41 and 0x61 there are no letters) are two files.
+TEST(PatchManifest, KeepsNamesThatDifferInATrailByte) {
+  Manifest manifest = sample();
+  manifest.archives.push_back(manifest.archives[0]);
+  manifest.archives[0].name = "\x83\x41.bcd";
+  manifest.archives[1].name = "\x83\x61.bcd";
+  manifest.lists[0].archive_name = manifest.archives[0].name;
+  EXPECT_TRUE(decode_manifest(encode_manifest(manifest), kDataEnd));
+}
+
 TEST(PatchManifest, RefusesWhatDoesNotHoldTogether) {
   struct Case {
     const char* name;
@@ -78,6 +89,22 @@ TEST(PatchManifest, RefusesWhatDoesNotHoldTogether) {
       {"pieces past the new size", [](Manifest& m) { m.archives[0].new_size = 9; }},
       {"piece from a blob not there", [](Manifest& m) { m.archives[0].pieces[0].source = 2; }},
       {"no list", [](Manifest& m) { m.lists.clear(); }},
+      {"one list twice", [](Manifest& m) { m.lists.push_back(m.lists[0]); }},
+      {"one list twice in other case",
+       [](Manifest& m) {
+         m.lists.push_back(m.lists[0]);
+         m.lists[1].name = "DATA.bcl";
+       }},
+      {"one archive twice in other case",
+       [](Manifest& m) {
+         m.archives.push_back(m.archives[0]);
+         m.archives[1].name = "DATA\\Data.BCD";
+       }},
+      {"an archive that is a list",
+       [](Manifest& m) {
+         m.archives[0].name = "Data.bcl";
+         m.lists[0].archive_name = "Data.bcl";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
