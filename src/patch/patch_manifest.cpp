@@ -1,5 +1,6 @@
 #include "patch/patch_manifest.h"
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -137,6 +138,24 @@ bool each_file_once(const Manifest& manifest) {
   return true;
 }
 
+// The bytes an apply writes, summed as it checks the disk for them: a total
+// that does not fit would wrap round to a small number and pass that check.
+bool total_fits(const Manifest& manifest) {
+  std::int64_t total = 0;
+  auto add = [&](std::int64_t size) {
+    if (size > std::numeric_limits<std::int64_t>::max() - total) return false;
+    total += size;
+    return true;
+  };
+  for (const ArchiveChange& archive : manifest.archives) {
+    if (!add(archive.new_size)) return false;
+  }
+  for (const ListChange& list : manifest.lists) {
+    if (!add(list.new_size)) return false;
+  }
+  return true;
+}
+
 Manifest decode(const Json& root, std::int64_t data_end) {
   Manifest manifest;
   for (const Json& item : array(root, "blobs")) {
@@ -218,7 +237,9 @@ Manifest decode(const Json& root, std::int64_t data_end) {
     }
     manifest.lists.push_back(std::move(list));
   }
-  if (manifest.lists.empty() || !each_file_once(manifest)) throw Malformed{};
+  if (manifest.lists.empty() || !each_file_once(manifest) || !total_fits(manifest)) {
+    throw Malformed{};
+  }
   return manifest;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,15 @@ TEST(PatchManifest, RefusesWhatDoesNotHoldTogether) {
        [](Manifest& m) {
          m.archives.push_back(m.archives[0]);
          m.archives[1].name = "DATA\\Data.BCD";
+       }},
+      {"sizes that add past any file",
+       [](Manifest& m) {
+         constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max() / 2 + 1;
+         m.archives[0].old_size = kHuge;
+         m.archives[0].new_size = kHuge;
+         m.archives[0].pieces = {{false, 0, kHuge, digest_of(3)}};
+         m.archives.push_back(m.archives[0]);
+         m.archives[1].name = "data\\more.bcd";
        }},
       {"an archive that is a list",
        [](Manifest& m) {
