@@ -224,7 +224,7 @@ inline constexpr std::string_view kSizeChanged =
     "\x83t\x83@\x83"
     "C\x83\x8B\x82\xCC\x83T\x83"
     "C\x83Y\x82\xAA\x95\xCF\x82\xED\x82\xE8\x82\xDC\x82\xB5\x82\xBD [%s]\n";
-// page: bcdpack
+// page: bcdpack bcdtool
 // "アーカイブ名が不正です [%s]\n"
 inline constexpr std::string_view kBadArchiveName =
     "\x83"
@@ -605,5 +605,176 @@ inline constexpr std::string_view kToolProgress =
 inline constexpr std::string_view kToolOutputFailed =
     "\x95W\x8F\x80\x8Fo\x97\xCD\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82"
     "\xC5\x82\xB5\x82\xBD\n";
+
+
+// bcdtool list --hash, bcdtool diff.
+// page: -
+// "%s %s %s %s\n"
+inline constexpr std::string_view kToolListHashedRecord =
+    "%s %s %s %s\n";
+// page: bcdtool
+// "追加されたリスト [%s]\n"
+inline constexpr std::string_view kDiffListAdded =
+    "\x92\xC7\x89\xC1\x82\xB3\x82\xEA\x82\xBD\x83\x8A\x83X\x83g [%s]\n";
+// page: bcdtool
+// "削除されたリスト [%s]\n"
+inline constexpr std::string_view kDiffListRemoved =
+    "\x8D\xED\x8F\x9C\x82\xB3\x82\xEA\x82\xBD\x83\x8A\x83X\x83g [%s]\n";
+// page: bcdtool
+// "追加 [%s] [%s]\n"
+inline constexpr std::string_view kDiffMemberAdded =
+    "\x92\xC7\x89\xC1 [%s] [%s]\n";
+// page: bcdtool
+// "削除 [%s] [%s]\n"
+inline constexpr std::string_view kDiffMemberRemoved =
+    "\x8D\xED\x8F\x9C [%s] [%s]\n";
+// page: bcdtool
+// "変更 [%s] [%s]\n"
+inline constexpr std::string_view kDiffMemberChanged =
+    "\x95\xCF\x8DX [%s] [%s]\n";
+// bcdtool patch.
+// page: bcdtool
+// "パッチを作成しました [%s] : リスト [%s] : 変更 [%s] : 追加 [%s] : 削除 [%s]\n"
+inline constexpr std::string_view kPatchCreated =
+    "\x83p\x83"
+    "b\x83`\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s] : \x83\x8A\x83X\x83g [%s] : \x95\xCF\x8DX [%s] : \x92\xC7\x89\xC1 [%s] : \x8D\xED\x8F\x9C [%s]\n";
+// page: bcdtool
+// "違いがないためパッチを作成しませんでした [%s] [%s]\n"
+inline constexpr std::string_view kPatchNothingToPatch =
+    "\x88\xE1\x82\xA2\x82\xAA\x82\xC8\x82\xA2\x82\xBD\x82\xDF\x83p\x83"
+    "b\x83`\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s] [%s]\n";
+// page: bcdtool
+// "片方にしかないリストはパッチにできません [%s]\n"
+inline constexpr std::string_view kPatchListNotPaired =
+    "\x95\xD0\x95\xFB\x82\xC9\x82\xB5\x82\xA9\x82\xC8\x82\xA2\x83\x8A\x83X\x83g\x82\xCD\x83p\x83"
+    "b\x83`\x82\xC9\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1 [%s]\n";
+// page: bcdtool
+// "リストのアーカイブ名が変わっています [%s]\n"
+inline constexpr std::string_view kPatchArchiveRenamed =
+    "\x83\x8A\x83X\x83g\x82\xCC\x83"
+    "A\x81[\x83J\x83"
+    "C\x83u\x96\xBC\x82\xAA\x95\xCF\x82\xED\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdtool
+// "パッチファイルではありません [%s]\n"
+inline constexpr std::string_view kPatchNotAPatch =
+    "\x83p\x83"
+    "b\x83`\x83t\x83@\x83"
+    "C\x83\x8B\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 [%s]\n";
+// page: bcdtool
+// "対応していない版のパッチです [%s] [%s]\n"
+inline constexpr std::string_view kPatchUnknownVersion =
+    "\x91\xCE\x89\x9E\x82\xB5\x82\xC4\x82\xA2\x82\xC8\x82\xA2\x94\xC5\x82\xCC\x83p\x83"
+    "b\x83`\x82\xC5\x82\xB7 [%s] [%s]\n";
+// page: bcdtool
+// "パッチファイルが途中で終わっています [%s]\n"
+inline constexpr std::string_view kPatchTruncated =
+    "\x83p\x83"
+    "b\x83`\x83t\x83@\x83"
+    "C\x83\x8B\x82\xAA\x93r\x92\x86\x82\xC5\x8FI\x82\xED\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdtool
+// "パッチの目録が壊れています [%s]\n"
+inline constexpr std::string_view kPatchManifestDamaged =
+    "\x83p\x83"
+    "b\x83`\x82\xCC\x96\xDA\x98^\x82\xAA\x89\xF3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdtool
+// "パッチのデータが壊れています [%s] [%s]\n"
+inline constexpr std::string_view kPatchDataDamaged =
+    "\x83p\x83"
+    "b\x83`\x82\xCC\x83"
+    "f\x81[\x83^\x82\xAA\x89\xF3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s] [%s]\n";
+// page: bcdtool
+// "パッチの作成元と違います (ありません) [%s] [%s]\n"
+inline constexpr std::string_view kPatchWrongMissing =
+    "\x83p\x83"
+    "b\x83`\x82\xCC\x8D\xEC\x90\xAC\x8C\xB3\x82\xC6\x88\xE1\x82\xA2\x82\xDC\x82\xB7 (\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1) [%s] [%s]\n";
+// page: bcdtool
+// "パッチの作成元と違います (サイズ) [%s] [%s]\n"
+inline constexpr std::string_view kPatchWrongSize =
+    "\x83p\x83"
+    "b\x83`\x82\xCC\x8D\xEC\x90\xAC\x8C\xB3\x82\xC6\x88\xE1\x82\xA2\x82\xDC\x82\xB7 (\x83T\x83"
+    "C\x83Y) [%s] [%s]\n";
+// page: bcdtool
+// "パッチの作成元と違います (内容) [%s] [%s]\n"
+inline constexpr std::string_view kPatchWrongBytes =
+    "\x83p\x83"
+    "b\x83`\x82\xCC\x8D\xEC\x90\xAC\x8C\xB3\x82\xC6\x88\xE1\x82\xA2\x82\xDC\x82\xB7 (\x93\xE0\x97"
+    "e) [%s] [%s]\n";
+// page: bcdtool
+// "このパッチは適用済みです。何も変更しませんでした [%s]\n"
+inline constexpr std::string_view kPatchAlreadyApplied =
+    "\x82\xB1\x82\xCC\x83p\x83"
+    "b\x83`\x82\xCD\x93K\x97p\x8D\xCF\x82\xDD\x82\xC5\x82\xB7\x81"
+    "B\x89\xBD\x82\xE0\x95\xCF\x8DX\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s]\n";
+// page: bcdtool
+// "作成元 [%s] : サイズ [%s] : SHA-256 [%s]\n"
+inline constexpr std::string_view kPatchEdition =
+    "\x8D\xEC\x90\xAC\x8C\xB3 [%s] : \x83T\x83"
+    "C\x83Y [%s] : SHA-256 [%s]\n";
+// page: bcdtool
+// " 変更 [%s]\tサイズ [%s] -> [%s]\n"
+inline constexpr std::string_view kPatchShowChanged =
+    " \x95\xCF\x8DX [%s]\t\x83T\x83"
+    "C\x83Y [%s] -> [%s]\n";
+// page: bcdtool
+// " 追加 [%s]\tサイズ [%s]\n"
+inline constexpr std::string_view kPatchShowAdded =
+    " \x92\xC7\x89\xC1 [%s]\t\x83T\x83"
+    "C\x83Y [%s]\n";
+// page: bcdtool
+// " 削除 [%s]\tサイズ [%s]\n"
+inline constexpr std::string_view kPatchShowRemoved =
+    " \x8D\xED\x8F\x9C [%s]\t\x83T\x83"
+    "C\x83Y [%s]\n";
+// page: bcdtool
+// "置き換えます [%s]\n"
+inline constexpr std::string_view kPatchWillReplace =
+    "\x92u\x82\xAB\x8A\xB7\x82\xA6\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdtool
+// "試行のため何も変更しませんでした [%s]\n"
+inline constexpr std::string_view kPatchDryRun =
+    "\x8E\x8E\x8Ds\x82\xCC\x82\xBD\x82\xDF\x89\xBD\x82\xE0\x95\xCF\x8DX\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s]\n";
+// page: bcdtool
+// "ディスクの空き容量が足りません [%s] : 必要 [%s] : 空き [%s]\n"
+inline constexpr std::string_view kPatchNoSpace =
+    "\x83"
+    "f\x83"
+    "B\x83X\x83N\x82\xCC\x8B\xF3\x82\xAB\x97"
+    "e\x97\xCA\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1 [%s] : \x95K\x97v [%s] : \x8B\xF3\x82\xAB [%s]\n";
+// page: bcdtool
+// "元に戻すためのファイルが既にあります [%s]\n"
+inline constexpr std::string_view kPatchBackupTaken =
+    "\x8C\xB3\x82\xC9\x96\xDF\x82\xB7\x82\xBD\x82\xDF\x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B\x82\xAA\x8A\xF9\x82\xC9\x82\xA0\x82\xE8\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdtool
+// "パッチを適用しました [%s]\n"
+inline constexpr std::string_view kPatchApplied =
+    "\x83p\x83"
+    "b\x83`\x82\xF0\x93K\x97p\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// page: bcdtool
+// "元のファイルを保存しました [%s]\n"
+inline constexpr std::string_view kPatchKept =
+    "\x8C\xB3\x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x95\xDB\x91\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// page: bcdtool
+// "このパッチは適用されていません [%s]\n"
+inline constexpr std::string_view kPatchNotApplied =
+    "\x82\xB1\x82\xCC\x83p\x83"
+    "b\x83`\x82\xCD\x93K\x97p\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1 [%s]\n";
+// page: bcdtool
+// "パッチの適用後に変更されたファイルです [%s]\n"
+inline constexpr std::string_view kPatchChangedSince =
+    "\x83p\x83"
+    "b\x83`\x82\xCC\x93K\x97p\x8C\xE3\x82\xC9\x95\xCF\x8DX\x82\xB3\x82\xEA\x82\xBD\x83t\x83@\x83"
+    "C\x83\x8B\x82\xC5\x82\xB7 [%s]\n";
+// page: bcdtool
+// "元に戻すためのファイルがありません [%s]\n"
+inline constexpr std::string_view kPatchBackupMissing =
+    "\x8C\xB3\x82\xC9\x96\xDF\x82\xB7\x82\xBD\x82\xDF\x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 [%s]\n";
+// page: bcdtool
+// "パッチを元に戻しました [%s]\n"
+inline constexpr std::string_view kPatchUndone =
+    "\x83p\x83"
+    "b\x83`\x82\xF0\x8C\xB3\x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s]\n";
 
 }  // namespace bcd::msg

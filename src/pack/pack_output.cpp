@@ -246,10 +246,10 @@ void PackWriter::print_created(const game::ReplaceOutcome& outcome) {
 bool PackWriter::install(platform::OutputFile& archive, platform::OutputFile& list) {
   std::vector<std::string> archive_folder;
   if (!targets_.folder.empty()) archive_folder.push_back(targets_.folder);
-  std::vector<game::Replacement> change = {{&archive, options_.backup, archive_folder},
-                                           {&list, options_.backup, {}}};
+  std::vector<game::Replacement> change = {{&archive, options_.backup, archive_folder, {}},
+                                           {&list, options_.backup, {}, {}}};
   for (const std::unique_ptr<platform::OutputFile>& other : other_files_) {
-    change.push_back({other.get(), options_.backup, {}});
+    change.push_back({other.get(), options_.backup, {}, {}});
   }
   game::ReplaceOutcome outcome = game::replace_together(change, *targets_.out);
   if (!outcome.placed) {

@@ -62,6 +62,44 @@ void add_extract(CLI::App& app, ToolCommand& line) {
   extract->callback([&line] { line.command = Command::extract; });
 }
 
+// Operands that must all be given, in order.
+void add_operands(CLI::App& command, ToolCommand& line, const char* name, const char* what,
+                  std::size_t count) {
+  command.add_option(name, line.operands, what)->required()->expected(static_cast<int>(count));
+  keep_double_dash(command);
+}
+
+void add_diff_and_patch(CLI::App& app, ToolCommand& line) {
+  CLI::App* diff = app.add_subcommand("diff", "Name the members two games or list files differ in");
+  diff->add_flag("--json", line.json, "JSON Lines, one object per difference");
+  add_operands(*diff, line, "A-B", "Two game directories or two list files", 2);
+  diff->callback([&line] { line.command = Command::diff; });
+
+  CLI::App* patch = app.add_subcommand("patch", "Make, show, apply and undo a patch file");
+  patch->require_subcommand(1);
+  CLI::App* create = patch->add_subcommand("create", "Make a patch from ORIGINAL to MODIFIED");
+  create->add_option("-o,--out", line.patch_out, "The patch file to write")
+      ->type_name("PATCH")
+      ->required();
+  add_operands(*create, line, "ORIGINAL-MODIFIED",
+               "The game as shipped and the game after packing (folders or list files)", 2);
+  create->callback([&line] { line.command = Command::patch_create; });
+  CLI::App* show = patch->add_subcommand("show", "What a patch changes, and for which edition");
+  show->add_flag("--json", line.json, "JSON Lines");
+  add_operands(*show, line, "PATCH", "A .bcdpatch file", 1);
+  show->callback([&line] { line.command = Command::patch_show; });
+  CLI::App* apply = patch->add_subcommand("apply", "Apply a patch to a game, all or nothing");
+  apply->add_flag("-n,--dry-run", line.dry_run, "Check everything and show the plan only");
+  add_operands(*apply, line, "PATCH-GAME", "The patch file and the game directory", 2);
+  apply->callback([&line] { line.command = Command::patch_apply; });
+  CLI::App* undo = patch->add_subcommand("undo", "Put back what an apply of the patch replaced");
+  add_operands(*undo, line, "PATCH-GAME", "The patch file and the game directory", 2);
+  undo->callback([&line] { line.command = Command::patch_undo; });
+  for (CLI::App* command : patch->get_subcommands([](CLI::App*) { return true; })) {
+    command->fallthrough();
+  }
+}
+
 void add_commands(CLI::App& app, ToolCommand& line) {
   CLI::App* list = app.add_subcommand("list", "List the members of each list file");
   list->alias("l");
@@ -70,6 +108,7 @@ void add_commands(CLI::App& app, ToolCommand& line) {
                  "With --json: say of each member whether it is one of the game's texts "
                  "(reads the archives)")
       ->needs(json);
+  list->add_flag("--hash", line.hash, "Each member's SHA-256, read from the archives");
   add_path_and_patterns(*list, line, "List only the members that match");
   list->callback([&line] { line.command = Command::list; });
 
@@ -97,6 +136,8 @@ void add_commands(CLI::App& app, ToolCommand& line) {
   CLI::App* pack = app.add_subcommand("pack", "Pack a folder into a list file and archive");
   add_pack_options(*pack, line.pack);
   pack->callback([&line] { line.command = Command::pack; });
+
+  add_diff_and_patch(app, line);
 
   // -q and --strict before or after the command.
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
@@ -144,6 +185,8 @@ void restore_values(ToolCommand& line, const BracketedArguments& bracketed) {
   bracketed.restore(line.pack.folder);
   bracketed.restore(line.pack.out_dir);
   if (line.pack.list) bracketed.restore(*line.pack.list);
+  for (std::string& operand : line.operands) bracketed.restore(operand);
+  bracketed.restore(line.patch_out);
 }
 
 // The verb, when it names no command: the first argument that is no option

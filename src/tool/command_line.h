@@ -9,7 +9,20 @@
 
 namespace bcd::tool {
 
-enum class Command { none, list, test, extract, cat, pack, recover };
+enum class Command {
+  none,
+  list,
+  test,
+  extract,
+  cat,
+  pack,
+  recover,
+  diff,
+  patch_create,
+  patch_show,
+  patch_apply,
+  patch_undo
+};
 
 struct ToolCommand {
   Command command = Command::none;
@@ -24,6 +37,10 @@ struct ToolCommand {
   bool text = false;                  // cat --text
   bool overwrite = false;             // extract --overwrite
   bool skip_existing = false;         // extract --skip-existing
+  bool hash = false;                  // list --hash
+  bool dry_run = false;               // patch apply -n
+  std::string patch_out;              // patch create -o
+  std::vector<std::string> operands;  // diff A B; patch's PATCH, GAME, ORIGINAL, MODIFIED
   ExtractOptions extract;
   PackOptions pack;
 };

@@ -94,6 +94,11 @@ void JsonListing::record(const ListContext& list, const ListRecord& record) {
   fields["offset"] = numbers->offset;
   fields["size"] = numbers->size;
   if (text_) fields["text"] = is_text_member(*list.archive, *numbers);
+  if (hash_) {
+    std::optional<std::string> sha256 = member_sha256(list, record, *numbers, hasher_, status_);
+    if (!sha256) return;
+    fields["sha256"] = *sha256;
+  }
   std::string line = list_ + "," + dumped(fields).substr(1) + "\n";
   print("%s", {native(line)});
   ++status_.records;

@@ -20,35 +20,6 @@
 namespace bcd::tool {
 namespace {
 
-// `dir` and `name` as a path the user can type back.
-std::string joined(std::string_view dir, std::string_view name) {
-  std::string path(dir);
-  if (!path.empty() && !platform::is_native_separator(path.back())) {
-    path += platform::shown_separator();
-  }
-  path += name;
-  return path;
-}
-
-// The archive beside its list, for messages and the listing: the list's
-// name for it converted, so that it joins the native folder.
-std::string shown_archive_path(std::string_view source_dir, std::string_view archive_name) {
-  std::string name = with_separator(archive_name, platform::shown_separator());
-  return joined(source_dir, platform::unicode_text(std::array{shift_jis(name)}));
-}
-
-struct SplitPath {
-  std::string dir;
-  std::string name;
-};
-
-SplitPath split_native(std::string_view path) {
-  std::size_t end = path.size();
-  while (end > 0 && !platform::is_native_separator(path[end - 1])) --end;
-  if (end == 0) return {".", std::string(path)};
-  return {std::string(path.substr(0, end)), std::string(path.substr(end))};
-}
-
 void walk_records(ListReader& reader, ListContext& list, WalkAction& action,
                   PatternMatcher& matcher, RunStatus& status) {
   action.begin_list(list);
@@ -89,7 +60,7 @@ void walk_list(const ListFile& entry, WalkAction& action, PatternMatcher& matche
     return;
   }
   list.archive_name = reader.archive_name();
-  list.shown_archive = shown_archive_path(source_dir, list.archive_name);
+  list.shown_archive = game::shown_archive_path(source_dir, list.archive_name);
   std::optional<platform::InputFile> archive;
   if (action.needs_archive()) {
     archive = open_archive(source_dir, list.archive_name);
@@ -106,7 +77,7 @@ void walk_list(const ListFile& entry, WalkAction& action, PatternMatcher& matche
 // A change to the folder that a kill or a power cut stopped: its lists and
 // archives may be a mix of old and new files until `bcdtool recover`.
 void check_for_interrupted_change(const std::string& path, RunStatus& status) {
-  std::string folder = platform::directory_id(path) ? path : split_native(path).dir;
+  std::string folder = game::game_folder_of(path);
   if (!game::journal_present(folder)) return;
   print_diagnostic(msg::kChangeInterrupted, {native(folder)});
   status.fail();
@@ -127,19 +98,6 @@ void walk_path(const std::string& path, WalkAction& action, PatternMatcher& matc
 }
 
 }  // namespace
-
-std::vector<ListFile> list_files_of(const std::string& path) {
-  if (!platform::directory_id(path)) {
-    SplitPath split = split_native(path);
-    return {{std::move(split.dir), std::move(split.name), path}};
-  }
-  std::vector<ListFile> lists;
-  for (std::string& name : list_files_in(path)) {
-    std::string shown = joined(path, name);
-    lists.push_back({path, std::move(name), std::move(shown)});
-  }
-  return lists;
-}
 
 std::vector<platform::FileId> inputs_of(const std::vector<std::string>& paths) {
   std::vector<platform::FileId> inputs;
@@ -173,6 +131,16 @@ std::optional<RecordNumbers> readable_numbers(const ListContext& list, const Lis
   std::optional<std::int32_t> size = offset ? record.size() : std::nullopt;
   if (size && is_single_component(record.file_name())) return RecordNumbers{*offset, *size};
   print_diagnostic(msg::kToolBadRecord, {list.list_arg(), shift_jis(record.entry_name())});
+  status.fail();
+  return std::nullopt;
+}
+
+std::optional<std::string> member_sha256(const ListContext& list, const ListRecord& record,
+                                         const RecordNumbers& numbers, game::RangeHasher& hasher,
+                                         RunStatus& status) {
+  std::optional<platform::Digest> digest = hasher.hash(*list.archive, numbers.offset, numbers.size);
+  if (digest) return platform::hex_digest(*digest);
+  print_diagnostic(msg::kToolOutsideArchive, {list.list_arg(), shift_jis(record.entry_name())});
   status.fail();
   return std::nullopt;
 }

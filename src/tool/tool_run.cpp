@@ -2,14 +2,19 @@
 
 #include "common/messages.h"
 #include "common/print.h"
+#include "game/list_files.h"
 #include "game/recovery.h"
 #include "pack/pack_command.h"
+#include "patch/patch_apply.h"
+#include "patch/patch_create.h"
+#include "patch/patch_show.h"
 #include "path/path_split.h"
 #include "platform/console.h"
 #include "platform/name_forms.h"
 #include "platform/process.h"
 #include "tool/cat_action.h"
 #include "tool/command_line.h"
+#include "tool/diff_command.h"
 #include "tool/extract_action.h"
 #include "tool/extract_tally.h"
 #include "tool/json_listing.h"
@@ -75,10 +80,10 @@ int run_walk(const ToolCommand& line) {
     ArchiveTest test(status);
     walk(line.paths, test, matcher, status);
   } else if (line.json) {
-    JsonListing listing(status, line.list_text);
+    JsonListing listing(status, line.list_text, line.hash);
     walk(line.paths, listing, matcher, status);
   } else {
-    TextListing listing(status);
+    TextListing listing(status, line.hash);
     walk(line.paths, listing, matcher, status);
   }
   report_unmatched(line, matcher, status);
@@ -97,11 +102,56 @@ int run_recover(const ToolCommand& line) {
   return status.exit_status();
 }
 
+// The commands that compare games and carry patches: not walks over lists.
+bool run_patch_or_diff(const ToolCommand& line, int& status) {
+  const std::vector<std::string>& operands = line.operands;
+  set_quiet_notices(line.quiet);
+  switch (line.command) {
+    case Command::diff:
+      status = run_diff(operands[0], operands[1], line.json);
+      break;
+    case Command::patch_create:
+      status = patch::create_patch(line.patch_out, operands[0], operands[1]);
+      break;
+    case Command::patch_show:
+      status = patch::show_patch(operands[0], line.json);
+      break;
+    case Command::patch_apply:
+      status = patch::apply_patch(operands[0], operands[1], line.dry_run);
+      break;
+    case Command::patch_undo:
+      status = patch::undo_patch(operands[0], operands[1]);
+      break;
+    default:
+      return false;
+  }
+  RunStatus output;
+  check_output(output);
+  if (output.exit_status() != 0 && status == 0) status = output.exit_status();
+  return true;
+}
+
+// A patch file as the only argument: what dropping it on bcdtool in
+// Explorer gives. It is applied to the folder it lies in, the game folder a
+// player was told to put it in.
+bool is_dropped_patch(const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0].empty() || args[0][0] == '-') return false;
+  constexpr std::string_view kSuffix = ".bcdpatch";
+  const std::string& path = args[0];
+  if (path.size() <= kSuffix.size()) return false;
+  std::string end = path.substr(path.size() - kSuffix.size());
+  for (char& c : end) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return end == kSuffix;
+}
+
 int run_command(const ToolCommand& line) {
   if (line.command == Command::pack) {
     set_quiet_notices(line.quiet);
     return pack_and_report(line.pack);
   }
+  if (int status = 0; run_patch_or_diff(line, status)) return status;
   if (line.command == Command::recover) {
     set_quiet_notices(line.quiet);
     return run_recover(line);
@@ -113,6 +163,12 @@ int run_command(const ToolCommand& line) {
 }  // namespace
 
 int run_tool(std::string_view program_path, const std::vector<std::string>& args) {
+  if (is_dropped_patch(args)) {
+    int status = patch::apply_patch(args[0], game::file_of_path(args[0]).source_dir, false);
+    RunStatus output;
+    check_output(output);
+    return status != 0 ? status : output.exit_status();
+  }
   ParsedLine parsed = parse_tool_arguments(args);
   switch (parsed.outcome) {
     case Parse::done: {

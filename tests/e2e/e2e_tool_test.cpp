@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                      json_line("l.txt", 11, 4, false) + json_line("c.txt", 15, 5, true) +
                      json_line("cut.txt", 18, 4, false),
                  {summary(1, 5, 24, 0)}},
-        ToolCase{"TextNeedsJson", game(), {"list", "--text", "../src"}, 1, "", {kBadLine}},
+        ToolCase{"TextNeedsJson", game(), {"list", "--text", "../src"}, 2, "", {kBadLine}},
         ToolCase{"JsonTextNeedsTheArchive",
                  {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
                  {"list", "--json", "--text", "../src/data.bcl"},
@@ -944,7 +944,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"TextNeedsAList",
                  game(),
                  {"pack", "--text", "data"},
-                 1,
+                 2,
                  "",
                  {kBadLine, "--text need --list"}},
         // Warnings go to standard error, and the pack goes on.
