@@ -20,6 +20,20 @@ int lead_index(unsigned char lead) {
 
 }  // namespace
 
+const DoubleByteUtf8& double_byte_utf8() {
+  static const DoubleByteUtf8 table = [] {
+    DoubleByteUtf8 made{};
+    for (std::size_t i = 0; i < std::size(cp932_table::kDecode); ++i) {
+      char32_t c = cp932_table::kDecode[i];
+      char bytes[4];
+      made.length[i] = c == 0 ? 0 : static_cast<std::uint8_t>(utf8_bytes(c, bytes));
+      std::copy_n(bytes, made.length[i], made.utf8[i]);
+    }
+    return made;
+  }();
+  return table;
+}
+
 std::optional<Decoded> cp932_decode(std::string_view bytes, std::size_t pos) {
   auto b = static_cast<unsigned char>(bytes[pos]);
   if (b < 0x80) return Decoded{b, 1};

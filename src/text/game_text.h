@@ -36,6 +36,11 @@ bool is_game_text_as_utf8(std::string_view bytes, std::string_view edited);
 // is_game_text accepts.
 std::string game_text_to_utf8(std::string_view bytes);
 
+// When `bytes` are the game's text (as is_game_text tells), their UTF-8
+// form in `out` and true; else false, `out` unspecified. Telling and
+// converting in one pass: a member is looked at once on its way out.
+bool game_text_as_utf8(std::string_view bytes, std::string& out);
+
 // A character of an edited text that code page 932 has no code for.
 // A text that holds more than this many is told by the first ones and a
 // count: a file pasted full of emoji must not make a message per character.

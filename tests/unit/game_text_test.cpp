@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,27 @@ struct DetectCase {
 
 class TextDetection : public ::testing::TestWithParam<DetectCase> {};
 
+// A character at a time through the decoder and the UTF-8 writer: what the
+// table-driven conversion must give.
+std::string utf8_char_by_char(std::string_view bytes) {
+  std::string utf8;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::optional<Decoded> d = cp932_decode(bytes, pos);
+    if (!d) return "(no character at " + std::to_string(pos) + ")";
+    append_utf8(d->c, utf8);
+    pos += d->length;
+  }
+  return utf8;
+}
+
 TEST_P(TextDetection, TellsTextFromEverythingElse) {
   EXPECT_EQ(is_game_text(GetParam().bytes), GetParam().text);
+  // Telling and converting in one pass agrees with telling alone.
+  std::string converted;
+  EXPECT_EQ(game_text_as_utf8(GetParam().bytes, converted), GetParam().text);
+  if (GetParam().text) {
+    EXPECT_EQ(converted, utf8_char_by_char(GetParam().bytes));
+  }
   // The one pass that finds a text left as it was agrees, and takes no
   // other file for its UTF-8 form.
   const std::string& bytes = GetParam().bytes;
@@ -97,6 +117,26 @@ std::vector<std::string> codes_mapped_twice() {
     }
   }
   return codes;
+}
+
+TEST(Cp932, TableGivesEachCodesUtf8AsTheDecoderDoes) {
+  // Every single byte and every lead and trail pair, valid or not: the
+  // table says no character exactly where the decoder does, and else the
+  // same character's UTF-8.
+  const DoubleByteUtf8& table = double_byte_utf8();
+  for (unsigned first = 0; first < 0x100; ++first) {
+    for (unsigned second = 0; second < 0x100; ++second) {
+      std::string bytes{static_cast<char>(first), static_cast<char>(second)};
+      std::optional<Decoded> d = cp932_decode(bytes, 0);
+      Utf8Form form = cp932_utf8_form(bytes, 0, table);
+      ASSERT_EQ(form.length, d ? d->length : 0) << std::hex << first << ' ' << second;
+      if (!d) continue;
+      std::string expected;
+      append_utf8(d->c, expected);
+      ASSERT_EQ(std::string(form.utf8, form.utf8_length), expected)
+          << std::hex << first << ' ' << second;
+    }
+  }
 }
 
 TEST(Cp932, UsualCodesAreThoseWindowsWrites) {
