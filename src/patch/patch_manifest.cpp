@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/sjis.h"
+#include "path/member_path.h"
 
 namespace bcd::patch {
 namespace {
@@ -108,9 +109,12 @@ const Json& array(const Json& object, const char* key) {
 
 // A list file lies in the game folder itself: its name is one plain
 // component, never a way up or across.
+// Nor a device Windows opens in place of a file ("CON" would wait for the
+// console), nor dots and blanks Windows reads as "..".
 bool plain_file_name(const std::string& name) {
   return !name.empty() && name != "." && name != ".." &&
-         name.find_first_of(std::string_view("/\\:\0", 4)) == std::string::npos;
+         name.find_first_of(std::string_view("/\\:\0", 4)) == std::string::npos &&
+         member_path(name).fault == MemberPathFault::none;
 }
 
 // The file a name reaches in a game folder, where letter case makes no

@@ -78,6 +78,8 @@ TEST(PatchManifest, RefusesWhatDoesNotHoldTogether) {
       {"list name has a folder", [](Manifest& m) { m.lists[0].name = "sub/data.bcl"; }},
       {"list name has a backslash", [](Manifest& m) { m.lists[0].name = "..\\data.bcl"; }},
       {"list name has a drive", [](Manifest& m) { m.lists[0].name = "C:data.bcl"; }},
+      {"list name is a device", [](Manifest& m) { m.lists[0].name = "con.bcl"; }},
+      {"list name climbs as Windows reads it", [](Manifest& m) { m.lists[0].name = ". ."; }},
       {"list name empty", [](Manifest& m) { m.lists[0].name.clear(); }},
       {"list rebuilds another archive than it names",
        [](Manifest& m) { m.lists[0].archive_name = "other.bcd"; }},
