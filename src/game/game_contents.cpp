@@ -119,4 +119,16 @@ std::vector<std::optional<platform::Digest>> member_digests(
   return digests;
 }
 
+bool digests_whole(const ListContents& list,
+                   const std::vector<std::optional<platform::Digest>>& digests) {
+  bool whole = true;
+  for (std::size_t i = 0; i < digests.size(); ++i) {
+    if (digests[i]) continue;
+    print_diagnostic(msg::kToolOutsideArchive,
+                     {native(list.file.shown), shift_jis(list.members[i].name)});
+    whole = false;
+  }
+  return whole;
+}
+
 }  // namespace bcd::game

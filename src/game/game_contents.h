@@ -51,4 +51,9 @@ std::optional<platform::InputFile> open_list_archive(const ListContents& list);
 std::vector<std::optional<platform::Digest>> member_digests(
     platform::InputFile& archive, const std::vector<MemberEntry>& members);
 
+// Whether every member of `list` got its digest; names each one that lies
+// past the archive's end.
+bool digests_whole(const ListContents& list,
+                   const std::vector<std::optional<platform::Digest>>& digests);
+
 }  // namespace bcd::game

@@ -79,17 +79,6 @@ std::optional<std::vector<Pair>> pair_lists(const game::GameContents& old_game,
   return pairs;
 }
 
-bool digests_whole(const ListContents& list, const Digests& digests) {
-  bool whole = true;
-  for (std::size_t i = 0; i < digests.size(); ++i) {
-    if (digests[i]) continue;
-    print_diagnostic(msg::kToolOutsideArchive,
-                     {native(list.file.shown), shift_jis(list.members[i].name)});
-    whole = false;
-  }
-  return whole;
-}
-
 class Creator {
  public:
   Creator(std::vector<Pair> pairs, platform::OutputFile& out)
@@ -146,8 +135,8 @@ bool Creator::open_archives() {
     (*same)->pairs.push_back(p);
     pair.old_digests = game::member_digests((*same)->old_archive, pair.old_list->members);
     pair.new_digests = game::member_digests((*same)->new_archive, pair.new_list->members);
-    whole = digests_whole(*pair.old_list, pair.old_digests) && whole;
-    whole = digests_whole(*pair.new_list, pair.new_digests) && whole;
+    whole = game::digests_whole(*pair.old_list, pair.old_digests) && whole;
+    whole = game::digests_whole(*pair.new_list, pair.new_digests) && whole;
   }
   return whole;
 }

@@ -82,14 +82,7 @@ std::optional<Digests> digests_of(const ListContents& list) {
     return std::nullopt;
   }
   Digests digests = game::member_digests(*archive, list.members);
-  bool whole = true;
-  for (std::size_t i = 0; i < digests.size(); ++i) {
-    if (digests[i]) continue;
-    print_diagnostic(msg::kToolOutsideArchive,
-                     {native(list.file.shown), shift_jis(list.members[i].name)});
-    whole = false;
-  }
-  if (!whole) return std::nullopt;
+  if (!game::digests_whole(list, digests)) return std::nullopt;
   return digests;
 }
 
