@@ -220,6 +220,10 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
   ParsedLine parsed;
   ToolCommand& line = parsed.command;
   CLI::App app("Look inside, check, extract and pack the .bcd archives of the games", "bcdtool");
+  // Options start with '-' on Windows too: "/ev" is a pattern anchored at the
+  // archive's folder, and "/" starts a path, never an option. Set before the
+  // verbs are added, which take it over.
+  app.allow_windows_style_options(false);
   app.set_version_flag("--version", "bcdtool " BCD_VERSION);
   app.add_flag("-q,--quiet", line.quiet, "Print only failures and warnings");
   app.add_flag("--strict", line.strict, "End with status 1 after a warning");

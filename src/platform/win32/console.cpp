@@ -52,7 +52,10 @@ void write_out(Stream& stream) {
     if (!::WriteFile(stream.handle, data, chunk, &written, nullptr) || written == 0) {
       DWORD error = ::GetLastError();
       stream.closed = true;
-      stream.write_failed = error != ERROR_NO_DATA && error != ERROR_BROKEN_PIPE;
+      // A reader that went away shows as ERROR_NO_DATA on Windows; some pipe
+      // layers report it as a broken or no longer connected pipe.
+      stream.write_failed =
+          error != ERROR_NO_DATA && error != ERROR_BROKEN_PIPE && error != ERROR_PIPE_NOT_CONNECTED;
       break;
     }
     data += written;
