@@ -96,18 +96,27 @@ bool continues_with(std::string_view edited, std::size_t at, const Utf8Form& for
 // with.
 bool match_double_bytes(std::string_view bytes, std::size_t& pos, std::string_view edited,
                         std::size_t& at, const DoubleByteUtf8& table) {
-  const std::size_t size = bytes.size();
-  const std::size_t edited_size = edited.size();
-  while (size - pos >= 2 && edited_size - at >= 4) {
-    std::uint8_t row = table.row[static_cast<unsigned char>(bytes[pos])];
+  if (bytes.size() - pos < 2 || edited.size() - at < 4) return true;
+  const auto* from = reinterpret_cast<const unsigned char*>(bytes.data()) + pos;
+  const auto* const from_end =
+      reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size() - 1;
+  const char* to = edited.data() + at;
+  const char* const to_end = edited.data() + edited.size() - 3;
+  bool same = true;
+  for (; from < from_end && to < to_end; from += 2) {
+    std::uint8_t row = table.row[from[0]];
     if (row == DoubleByteUtf8::kNoRow) break;
-    const char* code = table.code[row * 256u + static_cast<unsigned char>(bytes[pos + 1])];
+    const char* code = table.code[row * 256u + from[1]];
     auto length = static_cast<unsigned char>(code[3]);
-    if (length == 0 || !begins_with_form(edited.data() + at, code, length)) return false;
-    pos += 2;
-    at += length;
+    if (length == 0 || !begins_with_form(to, code, length)) {
+      same = false;
+      break;
+    }
+    to += length;
   }
-  return true;
+  pos = static_cast<std::size_t>(from - reinterpret_cast<const unsigned char*>(bytes.data()));
+  at = static_cast<std::size_t>(to - edited.data());
+  return same;
 }
 
 // Where the printable ASCII that starts at `pos` ends. Most of a script's
@@ -237,12 +246,18 @@ bool is_game_text_as_utf8(std::string_view bytes, std::string_view edited) {
       pos += form.length;
       continue;
     }
-    // ASCII is its own UTF-8: a run of it is compared as it is.
-    std::size_t end = pos + 1;
-    if (b < 0x20 || b == 0x7F) {
-      if (!is_text_ascii(b, end == size)) return false;
-    } else {
-      end = printable_ascii_end(bytes, pos);
+    // ASCII is its own UTF-8: a run of it, line ends included, is
+    // compared as it is.
+    std::size_t end = pos;
+    while (end < size && static_cast<unsigned char>(bytes[end]) < 0x80) {
+      auto c = static_cast<unsigned char>(bytes[end]);
+      if (c >= 0x20 && c != 0x7F) {
+        end = printable_ascii_end(bytes, end);
+      } else if (is_text_ascii(c, end + 1 == size)) {
+        ++end;
+      } else {
+        return false;
+      }
     }
     std::size_t run = end - pos;
     if (edited.size() - at < run || !same_bytes(edited.data() + at, bytes.data() + pos, run)) {
