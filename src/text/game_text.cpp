@@ -306,28 +306,52 @@ bool game_text_as_utf8(std::string_view bytes, std::string& out) {
   bool any_line_end = false;
   bool all_crlf = true;  // every CR followed by LF, every LF after a CR
   const std::size_t size = bytes.size();
+  const auto* const first = reinterpret_cast<const unsigned char*>(bytes.data());
   for (std::size_t pos = 0; pos < size;) {
     auto b = static_cast<unsigned char>(bytes[pos]);
-    if (b < 0x80) {
-      if (b < 0x20 || b == 0x7F) {
-        if (b == '\n') {
-          any_line_end = true;
-          all_crlf = all_crlf && pos > 0 && bytes[pos - 1] == '\r';
-        } else if (b == '\r') {
-          all_crlf = all_crlf && pos + 1 < size && bytes[pos + 1] == '\n';
-        } else if (b != '\t' && !(b == 0x1A && pos + 1 == size)) {
-          return false;
-        }
+    if (b >= 0x80) {
+      beyond_ascii = true;
+      // A run of double-byte codes, one table look and one four-byte write
+      // each: no code makes more than three bytes of its two, so the room
+      // made above holds the fourth.
+      const unsigned char* from = first + pos;
+      for (const unsigned char* const last = first + size - 1; from < last; from += 2) {
+        std::uint8_t row = table.row[from[0]];
+        if (row == DoubleByteUtf8::kNoRow) break;
+        const char* code = table.code[row * 256u + from[1]];
+        auto length = static_cast<unsigned char>(code[3]);
+        if (length == 0) return false;
+        std::memcpy(to, code, 4);
+        to += length;
       }
-      *to++ = static_cast<char>(b);
-      ++pos;
+      if (from != first + pos) {
+        pos = static_cast<std::size_t>(from - first);
+        continue;
+      }
+      // A half-width character, or a lead byte at the very end.
+      Utf8Form form = cp932_utf8_form(bytes, pos, table);
+      if (form.length == 0) return false;
+      for (std::size_t k = 0; k < form.utf8_length; ++k) *to++ = form.utf8[k];
+      pos += form.length;
       continue;
     }
-    Utf8Form form = cp932_utf8_form(bytes, pos, table);
-    if (form.length == 0) return false;
-    for (std::size_t k = 0; k < form.utf8_length; ++k) *to++ = form.utf8[k];
-    pos += form.length;
-    beyond_ascii = true;
+    if (b >= 0x20 && b != 0x7F) {
+      std::size_t end = printable_ascii_end(bytes, pos);
+      std::memcpy(to, bytes.data() + pos, end - pos);
+      to += end - pos;
+      pos = end;
+      continue;
+    }
+    if (b == '\n') {
+      any_line_end = true;
+      all_crlf = all_crlf && pos > 0 && bytes[pos - 1] == '\r';
+    } else if (b == '\r') {
+      all_crlf = all_crlf && pos + 1 < size && bytes[pos + 1] == '\n';
+    } else if (b != '\t' && !(b == 0x1A && pos + 1 == size)) {
+      return false;
+    }
+    *to++ = static_cast<char>(b);
+    ++pos;
   }
   out.resize(static_cast<std::size_t>(to - out.data()));
   return beyond_ascii || (any_line_end && all_crlf);
