@@ -551,4 +551,55 @@ inline constexpr std::string_view kToolOutputFailed =
     "\x95W\x8F\x80\x8Fo\x97\xCD\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82"
     "\xC5\x82\xB5\x82\xBD\n";
 
+// bcdtool's failures with the system's reason, naming the list and record.
+// page: bcdtool
+// "ファイルを開けませんでした [%s] (%s)\n"
+inline constexpr std::string_view kToolOpenFailed =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s] (%s)\n";
+// page: bcdtool
+// "ファイルを開けませんでした [%s] [%s] (%s)\n"
+inline constexpr std::string_view kToolArchiveMissing =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s] [%s] "
+    "(%s)\n";
+// page: bcdtool
+// "ファイルが既に存在します [%s] [%s] [%s]\n"
+inline constexpr std::string_view kToolMemberExists =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xAA\x8A\xF9\x82\xC9\x91\xB6\x8D\xDD\x82\xB5\x82\xDC\x82\xB7 [%s] [%s] [%s]\n";
+// page: bcdtool
+// "ファイルを作成できませんでした [%s] [%s] [%s] (%s)\n"
+inline constexpr std::string_view kToolCreateFailed =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82"
+    "\xBD [%s] [%s] [%s] (%s)\n";
+// page: bcdtool
+// "ファイルに書き込めませんでした [%s] [%s] [%s] (%s)\n"
+inline constexpr std::string_view kToolWriteFailed =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82"
+    "\xBD [%s] [%s] [%s] (%s)\n";
+// page: bcdtool
+// "アーカイブが途中で終わっています [%s] [%s] [%s]\n"
+inline constexpr std::string_view kToolMemberCut =
+    "\x83"
+    "A\x81[\x83J\x83"
+    "C\x83u\x82\xAA\x93r\x92\x86\x82\xC5\x8FI\x82\xED\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s] "
+    "[%s] [%s]\n";
+// page: bcdtool
+// "ディレクトリを作成できません [%s] [%s] [%s] (%s)\n"
+inline constexpr std::string_view kToolFolderFailed =
+    "\x83"
+    "f\x83"
+    "B\x83\x8C\x83N\x83g\x83\x8A\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1 "
+    "[%s] [%s] [%s] (%s)\n";
+// page: bcdtool
+// "ディレクトリを作成できません [%s] (%s)\n"
+inline constexpr std::string_view kToolOutFolderFailed =
+    "\x83"
+    "f\x83"
+    "B\x83\x8C\x83N\x83g\x83\x8A\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1 "
+    "[%s] (%s)\n";
+
 }  // namespace bcd::msg

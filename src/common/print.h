@@ -49,6 +49,13 @@ void print_diagnostic(std::string_view format, std::initializer_list<MessageArg>
 void print_notice(std::string_view format, std::initializer_list<MessageArg> args = {});
 void set_quiet_notices(bool quiet);
 
+// bcdtool prints its messages in the user's language: `lookup` gets each
+// message's Shift_JIS bytes and gives the text to print in their place, with
+// the same %s and %d (a UTF-8 text as a native piece). The classic programs
+// set none and print the bytes.
+using MessageLookup = Piece (*)(std::string_view message);
+void set_message_lookup(MessageLookup lookup);
+
 // The message as bcdtool writes it (UTF-8), for a line drawn in place.
 std::string unicode_message(std::string_view format, std::initializer_list<MessageArg> args = {});
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "lang/catalog.h"
 #include "pack/pack_cli.h"
 
 #ifndef BCD_VERSION
@@ -34,55 +35,91 @@ class HelpWithoutHidden : public CLI::Formatter {
   }
 };
 
-void add_paths(CLI::App& command, ToolCommand& line, const char* what) {
+std::string tr(std::size_t key) {
+  return std::string(lang::text(key));
+}
+
+// The parser's own words in the run's language: its labels, and the
+// descriptions that it and bcdpack's options bring.
+void speak_in_help(CLI::App& app, CLI::Formatter& formatter) {
+  namespace key = lang::key;
+  formatter.label("Usage", tr(key::label_usage));
+  formatter.label("OPTIONS", tr(key::label_options));
+  formatter.label("SUBCOMMAND", tr(key::label_subcommand));
+  formatter.label("Positionals", tr(key::label_positionals));
+  formatter.label("REQUIRED", tr(key::label_required));
+  formatter.label("Excludes", tr(key::label_excludes));
+  formatter.label("Needs", tr(key::label_needs));
+  app.option_defaults()->group(tr(key::label_option_group));
+  app.group(tr(key::label_command_group));
+  app.set_help_flag("-h,--help", tr(key::help_help));
+}
+
+void describe_pack_options(CLI::App& pack) {
+  namespace key = lang::key;
+  const std::pair<const char*, std::size_t> descriptions[] = {
+      {"-f", key::help_pack_force},          {"-o", key::help_pack_out},
+      {"--list", key::help_pack_list},       {"--add", key::help_pack_add},
+      {"--backup", key::help_pack_backup},   {"--new-list", key::help_pack_new_list},
+      {"--dry-run", key::help_pack_dry_run}, {"FOLDER", key::help_pack_folder},
+  };
+  for (const auto& [name, description] : descriptions) {
+    if (CLI::Option* option = pack.get_option_no_throw(name)) option->description(tr(description));
+  }
+}
+
+void add_paths(CLI::App& command, ToolCommand& line, const std::string& what) {
   command.add_option("PATH", line.paths, what)->required();
   keep_double_dash(command);
 }
 
 void add_extract(CLI::App& app, ToolCommand& line) {
-  CLI::App* extract = app.add_subcommand("extract", "Extract members, with their folders");
+  CLI::App* extract = app.add_subcommand("extract", tr(lang::key::help_extract));
   ExtractOptions& options = line.extract;
-  extract->add_option("-o,--out", options.out_dir, "Write into DIR (made when missing)")
+  extract->add_option("-o,--out", options.out_dir, tr(lang::key::help_out))
       ->type_name("DIR")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* overwrite =
-      extract->add_flag("--overwrite", line.overwrite, "Replace files that are there");
+      extract->add_flag("--overwrite", line.overwrite, tr(lang::key::help_overwrite));
   CLI::Option* skip =
-      extract->add_flag("--skip-existing", line.skip_existing, "Keep files that are there");
+      extract->add_flag("--skip-existing", line.skip_existing, tr(lang::key::help_skip_existing));
   overwrite->excludes(skip);
-  extract->add_flag("--flat", options.flat, "Drop the folder part of names, as bcdunpack does");
-  extract->add_flag("-t,--text", options.text,
-                    "Write the game's Shift_JIS texts as UTF-8, other members as they are");
-  extract->add_option("PATH", line.extract_path, "A game directory or a list file")->required();
-  extract->add_option("PATTERN", line.patterns, "Extract only the members that match");
+  extract->add_flag("--flat", options.flat, tr(lang::key::help_flat));
+  extract->add_flag("-t,--text", options.text, tr(lang::key::help_text));
+  extract->add_option("PATH", line.extract_path, tr(lang::key::help_path))->required();
+  extract->add_option("PATTERN", line.patterns, tr(lang::key::help_patterns));
   keep_double_dash(*extract);
   extract->callback([&line] { line.command = Command::extract; });
 }
 
 void add_commands(CLI::App& app, ToolCommand& line) {
-  CLI::App* list = app.add_subcommand("list", "List the members of each list file");
-  list->add_flag("--json", line.json, "JSON Lines, one object per member");
-  add_paths(*list, line, "Game directories or list files");
+  CLI::App* list = app.add_subcommand("list", tr(lang::key::help_list));
+  list->add_flag("--json", line.json, tr(lang::key::help_json));
+  add_paths(*list, line, tr(lang::key::help_paths));
   list->callback([&line] { line.command = Command::list; });
 
-  CLI::App* test = app.add_subcommand("test", "Check list files against their archives");
-  add_paths(*test, line, "Game directories or list files");
+  CLI::App* test = app.add_subcommand("test", tr(lang::key::help_test));
+  add_paths(*test, line, tr(lang::key::help_paths));
   test->callback([&line] { line.command = Command::test; });
 
   add_extract(app, line);
 
-  CLI::App* recover =
-      app.add_subcommand("recover", "Finish or undo a change that a kill or power cut stopped");
-  add_paths(*recover, line, "Game directories");
+  CLI::App* recover = app.add_subcommand("recover", tr(lang::key::help_recover));
+  add_paths(*recover, line, tr(lang::key::help_game_dirs));
   recover->callback([&line] { line.command = Command::recover; });
 
-  CLI::App* pack = app.add_subcommand("pack", "Pack a folder into a list file and archive");
+  CLI::App* pack = app.add_subcommand("pack", tr(lang::key::help_pack));
   add_pack_options(*pack, line.pack);
+  describe_pack_options(*pack);
   pack->callback([&line] { line.command = Command::pack; });
 
-  // -q before or after the command.
+  // -q before or after the command. A command's -h came from the parser
+  // before the group of options had its name in the run's language.
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
     command->fallthrough();
+    if (CLI::Option* help = command->get_help_ptr()) {
+      help->group(app.option_defaults()->get_group());
+    }
   }
 }
 
@@ -132,11 +169,18 @@ void restore_values(ToolCommand& line, const BracketedArguments& bracketed) {
 ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
   ParsedLine parsed;
   ToolCommand& line = parsed.command;
-  CLI::App app("Look inside, check, extract and pack the .bcd archives of the games", "bcdtool");
-  app.set_version_flag("--version", "bcdtool " BCD_VERSION);
-  app.add_flag("-q,--quiet", line.quiet, "Print only failures and warnings");
+  CLI::App app(tr(lang::key::help_about), "bcdtool");
+  auto formatter = std::make_shared<HelpWithoutHidden>();
+  app.formatter(formatter);
+  speak_in_help(app, *formatter);
+  app.set_version_flag("--version", std::string("bcdtool " BCD_VERSION),
+                       tr(lang::key::help_version));
+  app.add_flag("-q,--quiet", line.quiet, tr(lang::key::help_quiet));
+  // Read before the parse (tool/run_language.h); here for the help and so
+  // that the parser takes it.
+  std::string language;
+  app.add_option("--lang", language, tr(lang::key::help_lang))->type_name("en|ja");
   app.require_subcommand(1);
-  app.formatter(std::make_shared<HelpWithoutHidden>());
   add_commands(app, line);
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
   BracketedArguments bracketed(reversed);
@@ -151,18 +195,18 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
     parsed.text = app.version() + "\n";
     return parsed;
   } catch (const CLI::ParseError& error) {
-    parsed.text = error.what();
+    parsed.text = lang::translated(error.what(), "cli.");
     bracketed.restore(parsed.text);
     std::replace(parsed.text.begin(), parsed.text.end(), '\n', ' ');  // one line
     return parsed;
   }
   restore_values(line, bracketed);
   if (line.command == Command::pack && !pack_options_complete(line.pack)) {
-    parsed.text = "pack: FOLDER and every option's value must be given, --add needs --list";
+    parsed.text = tr(lang::key::tool_pack_incomplete);
     return parsed;
   }
   if (line.command == Command::extract && line.extract.out_dir.empty()) {
-    parsed.text = "extract: --out needs a folder";
+    parsed.text = tr(lang::key::tool_out_empty);
     return parsed;
   }
   line.extract.quiet = line.quiet;

@@ -10,12 +10,15 @@
 #include "game/change_journal.h"
 #include "game/game_folder.h"
 #include "path/member_path.h"
+#include "path/path_climb.h"
 #include "path/path_split.h"
 #include "path/windows_names.h"
 #include "platform/console.h"
 #include "platform/interruption.h"
 #include "platform/name_forms.h"
 #include "platform/process.h"
+#include "platform/system_error.h"
+#include "tool/run_language.h"
 
 namespace bcd::tool {
 namespace {
@@ -73,7 +76,12 @@ void walk_list(const ListFile& entry, WalkAction& action, RunStatus& status) {
   std::optional<platform::InputFile> list_file =
       platform::InputFile::open(source_dir, native(entry.name));
   if (!list_file) {
-    print_diagnostic(msg::kOpenFailed, {list.list_arg()});
+    std::string reason = reason_text(platform::last_system_error());
+    if (reason.empty()) {
+      print_diagnostic(msg::kOpenFailed, {list.list_arg()});
+    } else {
+      print_diagnostic(msg::kToolOpenFailed, {list.list_arg(), native(reason)});
+    }
     status.fail();
     return;
   }
@@ -92,7 +100,17 @@ void walk_list(const ListFile& entry, WalkAction& action, RunStatus& status) {
   if (action.needs_archive()) {
     archive = open_archive(source_dir, list.archive_name);
     if (!archive) {
-      print_diagnostic(msg::kToolArchiveOpenFailed, {list.list_arg(), native(list.shown_archive)});
+      // A name that climbs out of the game folder is not looked for at all.
+      platform::SystemError error = climbs_above_start(list.archive_name)
+                                        ? platform::SystemError{}
+                                        : platform::last_system_error();
+      if (error.code == 0) {
+        print_diagnostic(msg::kToolArchiveOpenFailed,
+                         {list.list_arg(), native(list.shown_archive)});
+      } else {
+        print_diagnostic(msg::kToolArchiveMissing,
+                         {list.list_arg(), native(list.shown_archive), native(reason_text(error))});
+      }
       status.fail();
       return;
     }

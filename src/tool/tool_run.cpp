@@ -3,6 +3,7 @@
 #include "common/messages.h"
 #include "common/print.h"
 #include "game/recovery.h"
+#include "lang/catalog.h"
 #include "pack/pack_command.h"
 #include "path/path_split.h"
 #include "platform/console.h"
@@ -13,6 +14,7 @@
 #include "tool/extract_tally.h"
 #include "tool/json_listing.h"
 #include "tool/list_action.h"
+#include "tool/run_language.h"
 #include "tool/test_action.h"
 
 namespace bcd::tool {
@@ -81,7 +83,13 @@ int run_recover(const ToolCommand& line) {
 }  // namespace
 
 int run_tool(std::string_view program_path, const std::vector<std::string>& args) {
+  LanguageChoice language = choose_run_language(args);
+  speak(language);
   ParsedLine parsed = parse_tool_arguments(args);
+  if (language.unknown) {
+    parsed.outcome = Parse::usage_error;
+    parsed.text = lang::filled(lang::text(lang::key::tool_bad_language), {*language.unknown});
+  }
   switch (parsed.outcome) {
     case Parse::done: {
       print("%s", {native(parsed.text)});

@@ -329,8 +329,15 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
       ::setrlimit(RLIMIT_NOFILE, &limit);
     }
     if (options.without_privileges) drop_file_privileges();
+    // bcdtool speaks the language of the messages the cases were written
+    // with, whatever the machine's locale, unless a case says otherwise.
+    if (options.tool == Tool::tool) ::setenv("BCDTOOL_LANG", "ja", 1);
     for (const std::string& setting : options.environment) {
-      ::putenv(const_cast<char*>(setting.c_str()));
+      if (setting.find('=') == std::string::npos) {
+        ::unsetenv(setting.c_str());
+      } else {
+        ::putenv(const_cast<char*>(setting.c_str()));
+      }
     }
     exec_in(cwd, c_argv);
   }
