@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the text a reader of the built manual pages sees.
 
-Usage: check-man-text.py MESSAGES_H PAGE...
+Usage: check-man-text.py MESSAGES_H PAGE... [--catalogs PROGRAM PO...]
 
 Each PAGE (a built page such as build/man/bcdpack.1) belongs to the program
 named by its file name. Every page is rendered with mandoc and with groff, as
@@ -12,6 +12,10 @@ a terminal shows it, and each rendering must
   - hold no mdoc markup (macro names, escapes) and no stray quote marks.
 The table itself must give every constant its `// page:` line and a readable
 text equal to its bytes; a program named there must have its page checked.
+
+A PROGRAM given with --catalogs speaks the languages of its message catalogs
+(po/LANG.po): its page in man/ is held against the English catalog, and a
+page in man/LANG/ against that language's.
 """
 import re
 import subprocess
@@ -20,6 +24,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from message_table import read_table  # noqa: E402
+from po_catalog import read_catalogs  # noqa: E402
 
 # Two-letter mdoc macros that are no English word: seen in the text, they
 # leaked out of a line the formatter did not take for a macro.
@@ -76,9 +81,19 @@ def quote_problems(text):
     return problems
 
 
-def check_page(page, table, problems):
+def page_language(page, catalogs):
+    folder = Path(page).parent.name
+    return folder if folder in catalogs else 'en'
+
+
+def check_page(page, table, problems, catalogs=None):
     program = Path(page).name.split('.')[0]
     messages = [(name, text) for name, text, programs in table if program in programs]
+    if catalogs and program in catalogs['programs']:
+        language = page_language(page, catalogs['texts'])
+        texts = catalogs['texts'][language]
+        messages = [(name, texts[name][1] or catalogs['texts']['en'][name][1])
+                    for name, _ in messages if name in texts]
     for renderer, text in render(page):
         where = f'{page} ({renderer})'
         for name, message in messages:
@@ -92,14 +107,21 @@ def check_page(page, table, problems):
 
 
 def main():
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    catalogs = None
+    if '--catalogs' in args:
+        at = args.index('--catalogs')
+        program, po_files = args[at + 1], args[at + 2:]
+        args = args[:at]
+        catalogs = {'programs': {program}, 'texts': read_catalogs(po_files)}
+    if len(args) < 2:
         sys.exit(__doc__)
     problems = []
-    table = read_table(sys.argv[1], problems)
-    checked = {check_page(page, table, problems) for page in sys.argv[2:]}
+    table = read_table(args[0], problems)
+    checked = {check_page(page, table, problems, catalogs) for page in args[1:]}
     named = {program for _, _, programs in table for program in programs}
     for program in sorted(named - checked):
-        problems.append(f'{sys.argv[1]}: messages of {program}, whose page is not checked')
+        problems.append(f'{args[0]}: messages of {program}, whose page is not checked')
     for problem in problems:
         print(problem, file=sys.stderr)
     if problems:
