@@ -862,6 +862,19 @@ INSTANTIATE_TEST_SUITE_P(
     case_name);
 
 // -q leaves standard error to failures and warnings: no summary.
+// The cases below run in Japanese, the language the harness gives bcdtool.
+std::string ja_summary(int lists, int records, int bytes, int failures) {
+  return render(summary(lists, records, bytes, failures), Language::ja);
+}
+
+std::string ja_clash(const std::string& first, const std::string& second,
+                     const std::string& first_list = in_src("data.bcl"),
+                     const std::string& second_list = in_src("data.bcl")) {
+  return render(clash(first, second, first_list, second_list), Language::ja);
+}
+
+const std::string kJaListing = render(kListing, Language::ja);
+
 TEST(ToolQuiet, KeepsOnlyFailuresAndWarnings) {
   Sandbox box;
   box.lay_out(box.root(), game(kRecords + rec("bad", "-1", "1")));
@@ -872,7 +885,7 @@ TEST(ToolQuiet, KeepsOnlyFailuresAndWarnings) {
   EXPECT_EQ(read_tree(box.work()).size(), kExtracted.size());
   r = bcdtool({"list", "-q", "../src/data.bcl"}, box.work());
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, kListing);
+  EXPECT_EQ(r.out, kJaListing);
 }
 
 // -q on a pack: its warnings and failures stay, its notices go.
@@ -896,7 +909,7 @@ TEST(ToolExtract, NamesEqualButForLetterCase) {
   RunResult r = bcdtool({"extract", "../src"}, box.work());
   if (runs_windows_build()) {
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find(clash("bg\\A.txt", "BG\\a.txt")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(ja_clash("bg\\A.txt", "BG\\a.txt")), std::string::npos) << r.err;
   } else {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_tree(box.work() / "data"),
@@ -939,7 +952,7 @@ TEST(ToolSharedArchive, SharedRecordsAreOneFile) {
   box.lay_out(box.root(), shared_archive_game());
   RunResult r = bcdtool({"extract", "-o", "x", "../src"}, box.work());
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, summary(2, 4, 8, 0));
+  EXPECT_EQ(r.err, ja_summary(2, 4, 8, 0));
   EXPECT_EQ(sorted_lines(r.out),
             (std::vector<std::string>{shown("x/data/a.txt"), shown("x/data/b.txt"),
                                       shown("x/data/bg/p.bmp"), shown("x/data/d.txt")}));
@@ -948,7 +961,8 @@ TEST(ToolSharedArchive, SharedRecordsAreOneFile) {
   // Run again: each file is there once, so counted once.
   r = bcdtool({"extract", "-o", "x", "../src"}, box.work());
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find(summary(2, 0, 0, 4) + "既存のファイル [4]\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(ja_summary(2, 0, 0, 4) + "既存のファイル [4]\n"), std::string::npos)
+      << r.err;
 
   for (int run = 1; run <= 2; ++run) {
     r = bcdtool({"extract", "--skip-existing", "-o", "y", "../src"}, box.work());
@@ -957,7 +971,7 @@ TEST(ToolSharedArchive, SharedRecordsAreOneFile) {
     EXPECT_EQ(read_tree(box.work() / "y"), kSharedArchiveTree);
   }
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, summary(2, 0, 0, 0) + "既存のファイル [4]\n");
+  EXPECT_EQ(r.err, ja_summary(2, 0, 0, 0) + "既存のファイル [4]\n");
 }
 
 // Not the same bytes, or the same offset and size of another archive whose
@@ -979,8 +993,8 @@ TEST(ToolSharedArchive, ClashAcrossListsNamesBoth) {
     box.lay_out(box.root(), shared_archive_game(c.omake_records, c.omake_archive));
     RunResult r = bcdtool({"extract", "../src"}, box.work());
     EXPECT_EQ(r.status, 2) << c.what;
-    EXPECT_EQ(r.err, clash("b.txt", "b.txt", in_src("data.bcl"), in_src("omake.bcl")) +
-                         summary(2, 3, 7, 1))
+    EXPECT_EQ(r.err, ja_clash("b.txt", "b.txt", in_src("data.bcl"), in_src("omake.bcl")) +
+                         ja_summary(2, 3, 7, 1))
         << c.what;
     EXPECT_EQ(read_tree(box.work() / "data")["b.txt"], "BB") << c.what;
   }
@@ -996,7 +1010,7 @@ TEST(ToolExtract, ClosedOutputPipeEndsOnlyTheLines) {
   options.close_output_after = 100;
   RunResult r = bcdtool({"extract", "../src"}, box.work(), options);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find(summary(1, 4000, 4000, 0)), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(ja_summary(1, 4000, 4000, 0)), std::string::npos) << r.err;
   EXPECT_EQ(read_tree(box.work() / "data" / "f").size(), 4000u);
 }
 
@@ -1009,7 +1023,9 @@ TEST(ToolExtract, FullDiskLeavesNoHalfWrittenMember) {
                                std::string(5000, 'A') + "BBB"));
   RunResult r = bcdtool({"extract", "../src"}, box.work(), {.file_size_limit = 1000});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find(shown("ファイルに書き込めませんでした [data/bg/big.bin]\n")),
+  EXPECT_NE(r.err.find(render(said("kToolWriteFailed", {"../src/data.bcl", "bg\\big.bin",
+                                                        shown("data/bg/big.bin"), reason(EFBIG)}),
+                              Language::ja)),
             std::string::npos)
       << r.err;
   EXPECT_EQ(r.out, shown("data/small.txt\n"));
@@ -1052,7 +1068,7 @@ TEST(ToolExtract, ProgressLineOnATerminalOnly) {
   ASSERT_NE(line, std::string::npos) << "no progress line";
   EXPECT_NE(r.out.find(" / 80000 ファイル  ", line), std::string::npos);
   EXPECT_NE(r.out.find(" / 80000 バイト", line), std::string::npos);
-  std::size_t summary_at = r.out.find(summary(1, 80000, 80000, 0));
+  std::size_t summary_at = r.out.find(ja_summary(1, 80000, 80000, 0));
   ASSERT_NE(summary_at, std::string::npos);
   EXPECT_EQ(r.out.find(" / 80000", summary_at), std::string::npos) << "drawn after the end";
 }
@@ -1134,7 +1150,7 @@ TEST(ToolExtract, DeepNameLeavesTheNamesAfterItConverted) {
     box.lay_out(box.root(), nodes);
     RunResult r = bcdtool({"extract", "../src"}, box.work(), options);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, summary(1, 2, 2, 0));
+    EXPECT_EQ(r.err, ja_summary(1, 2, 2, 0));
     EXPECT_TRUE(r.out.ends_with(shown("data/ぱ.txt\n")))
         << r.out.substr(r.out.size() > 40 ? r.out.size() - 40 : 0);
     EXPECT_TRUE(fs::is_regular_file(box.work() / (deep_path + "/f.txt")));
@@ -1148,7 +1164,7 @@ TEST(ToolExtract, DeepNameLeavesTheNamesAfterItConverted) {
     box.lay_out(box.root(), game(records, "AB"));
     RunResult r = bcdtool({"extract", "../src"}, box.work(), {.open_files_limit = 12});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, summary(1, 42, 42, 0));
+    EXPECT_EQ(r.err, ja_summary(1, 42, 42, 0));
     EXPECT_TRUE(fs::is_regular_file(box.work() / (deep_path + "/f.txt")));
     Tree tree = read_tree(box.work() / "data");
     EXPECT_EQ(tree.at("ぱ.txt"), "B");
@@ -1199,13 +1215,13 @@ TEST(ToolTest, NamesWindowsRefuses) {
   const std::string list = "[" + in_src("data.bcl") + "] ";
   if (runs_windows_build()) {
     EXPECT_EQ(test.status, 2);
-    EXPECT_NE(test.err.find(summary(1, total, total - refused_count, refused_count)),
+    EXPECT_NE(test.err.find(ja_summary(1, total, total - refused_count, refused_count)),
               std::string::npos)
         << test.err;
     EXPECT_EQ(extract.status, 2);
   } else {
     EXPECT_EQ(test.status, 0) << test.err;
-    EXPECT_NE(test.err.find(summary(1, total, total, 0)), std::string::npos) << test.err;
+    EXPECT_NE(test.err.find(ja_summary(1, total, total, 0)), std::string::npos) << test.err;
     EXPECT_EQ(extract.status, 0) << extract.err;
     EXPECT_TRUE(fs::is_regular_file(box.work() / "data/bg/what?.txt"));
   }
