@@ -102,6 +102,10 @@ std::string filled(std::string_view format, const std::vector<std::string>& args
 }
 
 std::string translated(std::string_view english, std::string_view family) {
+  // Matching tries the splits of the text among the %s of an entry: a reason
+  // that quotes a huge argument is left as the parser wrote it.
+  constexpr std::size_t kLongest = 4096;
+  if (english.size() > kLongest) return std::string(english);
   std::vector<std::size_t> rows;
   for (std::size_t row = 0; row < catalog_size(); ++row) {
     if (catalog_key(row).starts_with(family)) rows.push_back(row);

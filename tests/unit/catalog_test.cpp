@@ -52,18 +52,21 @@ TEST_P(ParserReason, TranslatedWhole) {
   EXPECT_EQ(bcd::lang::translated(c.english, "cli."), c.english);
 }
 
-INSTANTIATE_TEST_SUITE_P(Reasons, ParserReason,
-                         ::testing::Values(
-                             // The entry with the most fixed words wins over "%s is required".
-                             ReasonCase{"A subcommand is required", "コマンドを指定してください"},
-                             ReasonCase{"PATH is required", "PATH を指定してください"},
-                             ReasonCase{"--overwrite excludes --skip-existing",
-                                        "--overwrite と --skip-existing は同時に指定できません"},
-                             // A value holding the words of the entry still fills one %s.
-                             ReasonCase{"The following argument was not expected: x excludes y",
-                                        "予期しない引数です: x excludes y"},
-                             // What no entry matches whole stays in the parser's words.
-                             ReasonCase{"Something new went wrong", "Something new went wrong"},
-                             ReasonCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, ParserReason,
+    ::testing::Values(
+        // The entry with the most fixed words wins over "%s is required".
+        ReasonCase{"A subcommand is required", "コマンドを指定してください"},
+        ReasonCase{"PATH is required", "PATH を指定してください"},
+        ReasonCase{"--overwrite excludes --skip-existing",
+                   "--overwrite と --skip-existing は同時に指定できません"},
+        // A value holding the words of the entry still fills one %s.
+        ReasonCase{"The following argument was not expected: x excludes y",
+                   "予期しない引数です: x excludes y"},
+        // Too long to try every split of: the parser's words.
+        ReasonCase{"The following argument was not expected: " + std::string(5000, ':'),
+                   "The following argument was not expected: " + std::string(5000, ':')},
+        // What no entry matches whole stays in the parser's words.
+        ReasonCase{"Something new went wrong", "Something new went wrong"}, ReasonCase{"", ""}));
 
 }  // namespace
