@@ -28,18 +28,28 @@ def parse_args():
     ap.add_argument("--disk", metavar="DIR", help="scratch on this folder instead of /dev/shm")
     ap.add_argument("--only", choices=WORKLOADS, action="append", help="run only this workload")
     ap.add_argument("--quick", action="store_true", help="1/16 sizes, results to pack-results-quick.md")
+    ap.add_argument("--text", action="store_true",
+                    help="scripts in the games; time bcdpack --text -l of a tree extracted with "
+                         "--text against bcdpack -l (needs --tool)")
+    ap.add_argument("--tool", metavar="BIN", help="the bcdtool binary, to extract with --text")
     ap.add_argument("--baseline", metavar="BIN",
                     help="time another bcdpack (an earlier build) in the same rounds, in folder "
                          "and template mode, as the rows baseline and baseline -l")
     a = ap.parse_args()
     if a.reps < 1:
         ap.error("--reps must be at least 1")
+    if a.text and not a.tool:
+        ap.error("--text needs --tool BIN")
     return a
 
 
-def make_folder(work, name, unpack, quick):
-    w = gen.generate(work / name, name, quick)
+def make_folder(work, name, unpack, quick, tool=None):
+    w = gen.generate(work / name, name, quick, texts=tool is not None)
     subprocess.run([str(unpack), w["game"]], cwd=work / name, stdout=subprocess.DEVNULL, check=True)
+    if tool:
+        subprocess.run([str(tool), "extract", "-q", "--text", "--flat", "-o", "text", w["game"]],
+                       cwd=work / name, stdout=subprocess.DEVNULL, check=True)
+        w["text_folder"] = work / name / "text" / "data"
     folder = work / name / "data"
     files = sorted(p.name for p in folder.iterdir())
     (work / name / "files").write_text("".join(f"{folder / f}\n" for f in files))
@@ -57,22 +67,28 @@ def tools_for(w, name, binaries):
         "tar": ["tar", "-cf", "out.tar", "-C", str(folder.parent), folder.name],
         "floor": [str(binaries["floor"]), str(w["files"]), "out.bcd"],
     }
+    if "text_folder" in w:
+        all_tools["bcdpack --text -l"] = [str(binaries["bcdpack"]), "--text", "-o", ".", "-l",
+                                          template, str(w["text_folder"])]
     if "baseline" in binaries:
         all_tools["baseline"] = [str(binaries["baseline"]), "-o", ".", str(folder)]
         all_tools["baseline -l"] = [str(binaries["baseline"]), "-o", ".", "-l", template, str(folder)]
     chosen = ["bcdpack", *WORKLOADS[name]]
+    if "text_folder" in w:
+        chosen += ["bcdpack -l", "bcdpack --text -l"]
     if "baseline" in binaries:
-        chosen += ["bcdpack -l", "baseline", "baseline -l"]
+        chosen += [t for t in ["bcdpack -l", "baseline", "baseline -l"] if t not in chosen]
     return {t: all_tools[t] for t in chosen}
 
 
 def check(w, tools, work):
-    out = bench.fresh(work / "check")
-    bench.run(tools["bcdpack"], out)
-    if not filecmp.cmp(out / "data.bcd", w["archives"][0], shallow=False):
-        sys.exit(f"FAILED: bcdpack's archive differs from the generated one ({w['name']})")
-    shutil.rmtree(out)
-    print("  bcdpack's archive equals the generated one", flush=True)
+    for t in (t for t in ("bcdpack", "bcdpack -l", "bcdpack --text -l") if t in tools):
+        out = bench.fresh(work / "check")
+        bench.run(tools[t], out)
+        if not filecmp.cmp(out / "data.bcd", w["archives"][0], shallow=False):
+            sys.exit(f"FAILED: {t}'s archive differs from the generated one ({w['name']})")
+        shutil.rmtree(out)
+        print(f"  {t}: the archive equals the generated one", flush=True)
 
 
 def section(w, times, rss):
@@ -85,6 +101,10 @@ def section(w, times, rss):
         med = statistics.median(ts)
         rows.append(f"| {t} | {med:.3f} | {min(ts):.3f}–{max(ts):.3f} | {ours / med:.2f} "
                     f"| {mib / med:,.0f} | {rss[t]:.1f} |")
+    if "bcdpack --text -l" in times:
+        ratio = statistics.median(times["bcdpack --text -l"]) / statistics.median(times["bcdpack -l"])
+        rows += ["", f"pack --text of the unchanged tree extracted with --text ÷ pack -l of the "
+                     f"plain one: {ratio:.3f}"]
     return "\n".join(rows) + "\n"
 
 
@@ -103,7 +123,7 @@ def main():
         sections = []
         for name in a.only or WORKLOADS:
             print(f"{name}: generating", flush=True)
-            w = make_folder(work, name, a.unpack, a.quick)
+            w = make_folder(work, name, a.unpack, a.quick, a.tool if a.text else None)
             tools = tools_for(w, name, binaries)
             check(w, tools, work)
             rss = {t: bench.peak_rss(argv, bench.fresh(work / "warm")) for t, argv in tools.items()}
@@ -120,7 +140,8 @@ def main():
                             "alternated round-robin, each into a fresh empty folder, page cache warm "
                             "(one untimed warm-up each, which also gives the peak RSS); wall-clock time",
                             "", *sections])
-        out = HERE / ("pack-results-quick.md" if a.quick else "pack-results.md")
+        out = HERE / ("pack-results-quick.md" if a.quick else
+                      "pack-text-results.md" if a.text else "pack-results.md")
         out.write_text(report)
         print("\n" + report + f"\nwrote {out}")
     finally:

@@ -34,7 +34,7 @@ imports=$(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump")
 for dll in $imports; do
   case "${dll,,}" in
     kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-*.dll | ntdll.dll | advapi32.dll | \
-      user32.dll | shell32.dll) ;;
+      user32.dll | shell32.dll | bcrypt.dll) ;;
     *) fail "$exe needs $dll, which Windows does not ship" ;;
   esac
 done

@@ -4,7 +4,7 @@
 #
 # Usage: scripts/fuzz.sh [seconds-per-target] [target...]
 #   seconds-per-target  default 300
-#   target              list_fuzz, path_fuzz, pack_fuzz (default: all)
+#   target              list_fuzz, path_fuzz, pack_fuzz, patch_fuzz (default: all)
 #
 # Each target starts from its seed corpus fuzz/corpus/<target>/ (only read)
 # plus what earlier runs found, kept in build-fuzz/corpus/<target>/. A crash,
@@ -18,7 +18,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-300}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(list_fuzz path_fuzz pack_fuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(list_fuzz path_fuzz pack_fuzz patch_fuzz)
 build=$repo/build-fuzz
 
 bash "$repo/scripts/setup.sh" clang libclang-rt-14-dev

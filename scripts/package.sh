@@ -9,8 +9,9 @@ dist=$repo/dist
 jobs=${BCD_JOBS:-2}
 
 # dpkg-dev: dpkg-shlibdeps; file: CPack's Debian generator looks at each
-# program with it; mingw-w64: the Windows cross build.
-bash "$repo/scripts/setup.sh" dpkg-dev file mingw-w64
+# program with it; mingw-w64: the Windows cross build, and libz-mingw-w64-dev
+# its zlib, linked in statically.
+bash "$repo/scripts/setup.sh" dpkg-dev file mingw-w64 libz-mingw-w64-dev
 
 # Builds in $1 with the extra cmake arguments that follow, then packs there
 # and moves the one package made into dist/.

@@ -8,7 +8,9 @@ set -euo pipefail
 
 # libcli11-dev, nlohmann-json3-dev: header-only libraries the programs are
 # built with, the Windows build too.
-needed=(cmake make g++ libcli11-dev nlohmann-json3-dev)
+# zlib1g-dev, libgcrypt20-dev: patches are compressed with zlib and checked
+# with SHA-256 from libgcrypt.
+needed=(cmake make g++ libcli11-dev nlohmann-json3-dev zlib1g-dev libgcrypt20-dev)
 if [ "${1:-}" = --build-only ]; then
   shift
 else

@@ -57,6 +57,8 @@ missing_packages() {
   # Header-only libraries the cross build takes from Debian's packages.
   [ -f /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
   [ -f /usr/include/nlohmann/json.hpp ] || missing+=(nlohmann-json3-dev)
+  # zlib, linked statically into the exe (SHA-256 is the system's own there).
+  [ -f /usr/x86_64-w64-mingw32/lib/libz.a ] || missing+=(libz-mingw-w64-dev)
   echo "${missing[*]}"
 }
 

@@ -224,7 +224,7 @@ inline constexpr std::string_view kSizeChanged =
     "\x83t\x83@\x83"
     "C\x83\x8B\x82\xCC\x83T\x83"
     "C\x83Y\x82\xAA\x95\xCF\x82\xED\x82\xE8\x82\xDC\x82\xB5\x82\xBD [%s]\n";
-// page: bcdpack
+// page: bcdpack bcdtool
 // "アーカイブ名が不正です [%s]\n"
 inline constexpr std::string_view kBadArchiveName =
     "\x83"
@@ -325,6 +325,12 @@ inline constexpr std::string_view kPackUsage11 =
     "\x82\xC8\x82\xB5\x82\xC5\x8C\xB3\x82\xCC\x83\x8A\x83X\x83g\x82\xCC\x83G\x83\x93\x83g\x83\x8A"
     "\x96\xBC\x82\xAA\x8E\xB8\x82\xED\x82\xEA\x82\xC4\x82\xE0\x92u\x82\xAB\x8A\xB7\x82\xA6\x82\xDC"
     "\x82\xB7\n";
+// page: -
+// "  -t, --text           UTF-8 のテキストを Shift_JIS に戻します (-l と共に)\n"
+inline constexpr std::string_view kPackUsage12 =
+    "  -t, --text           UTF-8 \x82\xCC\x83"
+    "e\x83L\x83X\x83g\x82\xF0 Shift_JIS \x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB7 (-l "
+    "\x82\xC6\x8B\xA4\x82\xC9)\n";
 // page: bcdpack
 // "除外したファイルです [%s]\n"
 inline constexpr std::string_view kSkippedLeftover =
@@ -359,6 +365,36 @@ inline constexpr std::string_view kByteOrderMark =
 inline constexpr std::string_view kLineEndsChanged =
     "\x8Cx\x8D\x90: \x89\xFC\x8Ds\x82\xAA CR LF \x82\xA9\x82\xE7 LF "
     "\x82\xC9\x95\xCF\x82\xED\x82\xE8\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// After the UTF-8 warning: the option that packs such a file as the game reads it.
+// page: bcdpack
+// "--text を付けると UTF-8 のテキストを Shift_JIS に戻して作成します\n"
+inline constexpr std::string_view kUtf8TextHint =
+    "--text \x82\xF0\x95t\x82\xAF\x82\xE9\x82\xC6 UTF-8 \x82\xCC\x83"
+    "e\x83L\x83X\x83g\x82\xF0 Shift_JIS "
+    "\x82\xC9\x96\xDF\x82\xB5\x82\xC4\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB7\n";
+// -t/--text: what became of a UTF-8 file of one of the game's texts.
+// page: bcdpack
+// "UTF-8 から Shift_JIS に戻します [%s]\n"
+inline constexpr std::string_view kTextReturned =
+    "UTF-8 \x82\xA9\x82\xE7 Shift_JIS \x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdpack
+// "BOM を取り除きます [%s]\n"
+inline constexpr std::string_view kTextByteOrderMarkDropped =
+    "BOM \x82\xF0\x8E\xE6\x82\xE8\x8F\x9C\x82\xAB\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdpack
+// "改行を CR LF に戻します [%s]\n"
+inline constexpr std::string_view kTextCrlfRestored =
+    "\x89\xFC\x8Ds\x82\xF0 CR LF \x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdpack
+// "Shift_JIS にない文字です [%s] %d 行 %d 文字目 %s (U+%s)\n"
+inline constexpr std::string_view kTextUnencodable =
+    "Shift_JIS \x82\xC9\x82\xC8\x82\xA2\x95\xB6\x8E\x9A\x82\xC5\x82\xB7 [%s] %d \x8Ds %d "
+    "\x95\xB6\x8E\x9A\x96\xDA %s (U+%s)\n";
+// page: bcdpack
+// "Shift_JIS にない文字がほかに %d 個あります [%s]\n"
+inline constexpr std::string_view kTextMoreUnencodable =
+    "Shift_JIS \x82\xC9\x82\xC8\x82\xA2\x95\xB6\x8E\x9A\x82\xAA\x82\xD9\x82\xA9\x82\xC9 %d "
+    "\x8C\xC2\x82\xA0\x82\xE8\x82\xDC\x82\xB7 [%s]\n";
 // page: bcdpack
 // "警告: 元のリストを使わずに置き換えます (-l で順序とフォルダを保てます) [%s]\n"
 inline constexpr std::string_view kListWithoutTemplate =
@@ -404,6 +440,26 @@ inline constexpr std::string_view kPlanSizes =
 inline constexpr std::string_view kDryRunDone =
     "\n\x8E\x8E\x8Ds\x82\xCC\x82\xBD\x82\xDF\x89\xBD\x82\xE0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82"
     "\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\n";
+// page: bcdtool
+// "リストファイルは一つ下のフォルダにあります [%s]\n"
+inline constexpr std::string_view kHintListsOneFolderDown =
+    "\x83\x8A\x83X\x83g\x83t\x83@\x83"
+    "C\x83\x8B\x82\xCD\x88\xEA\x82\xC2\x89\xBA\x82\xCC\x83t\x83H\x83\x8B\x83_"
+    "\x82\xC9\x82\xA0\x82\xE8\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdtool
+// "-l にはアーカイブではなくそのリストファイル (*.bcl) を指定してください [%s]\n"
+inline constexpr std::string_view kHintListNotArchive =
+    "-l \x82\xC9\x82\xCD\x83"
+    "A\x81[\x83J\x83"
+    "C\x83u\x82\xC5\x82\xCD\x82\xC8\x82\xAD\x82\xBB\x82\xCC\x83\x8A\x83X\x83g\x83t\x83@\x83"
+    "C\x83\x8B (*.bcl) \x82\xF0\x8Ew\x92\xE8\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2 "
+    "[%s]\n";
+// page: bcdtool
+// "-f がなければ実際の実行は拒否されます\n"
+inline constexpr std::string_view kDryRunRefusedWithoutForce =
+    "-f "
+    "\x82\xAA\x82\xC8\x82\xAF\x82\xEA\x82\xCE\x8E\xC0\x8D\xDB\x82\xCC\x8E\xC0\x8Ds\x82\xCD\x8B\x91"
+    "\x94\xDB\x82\xB3\x82\xEA\x82\xDC\x82\xB7\n";
 // page: bcdpack
 // "バックアップを作成しました [%s]\n"
 inline constexpr std::string_view kBackupCreated =
@@ -450,6 +506,11 @@ inline constexpr std::string_view kChangeInterrupted =
     "\x92\x86\x92"
     "f\x82\xB3\x82\xEA\x82\xBD\x95\xCF\x8DX\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81"
     "Bbcdtool recover \x82\xF0\x8E\xC0\x8Ds\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2 [%s]\n";
+// page: bcdpack bcdtool
+// "ほかの実行がこのフォルダを変更しています [%s]\n"
+inline constexpr std::string_view kFolderBusy =
+    "\x82\xD9\x82\xA9\x82\xCC\x8E\xC0\x8Ds\x82\xAA\x82\xB1\x82\xCC\x83t\x83H\x83\x8B\x83_"
+    "\x82\xF0\x95\xCF\x8DX\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s]\n";
 // page: bcdtool
 // "中断された変更はありません [%s]\n"
 inline constexpr std::string_view kNothingToRecover =
@@ -601,5 +662,177 @@ inline constexpr std::string_view kToolOutFolderFailed =
     "f\x83"
     "B\x83\x8C\x83N\x83g\x83\x8A\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1 "
     "[%s] (%s)\n";
+
+// bcdtool list --hash, bcdtool diff.
+// page: -
+// "%s %s %s %s\n"
+inline constexpr std::string_view kToolListHashedRecord = "%s %s %s %s\n";
+// page: bcdtool
+// "追加されたリスト [%s]\n"
+inline constexpr std::string_view kDiffListAdded =
+    "\x92\xC7\x89\xC1\x82\xB3\x82\xEA\x82\xBD\x83\x8A\x83X\x83g [%s]\n";
+// page: bcdtool
+// "削除されたリスト [%s]\n"
+inline constexpr std::string_view kDiffListRemoved =
+    "\x8D\xED\x8F\x9C\x82\xB3\x82\xEA\x82\xBD\x83\x8A\x83X\x83g [%s]\n";
+// page: bcdtool
+// "追加 [%s] [%s]\n"
+inline constexpr std::string_view kDiffMemberAdded = "\x92\xC7\x89\xC1 [%s] [%s]\n";
+// page: bcdtool
+// "削除 [%s] [%s]\n"
+inline constexpr std::string_view kDiffMemberRemoved = "\x8D\xED\x8F\x9C [%s] [%s]\n";
+// page: bcdtool
+// "変更 [%s] [%s]\n"
+inline constexpr std::string_view kDiffMemberChanged = "\x95\xCF\x8DX [%s] [%s]\n";
+// bcdtool patch.
+// page: bcdtool
+// "パッチを作成しました [%s] : リスト [%s] : 変更 [%s] : 追加 [%s] : 削除 [%s]\n"
+inline constexpr std::string_view kPatchCreated =
+    "\x83p\x83"
+    "b\x83`\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s] : \x83\x8A\x83X\x83g [%s] "
+    ": \x95\xCF\x8DX [%s] : \x92\xC7\x89\xC1 [%s] : \x8D\xED\x8F\x9C [%s]\n";
+// page: bcdtool
+// "違いがないためパッチを作成しませんでした [%s] [%s]\n"
+inline constexpr std::string_view kPatchNothingToPatch =
+    "\x88\xE1\x82\xA2\x82\xAA\x82\xC8\x82\xA2\x82\xBD\x82\xDF\x83p\x83"
+    "b\x83`\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s] "
+    "[%s]\n";
+// page: bcdtool
+// "片方にしかないリストはパッチにできません [%s]\n"
+inline constexpr std::string_view kPatchListNotPaired =
+    "\x95\xD0\x95\xFB\x82\xC9\x82\xB5\x82\xA9\x82\xC8\x82\xA2\x83\x8A\x83X\x83g\x82\xCD\x83p\x83"
+    "b\x83`\x82\xC9\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1 [%s]\n";
+// page: bcdtool
+// "リストのアーカイブ名が変わっています [%s]\n"
+inline constexpr std::string_view kPatchArchiveRenamed =
+    "\x83\x8A\x83X\x83g\x82\xCC\x83"
+    "A\x81[\x83J\x83"
+    "C\x83u\x96\xBC\x82\xAA\x95\xCF\x82\xED\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdtool
+// "パッチファイルではありません [%s]\n"
+inline constexpr std::string_view kPatchNotAPatch =
+    "\x83p\x83"
+    "b\x83`\x83t\x83@\x83"
+    "C\x83\x8B\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 [%s]\n";
+// page: bcdtool
+// "対応していない版のパッチです [%s] [%s]\n"
+inline constexpr std::string_view kPatchUnknownVersion =
+    "\x91\xCE\x89\x9E\x82\xB5\x82\xC4\x82\xA2\x82\xC8\x82\xA2\x94\xC5\x82\xCC\x83p\x83"
+    "b\x83`\x82\xC5\x82\xB7 [%s] [%s]\n";
+// page: bcdtool
+// "パッチファイルが途中で終わっています [%s]\n"
+inline constexpr std::string_view kPatchTruncated =
+    "\x83p\x83"
+    "b\x83`\x83t\x83@\x83"
+    "C\x83\x8B\x82\xAA\x93r\x92\x86\x82\xC5\x8FI\x82\xED\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7 "
+    "[%s]\n";
+// page: bcdtool
+// "パッチの目録が壊れています [%s]\n"
+inline constexpr std::string_view kPatchManifestDamaged =
+    "\x83p\x83"
+    "b\x83`\x82\xCC\x96\xDA\x98^\x82\xAA\x89\xF3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdtool
+// "パッチのデータが壊れています [%s] [%s]\n"
+inline constexpr std::string_view kPatchDataDamaged =
+    "\x83p\x83"
+    "b\x83`\x82\xCC\x83"
+    "f\x81[\x83^\x82\xAA\x89\xF3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s] [%s]\n";
+// page: bcdtool
+// "パッチの作成元と違います (ありません) [%s] [%s]\n"
+inline constexpr std::string_view kPatchWrongMissing =
+    "\x83p\x83"
+    "b\x83`\x82\xCC\x8D\xEC\x90\xAC\x8C\xB3\x82\xC6\x88\xE1\x82\xA2\x82\xDC\x82\xB7 "
+    "(\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1) [%s] [%s]\n";
+// page: bcdtool
+// "パッチの作成元と違います (サイズ) [%s] [%s]\n"
+inline constexpr std::string_view kPatchWrongSize =
+    "\x83p\x83"
+    "b\x83`\x82\xCC\x8D\xEC\x90\xAC\x8C\xB3\x82\xC6\x88\xE1\x82\xA2\x82\xDC\x82\xB7 (\x83T\x83"
+    "C\x83Y) [%s] [%s]\n";
+// page: bcdtool
+// "パッチの作成元と違います (内容) [%s] [%s]\n"
+inline constexpr std::string_view kPatchWrongBytes =
+    "\x83p\x83"
+    "b\x83`\x82\xCC\x8D\xEC\x90\xAC\x8C\xB3\x82\xC6\x88\xE1\x82\xA2\x82\xDC\x82\xB7 (\x93\xE0\x97"
+    "e) [%s] [%s]\n";
+// page: bcdtool
+// "このパッチは適用済みです。何も変更しませんでした [%s]\n"
+inline constexpr std::string_view kPatchAlreadyApplied =
+    "\x82\xB1\x82\xCC\x83p\x83"
+    "b\x83`\x82\xCD\x93K\x97p\x8D\xCF\x82\xDD\x82\xC5\x82\xB7\x81"
+    "B\x89\xBD\x82\xE0\x95\xCF\x8DX\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s]\n";
+// page: bcdtool
+// "作成元 [%s] : サイズ [%s] : SHA-256 [%s]\n"
+inline constexpr std::string_view kPatchEdition =
+    "\x8D\xEC\x90\xAC\x8C\xB3 [%s] : \x83T\x83"
+    "C\x83Y [%s] : SHA-256 [%s]\n";
+// page: bcdtool
+// " 変更 [%s]\tサイズ [%s] -> [%s]\n"
+inline constexpr std::string_view kPatchShowChanged =
+    " \x95\xCF\x8DX [%s]\t\x83T\x83"
+    "C\x83Y [%s] -> [%s]\n";
+// page: bcdtool
+// " 追加 [%s]\tサイズ [%s]\n"
+inline constexpr std::string_view kPatchShowAdded =
+    " \x92\xC7\x89\xC1 [%s]\t\x83T\x83"
+    "C\x83Y [%s]\n";
+// page: bcdtool
+// " 削除 [%s]\tサイズ [%s]\n"
+inline constexpr std::string_view kPatchShowRemoved =
+    " \x8D\xED\x8F\x9C [%s]\t\x83T\x83"
+    "C\x83Y [%s]\n";
+// page: bcdtool
+// "置き換えます [%s]\n"
+inline constexpr std::string_view kPatchWillReplace =
+    "\x92u\x82\xAB\x8A\xB7\x82\xA6\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdtool
+// "試行のため何も変更しませんでした [%s]\n"
+inline constexpr std::string_view kPatchDryRun =
+    "\x8E\x8E\x8Ds\x82\xCC\x82\xBD\x82\xDF\x89\xBD\x82\xE0\x95\xCF\x8DX\x82\xB5\x82\xDC\x82\xB9\x82"
+    "\xF1\x82\xC5\x82\xB5\x82\xBD [%s]\n";
+// page: bcdtool
+// "ディスクの空き容量が足りません [%s] : 必要 [%s] : 空き [%s]\n"
+inline constexpr std::string_view kPatchNoSpace =
+    "\x83"
+    "f\x83"
+    "B\x83X\x83N\x82\xCC\x8B\xF3\x82\xAB\x97"
+    "e\x97\xCA\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1 [%s] : \x95K\x97v [%s] : "
+    "\x8B\xF3\x82\xAB [%s]\n";
+// page: bcdtool
+// "元に戻すためのファイルが既にあります [%s]\n"
+inline constexpr std::string_view kPatchBackupTaken =
+    "\x8C\xB3\x82\xC9\x96\xDF\x82\xB7\x82\xBD\x82\xDF\x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B\x82\xAA\x8A\xF9\x82\xC9\x82\xA0\x82\xE8\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdtool
+// "パッチを適用しました [%s]\n"
+inline constexpr std::string_view kPatchApplied =
+    "\x83p\x83"
+    "b\x83`\x82\xF0\x93K\x97p\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// page: bcdtool
+// "元のファイルを保存しました [%s]\n"
+inline constexpr std::string_view kPatchKept =
+    "\x8C\xB3\x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x95\xDB\x91\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s]\n";
+// page: bcdtool
+// "このパッチは適用されていません [%s]\n"
+inline constexpr std::string_view kPatchNotApplied =
+    "\x82\xB1\x82\xCC\x83p\x83"
+    "b\x83`\x82\xCD\x93K\x97p\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1 [%s]\n";
+// page: bcdtool
+// "パッチの適用後に変更されたファイルです [%s]\n"
+inline constexpr std::string_view kPatchChangedSince =
+    "\x83p\x83"
+    "b\x83`\x82\xCC\x93K\x97p\x8C\xE3\x82\xC9\x95\xCF\x8DX\x82\xB3\x82\xEA\x82\xBD\x83t\x83@\x83"
+    "C\x83\x8B\x82\xC5\x82\xB7 [%s]\n";
+// page: bcdtool
+// "元に戻すためのファイルがありません [%s]\n"
+inline constexpr std::string_view kPatchBackupMissing =
+    "\x8C\xB3\x82\xC9\x96\xDF\x82\xB7\x82\xBD\x82\xDF\x82\xCC\x83t\x83@\x83"
+    "C\x83\x8B\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 [%s]\n";
+// page: bcdtool
+// "パッチを元に戻しました [%s]\n"
+inline constexpr std::string_view kPatchUndone =
+    "\x83p\x83"
+    "b\x83`\x82\xF0\x8C\xB3\x82\xC9\x96\xDF\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s]\n";
 
 }  // namespace bcd::msg

@@ -91,7 +91,17 @@ void print_diagnostic(std::string_view format, std::initializer_list<MessageArg>
 
 namespace {
 bool quiet_notices = false;
+std::int64_t warnings = 0;
 }  // namespace
+
+void print_warning(std::string_view format, std::initializer_list<MessageArg> args) {
+  ++warnings;
+  print_diagnostic(format, args);
+}
+
+std::int64_t warnings_printed() {
+  return warnings;
+}
 
 void print_notice(std::string_view format, std::initializer_list<MessageArg> args) {
   if (!quiet_notices) print_diagnostic(format, args);

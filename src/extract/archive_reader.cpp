@@ -43,7 +43,18 @@ platform::CopyResult ArchiveReader::copy(std::int64_t offset, std::int64_t size,
 }
 
 bool ArchiveReader::read(std::int64_t offset, std::int64_t size, std::string& out) {
+  bool follows_on = offset == next_offset_;
   next_offset_ = offset + size;
+  // A small member in sequence comes from the block, as for copy: a read
+  // per member would cost extract --text a system call per member more than
+  // a plain extraction.
+  if (size > 0 && size <= kSmallMember &&
+      (holds(offset, size) || (follows_on && read_ahead(offset)))) {
+    std::int64_t available =
+        std::clamp<std::int64_t>(block_length_ - (offset - block_offset_), 0, size);
+    out.assign(block_.data() + (offset - block_offset_), static_cast<std::size_t>(available));
+    return true;
+  }
   out.resize(static_cast<std::size_t>(size));
   std::ptrdiff_t got = archive_.read_at(offset, out);
   out.resize(static_cast<std::size_t>(std::max<std::ptrdiff_t>(got, 0)));

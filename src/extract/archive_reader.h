@@ -3,7 +3,8 @@
 // Archives mostly hold many small members back to back. Such a member is
 // served from a block of the archive read ahead once, so it costs one write;
 // a member that does not follow the one before, or a large one, goes through
-// the platform's own copy.
+// the platform's own copy. Members read whole (to convert a text) come from
+// the same block.
 #pragma once
 
 #include <cstdint>

@@ -57,11 +57,9 @@ MemberWrite write_member_as_text(const platform::OutputDirectory& dir, Piece nam
   bool whole = bytes.size() == static_cast<std::size_t>(size);
   // A member cut short by the archive's end is no text to convert: what the
   // archive had is written as it is.
-  if (read && whole && text::is_game_text(bytes)) {
-    bytes = text::game_text_to_utf8(bytes);
-    converted = true;
-  }
-  bool written = read && file->write(bytes);
+  std::string utf8;
+  converted = read && whole && text::game_text_as_utf8(bytes, utf8);
+  bool written = read && file->write(converted ? utf8 : bytes);
   if (platform::interrupted()) return MemberWrite::interrupted;
   if (!written || !file->commit()) return failed(MemberWrite::write_failed, reason);
   return whole ? MemberWrite::written : MemberWrite::cut_short;

@@ -71,6 +71,18 @@ bool plain_name(std::string_view name) {
          name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
 }
 
+// A backup name that a change of ours keeps: NAME.orig, or a patch's.
+bool backup_name_of(std::string_view name, std::string_view aside) {
+  if (aside == std::string(name) + ".orig") return true;
+  constexpr std::size_t kTag = 12;
+  std::string_view suffix = ".bcdundo";
+  std::size_t tag_at = 1 + name.size() + 1;
+  if (aside.size() != tag_at + kTag + suffix.size()) return false;
+  std::string_view tag = aside.substr(tag_at, kTag);
+  bool hex_tag = tag.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  return hex_tag && aside == patch_backup_name(name, tag);
+}
+
 std::vector<std::string_view> fields(std::string_view line) {
   std::vector<std::string_view> out;
   while (!line.empty()) {
@@ -141,7 +153,7 @@ std::optional<JournalEntry> entry_from(std::string_view line) {
   entry.backup = f[9] == "1";
   // Only names a change of ours makes: the old file kept as NAME.orig or
   // under a hidden aside name, the new one under a hidden temporary name.
-  bool aside_ok = entry.backup ? entry.aside == entry.name + ".orig"
+  bool aside_ok = entry.backup ? backup_name_of(entry.name, entry.aside)
                                : entry.aside.starts_with(platform::kAsidePrefix);
   if (!aside_ok || !entry.temp.starts_with(platform::kTempPrefix) || entry.name == kJournalName ||
       entry.name.starts_with(platform::kAsidePrefix) ||
@@ -164,6 +176,10 @@ bool names_distinct(const ChangeJournal& journal) {
 }
 
 }  // namespace
+
+std::string patch_backup_name(std::string_view name, std::string_view tag) {
+  return "." + std::string(name) + "." + std::string(tag) + ".bcdundo";
+}
 
 std::string encode_journal(const ChangeJournal& journal) {
   std::string body = std::string(kMagic) + "\nfolder " + std::to_string(journal.folder) + "\n";

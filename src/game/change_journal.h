@@ -18,6 +18,11 @@ namespace bcd::game {
 // Hidden, one per folder: the folder the change is made from (DIR of a pack).
 inline constexpr std::string_view kJournalName = ".bcdjournal";
 
+// Where a patch's apply keeps the old file `name` for its undo: hidden,
+// beside it, named by the patch (`tag`: 12 hexadecimal digits), and never a
+// name a scan takes for a list.
+std::string patch_backup_name(std::string_view name, std::string_view tag);
+
 struct JournalEntry {
   // The file's folder: components below the journal's folder, the file
   // system's names; empty for the journal's folder itself.
@@ -27,7 +32,8 @@ struct JournalEntry {
   std::string temp;   // the new file until it takes its name
   std::optional<platform::FileStamp> old_file;  // none: nothing stood at `name`
   platform::FileStamp new_file;
-  bool backup = false;  // `aside` is NAME.orig, which stays once the change is done
+  // `aside` is NAME.orig or a patch's backup, which stays once the change is done.
+  bool backup = false;
 };
 
 struct ChangeJournal {

@@ -27,7 +27,8 @@ std::optional<JournalEntry> entry_for(const Replacement& replacement) {
     if (!entry.old_file) return std::nullopt;
   }
   // Whatever stands at NAME.orig stays; a hidden name keeps the old file then.
-  std::string backup = entry.name + ".orig";
+  std::string backup =
+      replacement.backup_name.empty() ? entry.name + ".orig" : replacement.backup_name;
   entry.backup = replacement.keep_backup && !platform::name_taken(dir, backup);
   entry.aside = entry.backup ? backup : platform::next_aside_name();
   return entry;

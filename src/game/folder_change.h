@@ -19,11 +19,13 @@ namespace bcd::game {
 
 struct Replacement {
   platform::OutputFile* file = nullptr;  // finished (OutputFile::finish)
-  // Keep the old file as NAME.orig, unless a file of that name exists.
+  // Keep the old file as NAME.orig (or `backup_name`), unless a file of
+  // that name exists.
   bool keep_backup = false;
   // The file's folder below the game folder, by the file system's names;
   // empty when it is the game folder itself.
   std::vector<std::string> folder;
+  std::string backup_name;  // empty: NAME.orig
 };
 
 struct ReplaceOutcome {

@@ -9,6 +9,7 @@
 #include "game/change_journal.h"
 #include "game/change_steps.h"
 #include "platform/file_moves.h"
+#include "platform/folder_lock.h"
 #include "platform/temp_name.h"
 
 namespace bcd::game {
@@ -96,6 +97,13 @@ Recovery recover_folder(std::string_view path) {
   if (!game) {
     print_diagnostic(msg::kNoDirectory, {native(path)});
     return Recovery::no_folder;
+  }
+  // A pack at work holds the folder: its journal and new files are not a
+  // stopped change's, and must not be undone or removed under it.
+  platform::FolderLock lock;
+  if (lock.take(path) == platform::LockResult::busy) {
+    print_diagnostic(msg::kFolderBusy, {native(path)});
+    return Recovery::busy;
   }
   Recovery result = settle(*game, path);
   if (!settled(result)) return result;

@@ -15,16 +15,17 @@ enum class Recovery {
   unreadable,  // a journal torn, of another folder, or naming what it may not: left alone
   unsettled,   // a file of the change could not be put right; the journal stays
   no_folder,
+  busy,  // another run is changing the folder: nothing is touched
 };
 
 // Settles the change whose journal is in the game folder `path` (native),
 // and says so in one line (but for `nothing`).
 Recovery settle_interrupted_change(std::string_view path);
 
-// `bcdtool recover`: the above, then the new files that a killed run left
-// half-written (hidden ".bcdnew-" files) in the folder and the folders
-// right below it go, one line each; "nothing to do" when there was nothing.
-// Old files kept aside are only ever removed by a journal that names them.
+// `bcdtool recover`: the above (unless another run holds the folder), then the new files that a
+// killed run left half-written (hidden ".bcdnew-" files) in the folder and the folders right below
+// it go, one line each; "nothing to do" when there was nothing. Old files kept aside are only ever
+// removed by a journal that names them.
 Recovery recover_folder(std::string_view path);
 
 // Whether the result lets a run go on into the folder.

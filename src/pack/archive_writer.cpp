@@ -1,5 +1,7 @@
 #include "pack/archive_writer.h"
 
+#include <algorithm>
+
 namespace bcd {
 namespace {
 
@@ -63,6 +65,17 @@ CopyOutcome ArchiveWriter::append_range(platform::InputFile& file, std::int64_t 
   if (n < 0) return CopyOutcome::read_failed;
   if (n != size) return CopyOutcome::size_changed;
   used_ += static_cast<std::size_t>(n);
+  return CopyOutcome::ok;
+}
+
+CopyOutcome ArchiveWriter::append_bytes(std::string_view bytes) {
+  if (bytes.size() > buffer_.size()) {
+    if (!flush() || !out_.write({bytes.data(), bytes.size()})) return CopyOutcome::write_failed;
+    return CopyOutcome::ok;
+  }
+  if (!make_room(static_cast<std::int64_t>(bytes.size()))) return CopyOutcome::write_failed;
+  std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(used_));
+  used_ += bytes.size();
   return CopyOutcome::ok;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/file.h"
@@ -23,6 +24,9 @@ class ArchiveWriter {
 
   // Appends `size` bytes at `offset` of `file`, which must have them.
   CopyOutcome append_range(platform::InputFile& file, std::int64_t offset, std::int64_t size);
+
+  // Appends bytes made in memory (a text converted back).
+  CopyOutcome append_bytes(std::string_view bytes);
 
   // Writes out what is still buffered.
   bool flush();

@@ -38,6 +38,11 @@ void report_member(const PackOptions& options, PackPlan& plan, const PackMember&
   if (!member.record) {
     line = msg::kPlanAdded;
     ++totals.added;
+  } else if (member.text == TextForm::kept) {
+    ++totals.kept;  // its file is the original text as UTF-8
+  } else if (member.text == TextForm::converted) {
+    line = msg::kPlanChanged;
+    ++totals.changed;
   } else if (member.source == MemberSource::original) {
     line = msg::kPlanOriginal;
     ++totals.kept;

@@ -9,7 +9,7 @@ void add_pack_options(CLI::App& app, PackOptions& options) {
   auto last = CLI::MultiOptionPolicy::TakeLast;
   app.add_flag("-f", options.force, "Replace an existing list file and archive")
       ->multi_option_policy(last);
-  app.add_option("-o", options.out_dir, "Write into DIR (default: the current directory)")
+  app.add_option("-o,--out", options.out_dir, "Write into DIR (default: the current directory)")
       ->type_name("DIR")
       ->multi_option_policy(last);
   app.add_option("-l,--list", options.list, "Pack after the game's list file LIST.bcl")
@@ -23,6 +23,10 @@ void add_pack_options(CLI::App& app, PackOptions& options) {
   app.add_flag("--new-list", options.new_list,
                "Without --list: replace a list even when its records' names are lost")
       ->multi_option_policy(last);
+  app.add_flag("-t,--text", options.text,
+               "With --list: a UTF-8 file of one of the game's Shift_JIS texts goes back to "
+               "Shift_JIS")
+      ->multi_option_policy(last);
   app.add_flag("-n,--dry-run", options.dry_run,
                "Check and show what the pack would do, and write nothing")
       ->multi_option_policy(last);
@@ -32,7 +36,8 @@ void add_pack_options(CLI::App& app, PackOptions& options) {
 bool pack_options_complete(const PackOptions& options) {
   bool empty_value =
       options.folder.empty() || options.out_dir.empty() || (options.list && options.list->empty());
-  return !empty_value && (!options.add || options.list);
+  // Only the template tells which members were the game's texts.
+  return !empty_value && (!options.add || options.list) && (!options.text || options.list);
 }
 
 }  // namespace bcd

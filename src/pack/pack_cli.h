@@ -10,12 +10,12 @@ class App;
 
 namespace bcd {
 
-// Adds -f, -o DIR, -l/--list LIST.bcl, --add, --backup and the operand FOLDER to `app`;
+// Adds -f, -o DIR, -l/--list LIST.bcl, --add, --backup, --text and the operand FOLDER to `app`;
 // parsing fills `options`.
 void add_pack_options(CLI::App& app, PackOptions& options);
 
 // What the parser cannot check by itself: every value given is non-empty,
-// and --add comes with a list.
+// and --add and --text come with a list.
 bool pack_options_complete(const PackOptions& options);
 
 }  // namespace bcd

@@ -17,6 +17,8 @@
 #include "pack/template_plan.h"
 #include "platform/console.h"
 #include "platform/file.h"
+#include "platform/folder_lock.h"
+#include "platform/folder.h"
 #include "platform/interruption.h"
 
 namespace bcd {
@@ -27,10 +29,16 @@ constexpr std::int64_t kLargestArchive = std::numeric_limits<std::int32_t>::max(
 // A change to DIR that a kill or a power cut stopped is finished or undone
 // before anything is read from DIR: its list and archive may be one old and
 // one new file until then. A dry run changes nothing, so it only says so.
-bool settle_output_folder(const PackOptions& options) {
+// The lock, held until the pack is over, keeps a second pack or a recover
+// from taking this run's journal for a stopped change and undoing it.
+bool settle_output_folder(const PackOptions& options, platform::FolderLock& lock) {
   if (options.dry_run) {
     if (!game::journal_present(options.out_dir)) return true;
     print_diagnostic(msg::kChangeInterrupted, {native(options.out_dir)});
+    return false;
+  }
+  if (lock.take(options.out_dir) == platform::LockResult::busy) {
+    print_diagnostic(msg::kFolderBusy, {native(options.out_dir)});
     return false;
   }
   game::Recovery result = game::settle_interrupted_change(options.out_dir);
@@ -50,7 +58,8 @@ bool template_folder_settled(const PackOptions& options) {
 
 bool pack(const PackOptions& options, bool& past_commit_point) {
   print_notice(msg::kPathName, {native(options.folder)});
-  if (!settle_output_folder(options) || !template_folder_settled(options)) return false;
+  platform::FolderLock lock;
+  if (!settle_output_folder(options, lock) || !template_folder_settled(options)) return false;
   std::optional<std::vector<FolderFile>> files = read_folder(options.folder, options.out_dir);
   if (!files) return false;
   // The new pair would land among the files it is made of, and be packed
@@ -64,9 +73,20 @@ bool pack(const PackOptions& options, bool& past_commit_point) {
       options.list ? plan_from_template(options, *files) : plan_folder(options, *files);
   if (!plan) return false;
   std::int64_t archive_size = lay_out(plan->members);
-  // The dry run asks what the real run asks, in the same order.
-  std::optional<PackTargets> targets = check_targets(options, *plan);
-  if (!targets || !place_other_lists(options, *plan, *targets, archive_size)) return false;
+  // Made once the plan stands, so that a pack refused for its folder leaves
+  // none.
+  if (options.tool_conventions && !options.dry_run &&
+      !platform::make_folder_path(options.out_dir)) {
+    print_diagnostic(msg::kCannotCreateDirectory, {native(options.out_dir)});
+    return false;
+  }
+  // The dry run asks what the real run asks, in the same order; bcdtool's
+  // asks it as with -f first, so that the plan shows before the refusal.
+  bool refusal_after_plan = options.tool_conventions && options.dry_run && !options.force;
+  PackOptions as_asked = options;
+  as_asked.force = options.force || refusal_after_plan;
+  std::optional<PackTargets> targets = check_targets(as_asked, *plan);
+  if (!targets || !place_other_lists(as_asked, *plan, *targets, archive_size)) return false;
   if (archive_size > kLargestArchive) {
     print_diagnostic(msg::kArchiveTooLarge, {shift_jis(plan->archive_name)});
     return false;
@@ -74,7 +94,9 @@ bool pack(const PackOptions& options, bool& past_commit_point) {
   warn_about_changes(options, *plan);
   if (options.dry_run) {
     report_dry_run(options, *plan, archive_size);
-    return true;
+    if (!refusal_after_plan || check_targets(options, *plan)) return true;
+    print_diagnostic(msg::kDryRunRefusedWithoutForce);
+    return false;
   }
   return write_pack(options, *plan, std::move(*targets), archive_size, past_commit_point);
 }

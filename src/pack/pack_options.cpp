@@ -10,6 +10,7 @@ namespace bcd {
 ParsedCommand parse_pack_arguments(const std::vector<std::string>& args) {
   ParsedCommand parsed{PackCommand::pack, {}};
   CLI::App app;
+  app.allow_windows_style_options(false);  // "/x" is a path, on Windows too
   app.set_help_flag("-h,--help");
   bool version = false;
   app.add_flag("--version", version);

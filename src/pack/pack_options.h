@@ -18,6 +18,12 @@ struct PackOptions {
   // game must never leave it without its only copy of a list or archive.
   bool backup = true;
   bool new_list = false;  // --new-list: folder mode may replace a list whose names it loses
+  bool text = false;      // -t/--text: UTF-8 files of the game's texts go back to Shift_JIS
+  // bcdtool's conventions: DIR is made with its parents when missing, as
+  // extract makes its own (bcdpack wants it there), and a dry run that -f is
+  // missing from shows its plan before it says the run would be refused.
+  bool tool_conventions = false;
+  bool quiet = false;  // bcdtool's -q: no member lines, as extract writes none
 };
 
 enum class PackCommand { pack, help, version, usage_error };

@@ -9,6 +9,7 @@
 #include "pack/folder_contents.h"
 #include "pack/list_writer.h"
 #include "pack/template_record.h"
+#include "pack/text_return.h"
 #include "path/path_split.h"
 #include "platform/folder.h"
 #include "platform/interruption.h"
@@ -33,6 +34,8 @@ class PackWriter {
   bool make_archive_folder();
   bool write_archive(platform::OutputFile& archive);
   bool write_member(ArchiveWriter& writer, const PackMember& member);
+  bool write_text(ArchiveWriter& writer, const PackMember& member, platform::InputFile& file,
+                  const MessageArg& source);
   bool write_carried(ArchiveWriter& writer);
   bool write_other_lists();
   std::string member_name(const PackMember& member);
@@ -102,8 +105,10 @@ std::string PackWriter::member_name(const PackMember& member) {
 }
 
 bool PackWriter::write_member(ArchiveWriter& writer, const PackMember& member) {
-  print(msg::kMemberName, {shift_jis(member_name(member))});
-  print(msg::kMemberSize, {static_cast<std::int32_t>(member.size)});
+  if (!options_.quiet) {
+    print(msg::kMemberName, {shift_jis(member_name(member))});
+    print(msg::kMemberSize, {static_cast<std::int32_t>(member.size)});
+  }
   if (member.source == MemberSource::earlier) return true;
   if (member.source == MemberSource::original) {
     if (member.size == 0) return true;  // the original archive may not even hold its offset
@@ -118,7 +123,22 @@ bool PackWriter::write_member(ArchiveWriter& writer, const PackMember& member) {
     print_diagnostic(msg::kOpenFailed, {source});
     return false;
   }
+  if (member.text == TextForm::converted) return write_text(writer, member, *file, source);
   return report(writer.append_file(*file, member.size), source, archive_path());
+}
+
+// An edited text goes in as the code page's form the plan sized: converted
+// again here, one text at a time. A file that no longer converts to that
+// size was changed meanwhile, as a file of another size would be.
+bool PackWriter::write_text(ArchiveWriter& writer, const PackMember& member,
+                            platform::InputFile& file, const MessageArg& source) {
+  std::int64_t original_size = *plan_.records[*member.record].size;
+  std::optional<std::string> bytes =
+      text_to_write({*plan_.original, member.source_offset, original_size}, file);
+  if (!bytes || static_cast<std::int64_t>(bytes->size()) != member.size) {
+    return report(CopyOutcome::size_changed, source, archive_path());
+  }
+  return report(writer.append_bytes(*bytes), source, archive_path());
 }
 
 // What only the other lists read comes from the archive being replaced.
@@ -226,10 +246,10 @@ void PackWriter::print_created(const game::ReplaceOutcome& outcome) {
 bool PackWriter::install(platform::OutputFile& archive, platform::OutputFile& list) {
   std::vector<std::string> archive_folder;
   if (!targets_.folder.empty()) archive_folder.push_back(targets_.folder);
-  std::vector<game::Replacement> change = {{&archive, options_.backup, archive_folder},
-                                           {&list, options_.backup, {}}};
+  std::vector<game::Replacement> change = {{&archive, options_.backup, archive_folder, {}},
+                                           {&list, options_.backup, {}, {}}};
   for (const std::unique_ptr<platform::OutputFile>& other : other_files_) {
-    change.push_back({other.get(), options_.backup, {}});
+    change.push_back({other.get(), options_.backup, {}, {}});
   }
   game::ReplaceOutcome outcome = game::replace_together(change, *targets_.out);
   if (!outcome.placed) {

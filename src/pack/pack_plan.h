@@ -18,6 +18,13 @@ enum class MemberSource {
   earlier,   // the copy already made for member `earlier`
 };
 
+// What -t/--text made of a member's file.
+enum class TextForm {
+  none,       // packed as it is, if from FOLDER
+  kept,       // the UTF-8 form of its original text: the original bytes go in
+  converted,  // an edited text: its Shift_JIS form goes in, `size` bytes
+};
+
 struct PackMember {
   std::string name;  // Shift_JIS: the file name bcdunpack writes it under
   MemberSource source = MemberSource::folder;
@@ -28,6 +35,7 @@ struct PackMember {
   std::size_t earlier = 0;
   std::optional<std::size_t> record;  // its record in the template's records; none for a new one
   std::int64_t offset = 0;            // in the new archive, once laid out
+  TextForm text = TextForm::none;
 };
 
 // What the planner keeps of a template record: its file name, its numbers

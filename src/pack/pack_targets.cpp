@@ -7,6 +7,7 @@
 #include "path/path_split.h"
 #include "platform/folder.h"
 #include "platform/name_forms.h"
+#include "platform/process.h"
 #include "platform/temp_name.h"
 
 namespace bcd {
@@ -20,6 +21,28 @@ bool is_change_name(std::string_view native_name) {
   return key == platform::name_key(game::kJournalName) ||
          key.starts_with(platform::name_key(platform::kTempPrefix)) ||
          key.starts_with(platform::name_key(platform::kAsidePrefix));
+}
+
+// Whether the real run could make DIR as make_folder_path does: the nearest
+// part of it that exists is a folder. A file there (`-o notes.txt`) makes the
+// dry run fail as the real run would, not promise a pack.
+bool folder_could_be_made(std::string_view path) {
+  std::string rest(path);
+  for (;;) {
+    while (rest.size() > 1 && platform::is_native_separator(rest.back())) rest.pop_back();
+    std::size_t cut = rest.size();
+    while (cut > 0 && !platform::is_native_separator(rest[cut - 1])) --cut;
+    if (cut == 0 && rest.empty()) return true;
+    std::string parent = cut == 0 ? std::string(".") : rest.substr(0, cut);
+    std::string tail = rest.substr(cut);
+    if (tail.empty()) return true;  // the root
+    if (std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(parent)) {
+      platform::EntryKind kind = platform::kind_of(*dir, native(tail));
+      return kind == platform::EntryKind::missing || kind == platform::EntryKind::directory;
+    }
+    if (cut == 0) return true;  // the real run says what is wrong with "."
+    rest = parent;
+  }
 }
 
 }  // namespace
@@ -42,25 +65,38 @@ bool target_is_free(const platform::OutputDirectory& dir, Piece name, const Mess
 std::optional<PackTargets> check_targets(const PackOptions& options, const PackPlan& plan) {
   PackTargets targets;
   targets.out = platform::OutputDirectory::open(options.out_dir);
-  if (!targets.out) {
+  // bcdtool's dry run over a DIR that its real run makes: an empty folder.
+  bool made_later = !targets.out && options.tool_conventions && options.dry_run &&
+                    !platform::directory_id(options.out_dir);
+  if (made_later && !folder_could_be_made(options.out_dir)) {
+    print_diagnostic(msg::kCannotCreateDirectory, {native(options.out_dir)});
+    return std::nullopt;
+  }
+  if (!targets.out && !made_later) {
     print_diagnostic(msg::kNoDirectory, {native(options.out_dir)});
     return std::nullopt;
   }
   // The targets keep the spelling they have in DIR, so that packing over a
   // game directory replaces DATA.BCD rather than adding a data.bcd beside it.
-  const platform::OutputDirectory& out = *targets.out;
-  targets.list = platform::existing_spelling(out, native(plan.list_name));
+  auto spelling = [&targets](Piece name) {
+    if (targets.out) return platform::existing_spelling(*targets.out, name);
+    return name.encoding == Encoding::native ? std::string(name.bytes)
+                                             : platform::native_form(name.bytes);
+  };
+  auto kind = [&targets](Piece name) {
+    return targets.out ? platform::kind_of(*targets.out, name) : platform::EntryKind::missing;
+  };
+  targets.list = spelling(native(plan.list_name));
   if (is_change_name(targets.list)) {
     print_diagnostic(msg::kUnusableName, {native(plan.list_name)});
     return std::nullopt;
   }
-  if (!target_is_free(out, native(targets.list),
-                      {native(options.out_dir), native("\\"), native(targets.list)},
-                      options.force)) {
+  if (targets.out && !target_is_free(*targets.out, native(targets.list),
+                                     {native(options.out_dir), native("\\"), native(targets.list)},
+                                     options.force)) {
     return std::nullopt;
   }
-  if (!options.list &&
-      platform::kind_of(out, native(targets.list)) != platform::EntryKind::missing &&
+  if (!options.list && kind(native(targets.list)) != platform::EntryKind::missing &&
       !replaced_list_keeps_names(options, plan, targets.list)) {
     return std::nullopt;
   }
@@ -74,7 +110,7 @@ std::optional<PackTargets> check_targets(const PackOptions& options, const PackP
     targets.archive_dir = platform::OutputDirectory::open(options.out_dir);
   } else {
     folder_name.pop_back();
-    targets.folder = platform::existing_spelling(out, shift_jis(folder_name));
+    targets.folder = spelling(shift_jis(folder_name));
     // A folder the new list's name: made for the archive, it would stand
     // where the list goes, and the run would fail only at its last step.
     if (platform::name_key(targets.folder) == platform::name_key(targets.list) ||
@@ -82,15 +118,19 @@ std::optional<PackTargets> check_targets(const PackOptions& options, const PackP
       print_diagnostic(msg::kBadArchiveName, {shift_jis(plan.archive_name)});
       return std::nullopt;
     }
-    platform::EntryKind kind = platform::kind_of(out, native(targets.folder));
-    if (kind == platform::EntryKind::missing) {
+    platform::EntryKind folder_kind = kind(native(targets.folder));
+    if (folder_kind == platform::EntryKind::missing) {
       targets.file = platform::native_form(file_name);
       return targets;
     }
-    if (kind == platform::EntryKind::directory) {
+    if (folder_kind == platform::EntryKind::directory) {
       targets.archive_dir =
           platform::OutputDirectory::open(folder_dir(options.out_dir, targets.folder));
     }
+  }
+  if (made_later) {
+    targets.file = platform::native_form(file_name);
+    return targets;
   }
   if (!targets.archive_dir) {
     print_diagnostic(msg::kCannotCreateDirectory,

@@ -18,8 +18,9 @@ void print_pack_usage(std::string_view program_path) {
   print_text(msg::kPackUsage1, {native(title)});
   print_text(msg::kPackUsage2, {native(title)});
   for (std::string_view line :
-       {msg::kPackUsage3, msg::kPackUsage4, msg::kPackUsage5, msg::kPackUsage6, msg::kPackUsage7,
-        msg::kPackUsage8, msg::kPackUsage10, msg::kPackUsage11, msg::kPackUsage9}) {
+       {msg::kPackUsage3, msg::kPackUsage4, msg::kPackUsage5, msg::kPackUsage12, msg::kPackUsage6,
+        msg::kPackUsage7, msg::kPackUsage8, msg::kPackUsage10, msg::kPackUsage11,
+        msg::kPackUsage9}) {
     print_text(line);
   }
 }

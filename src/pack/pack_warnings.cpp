@@ -46,27 +46,32 @@ std::optional<TextScan> original_text(PackPlan& plan, const TemplateRecord& reco
   return scan;
 }
 
-void warn_about_member(const PackOptions& options, PackPlan& plan, const PackMember& member) {
+// True when the warning was one that --text would have made unnecessary:
+// a UTF-8 file, with or without a byte-order mark.
+bool warn_about_member(const PackOptions& options, PackPlan& plan, const PackMember& member) {
   std::optional<TextScan> before = original_text(plan, plan.records[*member.record]);
-  if (!before) return;
+  if (!before) return false;
   std::optional<platform::InputFile> file = platform::InputFile::open_listed(
       folder_dir(options.folder, member.subfolder), member.native_name);
   TextScan after;
   auto whole = [](const TextScan&) { return false; };
   // the real run reports what it cannot read
-  if (!file || !scan_bytes(*file, 0, member.size, after, whole)) return;
+  if (!file || !scan_bytes(*file, 0, member.size, after, whole)) return false;
   std::string shown = shown_path(member.subfolder, member.native_name);
   MessageArg path = {native(options.folder), native("\\"), native(shown)};
+  bool utf8 = false;
   if (before->shift_jis(true)) {
     if (after.byte_order_mark()) {
-      print_diagnostic(msg::kByteOrderMark, {path});
+      print_warning(msg::kByteOrderMark, {path});
     } else if (after.utf8_beyond_ascii()) {
-      print_diagnostic(msg::kUtf8Text, {path});
+      print_warning(msg::kUtf8Text, {path});
     }
+    utf8 = after.utf8_beyond_ascii() && !options.text;
   }
   // UTF-16 has a NUL in every line end: its own warning says enough.
   if (!after.nul() && before->crlf() && after.bare_lf())
-    print_diagnostic(msg::kLineEndsChanged, {path});
+    print_warning(msg::kLineEndsChanged, {path});
+  return utf8;
 }
 
 // Folder mode knows nothing of the list it replaces: its order, comments and
@@ -76,8 +81,8 @@ void warn_about_replaced_list(const PackOptions& options, const PackPlan& plan) 
   if (!out) return;
   std::string target = platform::existing_spelling(*out, native(plan.list_name));
   if (platform::kind_of(*out, native(target)) != platform::EntryKind::regular) return;
-  print_diagnostic(msg::kListWithoutTemplate,
-                   {{native(options.out_dir), native("\\"), native(target)}});
+  print_warning(msg::kListWithoutTemplate,
+                {{native(options.out_dir), native("\\"), native(target)}});
 }
 
 }  // namespace
@@ -90,12 +95,15 @@ void warn_about_changes(const PackOptions& options, PackPlan& plan) {
   // Each of these edits changes the size (a Shift_JIS character takes more
   // bytes in UTF-8, a mark adds some, a CR goes): a member of its old size
   // is not read again, so packing an unchanged extraction costs nothing more.
+  // A text that --text converts is the game's again: no warning.
+  bool utf8_warned = false;
   for (const PackMember& member : plan.members) {
-    if (member.source == MemberSource::folder && member.record &&
+    if (member.source == MemberSource::folder && member.record && member.text == TextForm::none &&
         plan.records[*member.record].size != member.size) {
-      warn_about_member(options, plan, member);
+      utf8_warned = warn_about_member(options, plan, member) || utf8_warned;
     }
   }
+  if (utf8_warned) print_diagnostic(msg::kUtf8TextHint);
 }
 
 }  // namespace bcd

@@ -11,6 +11,7 @@
 #include "pack/member_name.h"
 #include "pack/new_records.h"
 #include "pack/template_record.h"
+#include "pack/text_return.h"
 #include "path/path_split.h"
 #include "platform/folder.h"
 #include "platform/name_forms.h"
@@ -20,7 +21,7 @@ namespace {
 
 // A template read only in part cannot be copied: what it holds past the
 // point where reading stopped is unknown. False, after saying why.
-bool refuse_unread(const ListReader& list, const std::string& path) {
+bool refuse_unread(const ListReader& list, const std::string& path, bool hint) {
   switch (list.stop()) {
     case ListReader::Stop::read_failed:
       print_diagnostic(msg::kReadFailed, {native(path)});
@@ -30,6 +31,10 @@ bool refuse_unread(const ListReader& list, const std::string& path) {
       break;
     case ListReader::Stop::none:
       print_diagnostic(msg::kUnknownFormat, {native(path_tail(path))});
+      // The archive given where its list belongs: one step off.
+      if (hint && platform::name_key(path_ext(path)) == platform::name_key(".bcd")) {
+        print_diagnostic(msg::kHintListNotArchive, {native(path)});
+      }
       break;
   }
   return false;
@@ -49,6 +54,8 @@ class TemplatePlanner {
   bool settle_shared_names(const std::vector<std::size_t>& same_name);
   bool check_original(const PackMember& member);
   bool unchanged(std::size_t index);
+  const ReturnedText& text_of(std::size_t index);
+  bool return_text(std::size_t index);
   bool add_unnamed_files();
   TakenNames taken_names() const;
   platform::InputFile* open_folder_file(const FolderFile& file);
@@ -67,7 +74,10 @@ class TemplatePlanner {
   std::vector<bool> file_used_;
   std::vector<std::size_t> member_file_;  // the file of a member taken from FOLDER
   std::optional<std::int64_t> original_size_;
-  std::optional<platform::InputFile> compared_;  // the folder file open for a comparison
+  bool original_reported_ = false;                  // that the original archive cannot be opened
+  std::optional<platform::InputFile> compared_;     // the folder file open for a comparison
+  std::vector<std::optional<ReturnedText>> texts_;  // --text: per member, once examined
+  std::optional<ArchiveBlocks> blocks_;             // --text: the originals, for a look
 };
 
 bool TemplatePlanner::read_template() {
@@ -81,7 +91,7 @@ bool TemplatePlanner::read_template() {
   }
   platform::InputFile& file = *plan_.template_file;
   ListReader list([&file](std::span<char> buffer) { return file.read(buffer); });
-  if (!list.read_head()) return refuse_unread(list, path);
+  if (!list.read_head()) return refuse_unread(list, path, options_.tool_conventions);
   plan_.archive_name = std::string(list.archive_name());
   if (!archive_stays_beside_list(plan_.archive_name)) {
     print_diagnostic(msg::kBadArchiveName, {shift_jis(plan_.archive_name)});
@@ -96,7 +106,9 @@ bool TemplatePlanner::read_template() {
     plan_.records.push_back(kept_of(record));
     plan_.members.push_back(std::move(member));
   }
-  if (list.stop() != ListReader::Stop::none) return refuse_unread(list, path);
+  if (list.stop() != ListReader::Stop::none) {
+    return refuse_unread(list, path, options_.tool_conventions);
+  }
   if (list.ended_in_cut_record() && options_.add) {
     print_diagnostic(msg::kCutRecord, {native(list_name_)});
     return false;
@@ -134,8 +146,12 @@ bool TemplatePlanner::check_records() {
 bool TemplatePlanner::check_original(const PackMember& member) {
   if (member.size == 0) return true;
   if (!plan_.original) {
-    print_diagnostic(msg::kOpenFailed,
-                     {{native(dir_), native("\\"), shift_jis(plan_.archive_name)}});
+    // One failure, one line: not one for each member it would have given.
+    if (!original_reported_) {
+      print_diagnostic(msg::kOpenFailed,
+                       {{native(dir_), native("\\"), shift_jis(plan_.archive_name)}});
+    }
+    original_reported_ = true;
     return false;
   }
   if (!original_size_ || member.source_offset + member.size > *original_size_) {
@@ -160,6 +176,7 @@ platform::InputFile* TemplatePlanner::open_folder_file(const FolderFile& file) {
 bool TemplatePlanner::unchanged(std::size_t index) {
   const PackMember& member = plan_.members[index];
   if (member.source == MemberSource::original) return true;
+  if (text_of(index).fate == TextFate::kept) return true;
   const FolderFile& file = files_[member_file_[index]];
   if (file.size != member.size || !plan_.original || !original_size_ ||
       member.source_offset + member.size > *original_size_) {
@@ -168,6 +185,55 @@ bool TemplatePlanner::unchanged(std::size_t index) {
   platform::InputFile* folder_file = open_folder_file(file);
   return folder_file &&
          same_bytes(*folder_file, 0, *plan_.original, member.source_offset, member.size);
+}
+
+// What --text makes of a member's file: examined once, whether a shared name,
+// shared bytes or the pack itself asks first. Nothing to do without --text.
+const ReturnedText& TemplatePlanner::text_of(std::size_t index) {
+  std::optional<ReturnedText>& text = texts_[index];
+  if (text) return *text;
+  text.emplace();
+  const PackMember& member = plan_.members[index];
+  std::int64_t size = *plan_.records[*member.record].size;
+  if (!options_.text || member.source != MemberSource::folder || !plan_.original ||
+      !original_size_ || member.source_offset + size > *original_size_) {
+    return *text;
+  }
+  const FolderFile& file = files_[member_file_[index]];
+  if (file.size > kMaxEditedTextSize) return *text;
+  // The original first: most members are no text, and their files need not
+  // be opened twice.
+  if (!blocks_) blocks_.emplace(*plan_.original);
+  std::optional<std::string> before = possible_text(*blocks_, member.source_offset, size);
+  if (!before) return *text;
+  std::optional<platform::InputFile> folder_file = platform::InputFile::open_listed(
+      folder_dir(options_.folder, file.subfolder), file.native_name);
+  // A file that cannot be opened is the writer's to report.
+  if (folder_file) *text = examine_text(*before, *folder_file, file.size);
+  return *text;
+}
+
+// A UTF-8 file of one of the game's texts packs the bytes it came from when
+// it converts back to them, and the code page's form of its edit otherwise;
+// each change of form is said, and a character the game cannot show stops
+// the pack.
+bool TemplatePlanner::return_text(std::size_t index) {
+  PackMember& member = plan_.members[index];
+  const ReturnedText& text = text_of(index);
+  const FolderFile& file = files_[member_file_[index]];
+  std::string shown = shown_path(file.subfolder, file.native_name);
+  if (!report_returned_text({native(options_.folder), native("\\"), native(shown)}, text)) {
+    return false;
+  }
+  if (text.fate == TextFate::kept) {
+    member.source = MemberSource::original;
+    member.size = *plan_.records[*member.record].size;
+    member.text = TextForm::kept;
+  } else if (text.fate == TextFate::converted) {
+    member.size = text.size;
+    member.text = TextForm::converted;
+  }
+  return true;
 }
 
 // Several records that are written to one file: the file can only be what
@@ -190,6 +256,7 @@ bool TemplatePlanner::choose_sources() {
   std::map<std::string, std::vector<std::size_t>> by_name;
   std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::size_t>> by_bytes;
   member_file_.assign(plan_.members.size(), 0);
+  texts_.assign(plan_.members.size(), std::nullopt);
   for (std::size_t i = 0; i < plan_.members.size(); ++i) {
     PackMember& member = plan_.members[i];
     by_bytes[{member.source_offset, member.size}].push_back(i);
@@ -228,6 +295,7 @@ bool TemplatePlanner::choose_sources() {
     PackMember& member = plan_.members[i];
     if (member.source == MemberSource::folder) {
       member.size = files_[member_file_[i]].size;
+      ok = return_text(i) && ok;
     } else if (member.source == MemberSource::original) {
       ok = check_original(member) && ok;
     }

@@ -32,7 +32,8 @@ TextMode text_mode();
 // How a line of a redirected message ends in the classic mode. The run's
 // messages keep the CR LF that logs of the Windows program have everywhere;
 // help, version and usage texts are read by people and end their lines as the
-// platform does. The Unicode mode ends every line as the platform does.
+// platform does. The Unicode mode ends the run's lines with LF everywhere,
+// and its help, version and usage texts as the platform does.
 enum class LineEnds { crlf, native };
 
 // Writes one whole message, made of pieces in their own encodings.
@@ -50,6 +51,15 @@ bool error_is_terminal();
 // Writes `utf8` to the terminal of standard error as it is, cursor movements
 // included (a progress line redrawn in place); only when error_is_terminal().
 void terminal_write_raw(std::string_view utf8);
+
+// Writes `bytes` to standard output as they are (a member's bytes), after
+// everything written before them; on a Windows console, UTF-8 shows as
+// text.
+void console_write_bytes(std::string_view bytes);
+
+// Whether standard output takes no more: its reader went away or a write
+// failed. What is written after that is dropped.
+bool output_closed();
 
 // Whether writing standard output failed for another reason than its reader
 // going away (a full disk, an I/O error): what was asked for is incomplete.

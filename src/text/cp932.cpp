@@ -20,6 +20,20 @@ int lead_index(unsigned char lead) {
 
 }  // namespace
 
+const DoubleByteUtf8& double_byte_utf8() {
+  static const DoubleByteUtf8 table = [] {
+    DoubleByteUtf8 made{};
+    for (std::size_t i = 0; i < std::size(cp932_table::kDecode); ++i) {
+      char32_t c = cp932_table::kDecode[i];
+      char bytes[4];
+      made.length[i] = c == 0 ? 0 : static_cast<std::uint8_t>(utf8_bytes(c, bytes));
+      std::copy_n(bytes, made.length[i], made.utf8[i]);
+    }
+    return made;
+  }();
+  return table;
+}
+
 std::optional<Decoded> cp932_decode(std::string_view bytes, std::size_t pos) {
   auto b = static_cast<unsigned char>(bytes[pos]);
   if (b < 0x80) return Decoded{b, 1};
@@ -54,21 +68,31 @@ bool cp932_encode(char32_t c, std::string& out) {
 }
 
 void append_utf8(char32_t c, std::string& out) {
+  char bytes[4];
+  out.append(bytes, utf8_bytes(c, bytes));
+}
+
+std::size_t utf8_bytes(char32_t c, char* out) {
   if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    out[0] = static_cast<char>(c);
+    return 1;
   }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (c >> 18));
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
 }
 
 std::optional<Decoded> utf8_decode(std::string_view bytes, std::size_t pos) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,12 +20,66 @@ struct Decoded {
 };
 std::optional<Decoded> cp932_decode(std::string_view bytes, std::size_t pos);
 
+// Every double-byte code's UTF-8 form, made once from the decoding table:
+// three bytes at most, since every character of the code page is in the
+// Basic Multilingual Plane. A length of 0 marks a code with no character.
+// Indexed as the decoding table: lead (0x81-0x9F, 0xE0-0xFC) x 189 + trail
+// - 0x40.
+struct DoubleByteUtf8 {
+  std::uint8_t length[11340];
+  char utf8[11340][3];
+};
+const DoubleByteUtf8& double_byte_utf8();
+
+// The UTF-8 form of the code page's code at `pos` of `bytes`, straight from
+// a table: its length in `bytes` (1 or 2) and its UTF-8 bytes (1 to 3), or a
+// `length` of 0 where there is no character, as for cp932_decode. Converting
+// a whole text this way skips a decode and an encode per character; inline,
+// since a text's conversion is this call once per character.
+struct Utf8Form {
+  std::size_t length;
+  std::size_t utf8_length;
+  const char* utf8;
+};
+inline Utf8Form cp932_utf8_form(std::string_view bytes, std::size_t pos,
+                                const DoubleByteUtf8& table) {
+  // U+FF61-U+FF9F, the half-width forms of 0xA1-0xDF, as UTF-8.
+  static constexpr char kHalfWidth[63][3] = {
+#define BCD_HW(n)                                         \
+  {'\xEF', static_cast<char>(0xBD + ((0x21 + (n)) >> 6)), \
+   static_cast<char>(0x80 | ((0x21 + (n)) & 0x3F))}
+      BCD_HW(0),  BCD_HW(1),  BCD_HW(2),  BCD_HW(3),  BCD_HW(4),  BCD_HW(5),  BCD_HW(6),
+      BCD_HW(7),  BCD_HW(8),  BCD_HW(9),  BCD_HW(10), BCD_HW(11), BCD_HW(12), BCD_HW(13),
+      BCD_HW(14), BCD_HW(15), BCD_HW(16), BCD_HW(17), BCD_HW(18), BCD_HW(19), BCD_HW(20),
+      BCD_HW(21), BCD_HW(22), BCD_HW(23), BCD_HW(24), BCD_HW(25), BCD_HW(26), BCD_HW(27),
+      BCD_HW(28), BCD_HW(29), BCD_HW(30), BCD_HW(31), BCD_HW(32), BCD_HW(33), BCD_HW(34),
+      BCD_HW(35), BCD_HW(36), BCD_HW(37), BCD_HW(38), BCD_HW(39), BCD_HW(40), BCD_HW(41),
+      BCD_HW(42), BCD_HW(43), BCD_HW(44), BCD_HW(45), BCD_HW(46), BCD_HW(47), BCD_HW(48),
+      BCD_HW(49), BCD_HW(50), BCD_HW(51), BCD_HW(52), BCD_HW(53), BCD_HW(54), BCD_HW(55),
+      BCD_HW(56), BCD_HW(57), BCD_HW(58), BCD_HW(59), BCD_HW(60), BCD_HW(61), BCD_HW(62),
+#undef BCD_HW
+  };
+  auto b = static_cast<unsigned char>(bytes[pos]);
+  if (b < 0x80) return {1, 1, bytes.data() + pos};
+  if (b >= 0xA1 && b <= 0xDF) return {1, 3, kHalfWidth[b - 0xA1]};
+  int lead = b >= 0x81 && b <= 0x9F ? b - 0x81 : b >= 0xE0 && b <= 0xFC ? b - 0xE0 + 31 : -1;
+  if (lead < 0 || pos + 1 >= bytes.size()) return {};
+  auto trail = static_cast<unsigned char>(bytes[pos + 1]);
+  if (trail < 0x40 || trail > 0xFC) return {};
+  std::size_t index = static_cast<std::size_t>(lead) * 189 + (trail - 0x40);
+  if (table.length[index] == 0) return {};
+  return {2, table.length[index], table.utf8[index]};
+}
+
 // Appends the code Windows writes for `c`; false, appending nothing, when
 // the code page has no character for it.
 bool cp932_encode(char32_t c, std::string& out);
 
 // Appends `c` as UTF-8.
 void append_utf8(char32_t c, std::string& out);
+
+// Writes `c` as UTF-8 to `out`, which has room for four bytes: how many.
+std::size_t utf8_bytes(char32_t c, char* out);
 
 // The character of valid UTF-8 that starts at `pos`, or nothing where the
 // bytes are no valid UTF-8 (overlong forms and surrogates included).

@@ -48,10 +48,11 @@ bool all_lines_end_in_crlf(std::string_view bytes) {
 std::string cp932_line_to_utf8(std::string_view bytes) {
   std::string utf8;
   utf8.reserve(bytes.size() * 3 / 2);
+  const DoubleByteUtf8& table = double_byte_utf8();
   for (std::size_t pos = 0; pos < bytes.size();) {
-    std::optional<Decoded> d = cp932_decode(bytes, pos);
-    append_utf8(d->c, utf8);
-    pos += d->length;
+    Utf8Form form = cp932_utf8_form(bytes, pos, table);
+    utf8.append(form.utf8, form.utf8_length);
+    pos += form.length;
   }
   return utf8;
 }
@@ -93,8 +94,84 @@ bool is_game_text(std::string_view bytes) {
   return beyond_ascii || all_lines_end_in_crlf(bytes);
 }
 
+bool is_game_text_as_utf8(std::string_view bytes, std::string_view edited) {
+  if (bytes.empty() || bytes.size() > kMaxTextSize) return false;
+  bool beyond_ascii = false;
+  const DoubleByteUtf8& table = double_byte_utf8();
+  std::size_t at = 0;  // in `edited`
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    auto b = static_cast<unsigned char>(bytes[pos]);
+    if (b < 0x80) {  // most of a script: compared as it is
+      bool allowed = b >= 0x20 || is_allowed_control(b) || (b == 0x1A && pos + 1 == bytes.size());
+      if (!allowed || b == 0x7F || at >= edited.size() || edited[at] != bytes[pos]) return false;
+      ++at;
+      ++pos;
+      continue;
+    }
+    Utf8Form form = cp932_utf8_form(bytes, pos, table);
+    if (form.length == 0 || edited.size() - at < form.utf8_length) return false;
+    for (std::size_t k = 0; k < form.utf8_length; ++k) {
+      if (edited[at + k] != form.utf8[k]) return false;
+    }
+    at += form.utf8_length;
+    pos += form.length;
+    beyond_ascii = true;
+  }
+  return at == edited.size() && (beyond_ascii || all_lines_end_in_crlf(bytes));
+}
+
+bool may_begin_game_text(std::string_view head) {
+  // No trail byte is below 0x40: every byte below 0x20 is a character of
+  // its own. The end-of-file mark may be the member's last byte.
+  return std::none_of(head.begin(), head.end(), [](char c) {
+    auto b = static_cast<unsigned char>(c);
+    return (b < 0x20 && !is_allowed_control(b) && b != 0x1A) || b == 0x7F;
+  });
+}
+
 std::string game_text_to_utf8(std::string_view bytes) {
   return cp932_line_to_utf8(bytes);
+}
+
+bool game_text_as_utf8(std::string_view bytes, std::string& out) {
+  if (bytes.empty() || bytes.size() > kMaxTextSize) return false;
+  // A picture or a sound shows itself in its first bytes, before any room
+  // is made for a conversion.
+  if (!may_begin_game_text(bytes.substr(0, 512))) return false;
+  // Room for the worst case (every byte a half-width kana, three bytes each)
+  // so that the loop writes without checking; trimmed at the end.
+  out.resize(bytes.size() * 3);
+  char* to = out.data();
+  const DoubleByteUtf8& table = double_byte_utf8();
+  bool beyond_ascii = false;
+  bool any_line_end = false;
+  bool all_crlf = true;  // every CR followed by LF, every LF after a CR
+  const std::size_t size = bytes.size();
+  for (std::size_t pos = 0; pos < size;) {
+    auto b = static_cast<unsigned char>(bytes[pos]);
+    if (b < 0x80) {
+      if (b < 0x20 || b == 0x7F) {
+        if (b == '\n') {
+          any_line_end = true;
+          all_crlf = all_crlf && pos > 0 && bytes[pos - 1] == '\r';
+        } else if (b == '\r') {
+          all_crlf = all_crlf && pos + 1 < size && bytes[pos + 1] == '\n';
+        } else if (b != '\t' && !(b == 0x1A && pos + 1 == size)) {
+          return false;
+        }
+      }
+      *to++ = static_cast<char>(b);
+      ++pos;
+      continue;
+    }
+    Utf8Form form = cp932_utf8_form(bytes, pos, table);
+    if (form.length == 0) return false;
+    for (std::size_t k = 0; k < form.utf8_length; ++k) *to++ = form.utf8[k];
+    pos += form.length;
+    beyond_ascii = true;
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
+  return beyond_ascii || (any_line_end && all_crlf);
 }
 
 TextBack utf8_to_game_text(std::string_view original, std::string_view edited) {
@@ -139,14 +216,16 @@ TextBack utf8_to_game_text(std::string_view original, std::string_view edited) {
       for (std::size_t at = 0; at < line.content.size();) {
         std::optional<Decoded> d = utf8_decode(line.content, at);
         ++column;
-        if (!cp932_encode(d->c, back.bytes)) back.unencodable.push_back({number, column, d->c});
+        if (!cp932_encode(d->c, back.bytes) && back.unencodable_count++ < kUnencodableListed) {
+          back.unencodable.push_back({number, column, d->c});
+        }
         at += d->length;
       }
     }
     back.bytes += line_end_for(line.end, original_crlf, back);
   }
-  if (!back.unencodable.empty()) back.bytes.clear();
-  back.unchanged = back.unencodable.empty() && back.bytes == original;
+  if (back.unencodable_count > 0) back.bytes.clear();
+  back.unchanged = back.unencodable_count == 0 && back.bytes == original;
   return back;
 }
 

@@ -23,11 +23,28 @@ inline constexpr std::size_t kMaxTextSize = 4 * 1024 * 1024;
 // every line ended by CR LF. Empty and oversized members are not text.
 bool is_game_text(std::string_view bytes);
 
+// False when `head`, the first bytes of a member, already show that it is
+// not the game's text (a control byte that no text holds), so that a
+// picture or a sound need not be read whole to tell.
+bool may_begin_game_text(std::string_view head);
+
+// Whether `bytes` are the game's text and `edited` is exactly its UTF-8
+// form: one pass, nothing built, for the file of a text left as it was.
+bool is_game_text_as_utf8(std::string_view bytes, std::string_view edited);
+
 // The game's text as UTF-8, line ends as they are. Only for bytes that
 // is_game_text accepts.
 std::string game_text_to_utf8(std::string_view bytes);
 
+// When `bytes` are the game's text (as is_game_text tells), their UTF-8
+// form in `out` and true; else false, `out` unspecified. Telling and
+// converting in one pass: a member is looked at once on its way out.
+bool game_text_as_utf8(std::string_view bytes, std::string& out);
+
 // A character of an edited text that code page 932 has no code for.
+// A text that holds more than this many is told by the first ones and a
+// count: a file pasted full of emoji must not make a message per character.
+inline constexpr std::size_t kUnencodableListed = 20;
 struct Unencodable {
   std::size_t line;    // from 1
   std::size_t column;  // from 1, in characters
@@ -38,9 +55,10 @@ struct TextBack {
   bool converted = false;  // false: `edited` is no valid UTF-8, left as it is
   bool unchanged = false;  // the original's bytes, exactly
   bool dropped_byte_order_mark = false;
-  bool restored_crlf = false;  // LF line ends went back to CR LF
-  std::string bytes;           // when converted and nothing is unencodable
-  std::vector<Unencodable> unencodable;
+  bool restored_crlf = false;            // LF line ends went back to CR LF
+  std::string bytes;                     // when converted and nothing is unencodable
+  std::vector<Unencodable> unencodable;  // the first kUnencodableListed
+  std::size_t unencodable_count = 0;     // all of them
 };
 
 // `edited` (UTF-8, as an editor saved the conversion of `original`) back in

@@ -7,6 +7,7 @@
 
 #include "lang/catalog.h"
 #include "pack/pack_cli.h"
+#include "tool/nearest_command.h"
 
 #ifndef BCD_VERSION
 #error "BCD_VERSION: the project's version, set by the build"
@@ -58,23 +59,28 @@ void speak_in_help(CLI::App& app, CLI::Formatter& formatter) {
 void describe_pack_options(CLI::App& pack) {
   namespace key = lang::key;
   const std::pair<const char*, std::size_t> descriptions[] = {
-      {"-f", key::help_pack_force},          {"-o", key::help_pack_out},
-      {"--list", key::help_pack_list},       {"--add", key::help_pack_add},
-      {"--backup", key::help_pack_backup},   {"--new-list", key::help_pack_new_list},
-      {"--dry-run", key::help_pack_dry_run}, {"FOLDER", key::help_pack_folder},
+      {"-f", key::help_pack_force},        {"-o", key::help_pack_out},
+      {"--list", key::help_pack_list},     {"--add", key::help_pack_add},
+      {"--backup", key::help_pack_backup}, {"--new-list", key::help_pack_new_list},
+      {"--text", key::help_pack_text},     {"--dry-run", key::help_pack_dry_run},
+      {"FOLDER", key::help_pack_folder},
   };
   for (const auto& [name, description] : descriptions) {
     if (CLI::Option* option = pack.get_option_no_throw(name)) option->description(tr(description));
   }
 }
 
-void add_paths(CLI::App& command, ToolCommand& line, const std::string& what) {
-  command.add_option("PATH", line.paths, what)->required();
+// One PATH, then the patterns that choose members, as tar and unzip take
+// them.
+void add_path_and_patterns(CLI::App& command, ToolCommand& line, std::size_t what) {
+  command.add_option("PATH", line.path, tr(lang::key::help_path))->required();
+  command.add_option("PATTERN", line.patterns, tr(what));
   keep_double_dash(command);
 }
 
 void add_extract(CLI::App& app, ToolCommand& line) {
   CLI::App* extract = app.add_subcommand("extract", tr(lang::key::help_extract));
+  extract->alias("x");
   ExtractOptions& options = line.extract;
   extract->add_option("-o,--out", options.out_dir, tr(lang::key::help_out))
       ->type_name("DIR")
@@ -86,26 +92,76 @@ void add_extract(CLI::App& app, ToolCommand& line) {
   overwrite->excludes(skip);
   extract->add_flag("--flat", options.flat, tr(lang::key::help_flat));
   extract->add_flag("-t,--text", options.text, tr(lang::key::help_text));
-  extract->add_option("PATH", line.extract_path, tr(lang::key::help_path))->required();
-  extract->add_option("PATTERN", line.patterns, tr(lang::key::help_patterns));
-  keep_double_dash(*extract);
+  add_path_and_patterns(*extract, line, lang::key::help_patterns);
   extract->callback([&line] { line.command = Command::extract; });
+}
+
+// Operands that must all be given, in order.
+void add_operands(CLI::App& command, ToolCommand& line, const char* name, std::size_t what,
+                  std::size_t count) {
+  command.add_option(name, line.operands, tr(what))->required()->expected(static_cast<int>(count));
+  keep_double_dash(command);
+}
+
+void add_diff_and_patch(CLI::App& app, ToolCommand& line) {
+  CLI::App* diff = app.add_subcommand("diff", tr(lang::key::help_diff));
+  diff->add_flag("--json", line.json, tr(lang::key::help_diff_json));
+  add_operands(*diff, line, "A-B", lang::key::help_diff_operands, 2);
+  diff->callback([&line] { line.command = Command::diff; });
+
+  CLI::App* patch = app.add_subcommand("patch", tr(lang::key::help_patch));
+  patch->require_subcommand(1);
+  CLI::App* create = patch->add_subcommand("create", tr(lang::key::help_patch_create));
+  create->add_option("-o,--out", line.patch_out, tr(lang::key::help_patch_out))
+      ->type_name("PATCH")
+      ->required();
+  add_operands(*create, line, "ORIGINAL-MODIFIED", lang::key::help_patch_games, 2);
+  create->callback([&line] { line.command = Command::patch_create; });
+  CLI::App* show = patch->add_subcommand("show", tr(lang::key::help_patch_show));
+  show->add_flag("--json", line.json, tr(lang::key::help_patch_json));
+  add_operands(*show, line, "PATCH", lang::key::help_patch_file, 1);
+  show->callback([&line] { line.command = Command::patch_show; });
+  CLI::App* apply = patch->add_subcommand("apply", tr(lang::key::help_patch_apply));
+  apply->add_flag("-n,--dry-run", line.dry_run, tr(lang::key::help_patch_dry_run));
+  add_operands(*apply, line, "PATCH-GAME", lang::key::help_patch_and_game, 2);
+  apply->callback([&line] { line.command = Command::patch_apply; });
+  CLI::App* undo = patch->add_subcommand("undo", tr(lang::key::help_patch_undo));
+  add_operands(*undo, line, "PATCH-GAME", lang::key::help_patch_and_game, 2);
+  undo->callback([&line] { line.command = Command::patch_undo; });
+  for (CLI::App* command : patch->get_subcommands([](CLI::App*) { return true; })) {
+    command->fallthrough();
+    if (CLI::Option* help = command->get_help_ptr()) {
+      help->group(app.option_defaults()->get_group());
+    }
+  }
 }
 
 void add_commands(CLI::App& app, ToolCommand& line) {
   CLI::App* list = app.add_subcommand("list", tr(lang::key::help_list));
-  list->add_flag("--json", line.json, tr(lang::key::help_json));
-  add_paths(*list, line, tr(lang::key::help_paths));
+  list->alias("l");
+  CLI::Option* json = list->add_flag("--json", line.json, tr(lang::key::help_json));
+  list->add_flag("-t,--text", line.list_text, tr(lang::key::help_list_text))->needs(json);
+  list->add_flag("--hash", line.hash, tr(lang::key::help_hash));
+  add_path_and_patterns(*list, line, lang::key::help_list_patterns);
   list->callback([&line] { line.command = Command::list; });
 
   CLI::App* test = app.add_subcommand("test", tr(lang::key::help_test));
-  add_paths(*test, line, tr(lang::key::help_paths));
+  test->alias("t");
+  add_path_and_patterns(*test, line, lang::key::help_test_patterns);
   test->callback([&line] { line.command = Command::test; });
 
   add_extract(app, line);
 
+  CLI::App* cat = app.add_subcommand("cat", tr(lang::key::help_cat));
+  cat->add_flag("-t,--text", line.text, tr(lang::key::help_cat_text));
+  cat->add_option("PATH", line.path, tr(lang::key::help_path))->required();
+  cat->add_option("MEMBER", line.members, tr(lang::key::help_members))->required();
+  keep_double_dash(*cat);
+  cat->callback([&line] { line.command = Command::cat; });
+
   CLI::App* recover = app.add_subcommand("recover", tr(lang::key::help_recover));
-  add_paths(*recover, line, tr(lang::key::help_game_dirs));
+  recover->add_option("DIR", line.paths, tr(lang::key::help_game_dirs))->required();
+  keep_double_dash(*recover);
   recover->callback([&line] { line.command = Command::recover; });
 
   CLI::App* pack = app.add_subcommand("pack", tr(lang::key::help_pack));
@@ -113,8 +169,11 @@ void add_commands(CLI::App& app, ToolCommand& line) {
   describe_pack_options(*pack);
   pack->callback([&line] { line.command = Command::pack; });
 
-  // -q before or after the command. A command's -h came from the parser
-  // before the group of options had its name in the run's language.
+  add_diff_and_patch(app, line);
+
+  // -q and --strict before or after the command. A command's -h came from
+  // the parser before the group of options had its name in the run's
+  // language.
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
     command->fallthrough();
     if (CLI::Option* help = command->get_help_ptr()) {
@@ -157,11 +216,38 @@ class BracketedArguments {
 void restore_values(ToolCommand& line, const BracketedArguments& bracketed) {
   for (std::string& path : line.paths) bracketed.restore(path);
   for (std::string& pattern : line.patterns) bracketed.restore(pattern);
-  bracketed.restore(line.extract_path);
+  for (std::string& member : line.members) bracketed.restore(member);
+  bracketed.restore(line.path);
   bracketed.restore(line.extract.out_dir);
   bracketed.restore(line.pack.folder);
   bracketed.restore(line.pack.out_dir);
   if (line.pack.list) bracketed.restore(*line.pack.list);
+  for (std::string& operand : line.operands) bracketed.restore(operand);
+  bracketed.restore(line.patch_out);
+}
+
+// The verb, when it names no command: the first argument that is no option
+// of bcdtool itself, nor the value of one. CLI11 would call it an argument not
+// expected, or say that a command is required.
+std::optional<std::string> unknown_command(const CLI::App& app,
+                                           const std::vector<std::string>& args) {
+  auto verb = args.begin();
+  for (; verb != args.end() && verb->starts_with('-'); ++verb) {
+    // An option of bcdtool's that takes a value in the next argument.
+    if (verb->find('=') != std::string::npos) continue;
+    const CLI::Option* option = app.get_option_no_throw(*verb);
+    if (option && option->get_items_expected_min() > 0 && verb + 1 != args.end()) ++verb;
+  }
+  if (verb == args.end()) return std::nullopt;
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+    if (command->check_name(*verb)) return std::nullopt;
+    names.push_back(command->get_name());
+  }
+  if (std::optional<std::string> near = nearest_command(*verb, names)) {
+    return lang::filled(lang::text(lang::key::tool_unknown_command_near), {*verb, *near});
+  }
+  return lang::filled(lang::text(lang::key::tool_unknown_command), {*verb});
 }
 
 }  // namespace
@@ -170,18 +256,32 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
   ParsedLine parsed;
   ToolCommand& line = parsed.command;
   CLI::App app(tr(lang::key::help_about), "bcdtool");
+  // Options start with '-' on Windows too: "/ev" is a pattern anchored at the
+  // archive's folder, and "/" starts a path, never an option. Set before the
+  // verbs are added, which take it over.
+  app.allow_windows_style_options(false);
   auto formatter = std::make_shared<HelpWithoutHidden>();
   app.formatter(formatter);
   speak_in_help(app, *formatter);
   app.set_version_flag("--version", std::string("bcdtool " BCD_VERSION),
                        tr(lang::key::help_version));
   app.add_flag("-q,--quiet", line.quiet, tr(lang::key::help_quiet));
+  app.add_flag("--strict", line.strict, tr(lang::key::help_strict));
   // Read before the parse (tool/run_language.h); here for the help and so
   // that the parser takes it.
   std::string language;
   app.add_option("--lang", language, tr(lang::key::help_lang))->type_name("en|ja");
   app.require_subcommand(1);
+  app.footer(tr(lang::key::help_exit_status));
   add_commands(app, line);
+  // "--" before the verb ends bcdtool's own options: CLI11 reads what
+  // follows, and says what is wrong with it.
+  auto end_of_options = std::find(args.begin(), args.end(), "--");
+  if (std::optional<std::string> unknown =
+          unknown_command(app, std::vector<std::string>(args.begin(), end_of_options))) {
+    parsed.text = *unknown;
+    return parsed;
+  }
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
   BracketedArguments bracketed(reversed);
   try {
@@ -210,7 +310,9 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
     return parsed;
   }
   line.extract.quiet = line.quiet;
-  if (line.command == Command::extract) line.paths = {line.extract_path};
+  line.pack.tool_conventions = true;
+  line.pack.quiet = line.quiet;
+  if (line.command != Command::recover) line.paths = {line.path};
   if (line.overwrite) line.extract.existing = Existing::overwrite;
   if (line.skip_existing) line.extract.existing = Existing::skip;
   parsed.outcome = Parse::run;

@@ -22,10 +22,9 @@ std::string joined_shown(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-Extraction::Extraction(const ExtractOptions& options, PatternMatcher& matcher, RunStatus& status,
+Extraction::Extraction(const ExtractOptions& options, RunStatus& status,
                        std::vector<platform::FileId> scan_inputs, ProgressLine* progress)
     : options_(options),
-      matcher_(matcher),
       status_(status),
       progress_(progress),
       tree_(options.out_dir),
@@ -164,7 +163,6 @@ void Extraction::write(const ListContext& list, const ListRecord& record,
 }
 
 void Extraction::record(const ListContext& list, const ListRecord& record) {
-  if (!matcher_.wants_all() && !matcher_.wants(shown_name(record))) return;
   std::optional<RecordNumbers> numbers = readable_numbers(list, record, status_);
   if (!numbers) return;
   if (!target_parts(list, record)) return;

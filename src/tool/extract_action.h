@@ -10,7 +10,6 @@
 #include "extract/output_directory.h"
 #include "tool/list_walk.h"
 #include "tool/output_tree.h"
-#include "tool/pattern_matcher.h"
 #include "tool/progress_line.h"
 #include "tool/taken_paths.h"
 
@@ -30,7 +29,7 @@ class Extraction final : public WalkAction {
  public:
   // `scan_inputs`: every list file and archive of the run, which no member
   // may replace. `progress`: the line to advance after each member, if any.
-  Extraction(const ExtractOptions& options, PatternMatcher& matcher, RunStatus& status,
+  Extraction(const ExtractOptions& options, RunStatus& status,
              std::vector<platform::FileId> scan_inputs, ProgressLine* progress);
   bool needs_archive() const override { return true; }
   void begin_list(const ListContext& list) override;
@@ -58,7 +57,6 @@ class Extraction final : public WalkAction {
              const MessageArg& shown);
 
   const ExtractOptions& options_;
-  PatternMatcher& matcher_;
   RunStatus& status_;
   ProgressLine* progress_;
   OutputTree tree_;

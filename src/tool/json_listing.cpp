@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/name_forms.h"
 #include "platform/process.h"
+#include "text/game_text.h"
 
 namespace bcd::tool {
 namespace {
@@ -50,6 +51,17 @@ bool gives_back(std::string_view shown, std::string_view shift_jis_bytes) {
   return back && *back == shift_jis_bytes;
 }
 
+// Whether the member is text as extract --text takes it: a member that the
+// archive holds only in part is not.
+bool is_text_member(platform::InputFile& archive, const RecordNumbers& numbers) {
+  if (numbers.size <= 0 || static_cast<std::size_t>(numbers.size) > text::kMaxTextSize) {
+    return false;
+  }
+  std::string bytes(static_cast<std::size_t>(numbers.size), '\0');
+  return archive.read_at(numbers.offset, {bytes.data(), bytes.size()}) == numbers.size &&
+         text::is_game_text(bytes);
+}
+
 std::string dumped(const Json& object) {
   return object.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -81,6 +93,12 @@ void JsonListing::record(const ListContext& list, const ListRecord& record) {
   add_text(fields, "name", std::move(name), record.entry_name(), name_back);
   fields["offset"] = numbers->offset;
   fields["size"] = numbers->size;
+  if (text_) fields["text"] = is_text_member(*list.archive, *numbers);
+  if (hash_) {
+    std::optional<std::string> sha256 = member_sha256(list, record, *numbers, hasher_, status_);
+    if (!sha256) return;
+    fields["sha256"] = *sha256;
+  }
   std::string line = list_ + "," + dumped(fields).substr(1) + "\n";
   print("%s", {native(line)});
   ++status_.records;

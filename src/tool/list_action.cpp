@@ -27,7 +27,14 @@ void TextListing::record(const ListContext& list, const ListRecord& record) {
   std::string size_column = column(size);
   std::string offset_column = column(numbers->offset);
   std::string name = shown_name(record);
-  print(msg::kToolListRecord, {native(size_column), native(offset_column), shift_jis(name)});
+  if (hash_) {
+    std::optional<std::string> sha256 = member_sha256(list, record, *numbers, hasher_, status_);
+    if (!sha256) return;
+    print(msg::kToolListHashedRecord,
+          {native(size_column), native(offset_column), native(*sha256), shift_jis(name)});
+  } else {
+    print(msg::kToolListRecord, {native(size_column), native(offset_column), shift_jis(name)});
+  }
   ++status_.records;
   status_.bytes += size;
 }

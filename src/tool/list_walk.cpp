@@ -14,6 +14,7 @@
 #include "path/path_split.h"
 #include "path/windows_names.h"
 #include "platform/console.h"
+#include "platform/folder.h"
 #include "platform/interruption.h"
 #include "platform/name_forms.h"
 #include "platform/process.h"
@@ -23,40 +24,12 @@
 namespace bcd::tool {
 namespace {
 
-// `dir` and `name` as a path the user can type back.
-std::string joined(std::string_view dir, std::string_view name) {
-  std::string path(dir);
-  if (!path.empty() && !platform::is_native_separator(path.back())) {
-    path += platform::shown_separator();
-  }
-  path += name;
-  return path;
-}
-
-// The archive beside its list, for messages and the listing: the list's
-// name for it converted, so that it joins the native folder.
-std::string shown_archive_path(std::string_view source_dir, std::string_view archive_name) {
-  std::string name = with_separator(archive_name, platform::shown_separator());
-  return joined(source_dir, platform::unicode_text(std::array{shift_jis(name)}));
-}
-
-struct SplitPath {
-  std::string dir;
-  std::string name;
-};
-
-SplitPath split_native(std::string_view path) {
-  std::size_t end = path.size();
-  while (end > 0 && !platform::is_native_separator(path[end - 1])) --end;
-  if (end == 0) return {".", std::string(path)};
-  return {std::string(path.substr(0, end)), std::string(path.substr(end))};
-}
-
-void walk_records(ListReader& reader, ListContext& list, WalkAction& action, RunStatus& status) {
+void walk_records(ListReader& reader, ListContext& list, WalkAction& action,
+                  PatternMatcher& matcher, RunStatus& status) {
   action.begin_list(list);
   ListRecord record;
   while (reader.next(record)) {
-    action.record(list, record);
+    if (matcher.wants_all() || matcher.wants(shown_name(record))) action.record(list, record);
     if (platform::interrupted()) return;
   }
   if (!ended_cleanly(reader, list.list_arg())) {
@@ -67,7 +40,8 @@ void walk_records(ListReader& reader, ListContext& list, WalkAction& action, Run
   }
 }
 
-void walk_list(const ListFile& entry, WalkAction& action, RunStatus& status) {
+void walk_list(const ListFile& entry, WalkAction& action, PatternMatcher& matcher,
+               RunStatus& status) {
   ++status.lists;
   ListContext list;
   list.source_dir = entry.source_dir;
@@ -95,7 +69,7 @@ void walk_list(const ListFile& entry, WalkAction& action, RunStatus& status) {
     return;
   }
   list.archive_name = reader.archive_name();
-  list.shown_archive = shown_archive_path(source_dir, list.archive_name);
+  list.shown_archive = game::shown_archive_path(source_dir, list.archive_name);
   std::optional<platform::InputFile> archive;
   if (action.needs_archive()) {
     archive = open_archive(source_dir, list.archive_name);
@@ -116,45 +90,50 @@ void walk_list(const ListFile& entry, WalkAction& action, RunStatus& status) {
     }
     list.archive = &*archive;
   }
-  walk_records(reader, list, action, status);
+  walk_records(reader, list, action, matcher, status);
 }
 
 // A change to the folder that a kill or a power cut stopped: its lists and
 // archives may be a mix of old and new files until `bcdtool recover`.
 void check_for_interrupted_change(const std::string& path, RunStatus& status) {
-  std::string folder = platform::directory_id(path) ? path : split_native(path).dir;
+  std::string folder = game::game_folder_of(path);
   if (!game::journal_present(folder)) return;
   print_diagnostic(msg::kChangeInterrupted, {native(folder)});
   status.fail();
 }
 
-void walk_path(const std::string& path, WalkAction& action, RunStatus& status) {
+// A FOLDER one level above the game (the folder the game was unpacked
+// into): each subfolder that holds list files is named, to be given instead.
+void hint_lists_one_folder_down(const std::string& path) {
+  std::optional<std::vector<platform::FolderEntry>> entries = platform::list_folder(path);
+  if (!entries) return;
+  std::sort(entries->begin(), entries->end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  for (const platform::FolderEntry& entry : *entries) {
+    if (entry.kind != platform::EntryKind::directory) continue;
+    std::string below = game::joined_path(path, entry.name);
+    if (!list_files_of(below).empty()) {
+      print_diagnostic(msg::kHintListsOneFolderDown, {native(below)});
+    }
+  }
+}
+
+void walk_path(const std::string& path, WalkAction& action, PatternMatcher& matcher,
+               RunStatus& status) {
   check_for_interrupted_change(path, status);
   std::vector<ListFile> lists = list_files_of(path);
   if (lists.empty()) {
     print_diagnostic(msg::kToolNoListFile, {native(path)});
+    hint_lists_one_folder_down(path);
     status.fail();
   }
   for (const ListFile& list : lists) {
-    walk_list(list, action, status);
+    walk_list(list, action, matcher, status);
     if (platform::interrupted()) return;
   }
 }
 
 }  // namespace
-
-std::vector<ListFile> list_files_of(const std::string& path) {
-  if (!platform::directory_id(path)) {
-    SplitPath split = split_native(path);
-    return {{std::move(split.dir), std::move(split.name), path}};
-  }
-  std::vector<ListFile> lists;
-  for (std::string& name : list_files_in(path)) {
-    std::string shown = joined(path, name);
-    lists.push_back({path, std::move(name), std::move(shown)});
-  }
-  return lists;
-}
 
 std::vector<platform::FileId> inputs_of(const std::vector<std::string>& paths) {
   std::vector<platform::FileId> inputs;
@@ -192,6 +171,16 @@ std::optional<RecordNumbers> readable_numbers(const ListContext& list, const Lis
   return std::nullopt;
 }
 
+std::optional<std::string> member_sha256(const ListContext& list, const ListRecord& record,
+                                         const RecordNumbers& numbers, game::RangeHasher& hasher,
+                                         RunStatus& status) {
+  std::optional<platform::Digest> digest = hasher.hash(*list.archive, numbers.offset, numbers.size);
+  if (digest) return platform::hex_digest(*digest);
+  print_diagnostic(msg::kToolOutsideArchive, {list.list_arg(), shift_jis(record.entry_name())});
+  status.fail();
+  return std::nullopt;
+}
+
 bool windows_refuses(const MemberPath& path) {
   return std::any_of(path.parts.begin(), path.parts.end(),
                      [](const std::string& part) { return windows_refuses_part(part); });
@@ -209,11 +198,12 @@ std::optional<MemberPath> path_inside_folder(const ListContext& list, const List
   return std::nullopt;
 }
 
-void walk(const std::vector<std::string>& paths, WalkAction& action, RunStatus& status) {
+void walk(const std::vector<std::string>& paths, WalkAction& action, PatternMatcher& matcher,
+          RunStatus& status) {
   {
     platform::InterruptionGuard guard;
     for (const std::string& path : paths) {
-      walk_path(path, action, status);
+      walk_path(path, action, matcher, status);
       if (platform::interrupted()) break;
     }
   }

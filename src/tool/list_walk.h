@@ -11,8 +11,11 @@
 
 #include "common/print.h"
 #include "extract/list_reader.h"
+#include "game/list_files.h"
+#include "game/member_hash.h"
 #include "path/member_path.h"
 #include "platform/file.h"
+#include "tool/pattern_matcher.h"
 #include "tool/run_status.h"
 
 namespace bcd::tool {
@@ -39,24 +42,19 @@ class WalkAction {
   virtual void record(const ListContext& list, const ListRecord& record) = 0;
 };
 
-// One list file a PATH stands for.
-struct ListFile {
-  std::string source_dir;  // native
-  std::string name;        // native, in source_dir
-  std::string shown;       // native: as the user can type it back
-};
-
-// The list files of PATH: every one of a game directory, in the order
-// bcdunpack reads them (none when it has none), or PATH itself.
-std::vector<ListFile> list_files_of(const std::string& path);
+// The list files of a PATH (game/list_files.h).
+using game::list_files_of;
+using game::ListFile;
 
 // The list files of every PATH and the archives they name: what a run
 // reads, and so never writes to.
 std::vector<platform::FileId> inputs_of(const std::vector<std::string>& paths);
 
-// Walks every PATH (a game directory or one list file) with `action`.
-// Ctrl+C and its kin end the run between members, as bcdunpack's do.
-void walk(const std::vector<std::string>& paths, WalkAction& action, RunStatus& status);
+// Walks every PATH (a game directory or one list file) with `action`, over
+// the records `matcher` wants. Ctrl+C and its kin end the run between
+// members, as bcdunpack's do.
+void walk(const std::vector<std::string>& paths, WalkAction& action, PatternMatcher& matcher,
+          RunStatus& status);
 
 // A record's name as bcdtool shows it: its folder part with this platform's
 // separator.
@@ -72,6 +70,12 @@ struct RecordNumbers {
 // invalid or the name gives no file, as bcdunpack would refuse it.
 std::optional<RecordNumbers> readable_numbers(const ListContext& list, const ListRecord& record,
                                               RunStatus& status);
+
+// The record's SHA-256 read from the list's archive; nothing, and the
+// record reported, when its bytes lie past the archive's end.
+std::optional<std::string> member_sha256(const ListContext& list, const ListRecord& record,
+                                         const RecordNumbers& numbers, game::RangeHasher& hasher,
+                                         RunStatus& status);
 
 // Whether Windows refuses some part of `path` (path/windows_names.h).
 bool windows_refuses(const MemberPath& path);

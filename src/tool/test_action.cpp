@@ -25,8 +25,7 @@ void ArchiveTest::record(const ListContext& list, const ListRecord& record) {
   // Extraction here writes it, but the game is a Windows game: a warning,
   // not a problem.
   if (windows_refuses(*path)) {
-    print_diagnostic(msg::kToolWindowsRefusesName,
-                     {list.list_arg(), shift_jis(record.entry_name())});
+    print_warning(msg::kToolWindowsRefusesName, {list.list_arg(), shift_jis(record.entry_name())});
   }
   status_.bytes += numbers->size;
 }

@@ -7,8 +7,10 @@
 
 namespace bcd::tool {
 
-// 0 when all that was asked was done; 1 for a wrong command line; 2 when
-// anything failed or a problem was found.
+// As diff and grep have it, 1 keeps one meaning: 0 when all that was asked
+// was done; 1 when, with --strict, there were warnings (the diff verb's
+// differences too); 2 when anything failed, a problem was found, or the
+// command line was wrong.
 int run_tool(std::string_view program_path, const std::vector<std::string>& args);
 
 }  // namespace bcd::tool

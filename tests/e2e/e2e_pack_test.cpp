@@ -37,6 +37,9 @@ std::vector<Node> game(const std::string& records, const std::string& archive,
 
 const std::string kNothing = "\n何も作成しませんでした\n";
 
+// Two scripts: ≒ as the NEC row writes it and あ, then 台詞, each with CR LF.
+const std::string kTexts = "\x87\x90\x82\xA0\r\n" + sjis("台詞\r\n");
+
 struct PackCase {
   std::string name;
   std::vector<Node> nodes;  // laid out in the sandbox's root; the run is in work/
@@ -706,6 +709,65 @@ std::vector<PackCase> packs() {
        0,
        {},
        {{"scr.bcl", kHeader + "scr.bcd\r\n" + rec("scr\\0001.txt", "0", "3")}, {"scr.bcd", "new"}}},
+      // --text: the files that extract --text wrote, one unchanged (its ≒
+      // keeps the code of the NEC row), one edited with LF and a byte-order
+      // mark, a binary member and a script edited in Shift_JIS, as they are.
+      {"TextGoesBackAsShiftJis",
+       plus(plus(game(rec("s.txt", "0", "6") + rec("t.txt", "6", "6") + rec("b.bin", "12", "3") +
+                          rec("j.txt", "15", "6"),
+                      kTexts + std::string("\x82\x00\xFF", 3) + sjis("台詞\r\n")),
+                 kOut),
+            {file("work/ed/s.txt", "≒あ\r\n"), file("work/ed/t.txt", "\xEF\xBB\xBF台詞\n新\n"),
+             file("work/ed/b.bin", std::string("\xEF\x00\xFF", 3)),
+             file("work/ed/j.txt", sjis("新しい台詞\r\n"))}),
+       with_template({"--text", "ed"}),
+       0,
+       {"UTF-8 から Shift_JIS に戻します [ed\\t.txt]\n", "BOM を取り除きます [ed\\t.txt]\n",
+        "改行を CR LF に戻します [ed\\t.txt]\n"},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + rec("s.txt", "0", "6") + rec("t.txt", "6", "10") +
+                         rec("b.bin", "16", "3") + rec("j.txt", "19", "12")},
+        {"data.bcd", kTexts.substr(0, 6) + sjis("台詞\r\n新\r\n") + std::string("\xEF\x00\xFF", 3) +
+                         sjis("新しい台詞\r\n")}}},
+      // Records that share a name or their bytes stay one as long as the
+      // UTF-8 file is their text unchanged.
+      {"TextUnchangedKeepsSharedRecordsShared",
+       plus(plus(game(rec("a\\s.txt", "0", "6") + rec("b\\s.txt", "0", "6") +
+                          rec("x.txt", "6", "6") + rec("y.txt", "6", "6"),
+                      kTexts),
+                 kOut),
+            {file("work/ed/s.txt", "≒あ\r\n"), file("work/ed/x.txt", "台詞\r\n"),
+             file("work/ed/y.txt", "台詞\r\n")}),
+       with_template({"--text", "ed"}),
+       0,
+       {"フォルダなしの配置です [ed]\n"},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + rec("a\\s.txt", "0", "6") +
+                         rec("b\\s.txt", "0", "6") + rec("x.txt", "6", "6") +
+                         rec("y.txt", "6", "6")},
+        {"data.bcd", kTexts}}},
+      // Each character that Shift_JIS lacks is named, and nothing is written.
+      {"TextWithCharactersShiftJisLacks",
+       plus(plus(game(rec("t.txt", "6", "6"), kTexts), kOut),
+            {file("work/ed/t.txt", "台詞\r\nA – é\r\n")}),
+       with_template({"--text", "ed"}),
+       2,
+       {"Shift_JIS にない文字です [ed\\t.txt] 2 行 3 文字目 ", "(U+2013)\n",
+        "Shift_JIS にない文字です [ed\\t.txt] 2 行 5 文字目 ", "(U+00E9)\n", kNothing}},
+      {"TextDryRunShowsTheConvertedSizes",
+       plus(plus(game(rec("s.txt", "0", "6") + rec("t.txt", "6", "6"), kTexts), kOut),
+            {file("work/ed/s.txt", "≒あ\r\n"), file("work/ed/t.txt", "台詞\r\n新\r\n")}),
+       with_template({"-n", "--text", "ed"}),
+       0,
+       {" 変更なし [s.txt]\tサイズ [6]\n", " 変更 [t.txt]\tサイズ [10]\n",
+        "\n変更なし [1] : 変更 [1] : 追加 [0]\n バイト数 [16] : 元のバイト数 [12]\n"}},
+      // Without --text a UTF-8 script is packed as it is, and the warning
+      // names the option.
+      {"WithoutTextAUtf8ScriptIsPackedAsItIs",
+       plus(plus(game(rec("t.txt", "6", "6"), kTexts), kOut), {file("work/ed/t.txt", "台詞\r\n")}),
+       with_template({"ed"}),
+       0,
+       {"警告: UTF-8 のテキストです (ゲームは Shift_JIS で読みます) [ed\\t.txt]\n"
+        "--text を付けると UTF-8 のテキストを Shift_JIS に戻して作成します\n"},
+       {{"data.bcl", kHeader + "data.bcd\r\n" + rec("t.txt", "0", "8")}, {"data.bcd", "台詞\r\n"}}},
       // Only the edited top-level file of a folder extraction: in folders,
       // it is one record's file; flat, two records would write it.
       {"TopLevelFileOfAFolderExtractionIsItsRecords",

@@ -6,11 +6,14 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "fault_injection.h"
 #include "harness.h"
+#include "platform/folder_lock.h"
 
 namespace e2e {
 namespace {
@@ -251,6 +254,61 @@ TEST(Recover, ReadersReportTheInterruptedChange) {
         << said(run);
   }
   EXPECT_TRUE(fs::is_empty(game.box.work() / "out"));
+}
+
+// A game folder held as a running pack holds it: by the test itself on
+// Linux; under Wine, by a Windows program taking the same lock.
+class HeldFolder {
+ public:
+  explicit HeldFolder(const fs::path& folder) {
+    if (!runs_windows_build()) {
+      held_ = lock_.take(folder.string()) == bcd::platform::LockResult::held;
+      return;
+    }
+    windows_ = std::make_unique<HeldByWindowsProgram>(folder, true);
+    held_ = windows_->available();
+  }
+  bool held() const { return held_; }
+
+ private:
+  bcd::platform::FolderLock lock_;
+  std::unique_ptr<HeldByWindowsProgram> windows_;
+  bool held_ = false;
+};
+
+// While a run holds the folder, its journal and new files are that run's:
+// neither recover nor a second pack takes them for a stopped change (on
+// Linux, a killed pack's journal stands in for them). Once the folder is
+// let go, recover settles it and a pack goes through.
+TEST(Recover, FolderHeldByAnotherRunIsLeftAlone) {
+  KilledGame game;
+  if (runs_windows_build()) {
+    game.box.lay_out(game.box.root(), crash_games().front().nodes);
+    game.old_set = read_tree(game.box.source());
+  } else {
+    kill_pack(game, "rename", 0);
+  }
+  {
+    HeldFolder running(game.box.source());
+    if (!running.held()) GTEST_SKIP() << "no program to hold the folder (BCD_HOLD_OPEN)";
+    Tree before = read_tree(game.box.source());
+    const std::vector<std::string> commands[] = {
+        {"recover", "../src"},
+        crash_games().front().pack_args,
+    };
+    for (const auto& command : commands) {
+      SCOPED_TRACE(command.front());
+      RunResult run = bcdtool(command, game.box.work());
+      EXPECT_EQ(run.status, 2) << said(run);
+      EXPECT_TRUE(says(run, "ほかの実行がこのフォルダを変更しています [../src]")) << said(run);
+      EXPECT_EQ(read_tree(game.box.source()), before);
+    }
+  }
+  RunResult recover = bcdtool({"recover", "../src"}, game.box.work());
+  EXPECT_EQ(recover.status, 0) << said(recover);
+  EXPECT_EQ(read_tree(game.box.source()), game.old_set);
+  RunResult pack = bcdtool(crash_games().front().pack_args, game.box.work());
+  EXPECT_EQ(pack.status, 0) << said(pack);
 }
 
 // A journal that is torn, or that came from another folder (a game copied

@@ -94,6 +94,13 @@ const std::string kListed = shown("         4          0 bg/title.bmp\n") +
 const std::string kListing =
     said("kToolListHeading", {"../src/data.bcl", "../src/data.bcd"}) + kListed;
 
+// A line of `list --json --text` for a member of ../src/data.bcl.
+std::string json_line(const std::string& name, int offset, int size, bool text) {
+  return R"({"list":"../src/data.bcl","archive":"../src/data.bcd","name":")" + name +
+         R"(","offset":)" + std::to_string(offset) + R"(,"size":)" + std::to_string(size) +
+         R"(,"text":)" + (text ? "true" : "false") + "}\n";
+}
+
 // work/ stays empty.
 const Tree kNothing = {{"", "<nothing written>"}};
 
@@ -135,15 +142,29 @@ TEST_P(ToolRun, StatusAndStreams) {
   if (c.exact_out) {
     EXPECT_EQ(r.out, render(c.out, language));
   }
+  // Help and version are read by people: on Windows, its own line ends.
+  bool for_people = std::find_if(c.args.begin(), c.args.end(), [](const std::string& arg) {
+                      return arg == "--help" || arg == "--version";
+                    }) != c.args.end();
+  std::string out = r.out;
+  if (for_people && runs_windows_build()) {
+    std::size_t lf = std::count(out.begin(), out.end(), '\n');
+    EXPECT_GT(lf, 0u);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\r'), static_cast<std::ptrdiff_t>(lf))
+        << "CR LF line ends";
+    EXPECT_EQ(out.find("\r\r"), std::string::npos);
+    std::erase(out, '\r');
+  } else {
+    EXPECT_EQ(out.find('\r'), std::string::npos) << "line ends are LF";
+  }
   for (const std::string& expected : c.out_has) {
     std::string line = render(expected, language);
-    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
+    EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
   }
   for (const std::string& expected : c.err) {
     std::string line = render(expected, language);
     EXPECT_NE(r.err.find(line), std::string::npos) << line << "\nin:\n" << r.err;
   }
-  EXPECT_EQ(r.out.find('\r'), std::string::npos) << "line ends are LF";
   EXPECT_EQ(r.err.find('\r'), std::string::npos) << "line ends are LF";
   if (c.work == kNothing) {
     EXPECT_EQ(read_tree(box.work()), Tree{});
@@ -163,38 +184,38 @@ INSTANTIATE_TEST_SUITE_P(
             ToolCase{"NoCommand",
                      game(),
                      {},
-                     1,
+                     2,
                      "",
                      {kBadLine, said("cli.subcommand"), "bcdtool --help"}},
-            ToolCase{"UnknownCommand", game(), {"frobnicate"}, 1, "", {kBadLine}},
+            ToolCase{"UnknownCommand", game(), {"frobnicate"}, 2, "", {kBadLine}},
             ToolCase{"ListWithoutPath",
                      game(),
                      {"list"},
-                     1,
+                     2,
                      "",
                      {kBadLine, said("cli.required", {"PATH"})}},
             ToolCase{"UnknownOption",
                      game(),
                      {"list", "--bogus", "../src"},
-                     1,
+                     2,
                      "",
                      {kBadLine, said("cli.extra", {"--bogus"})}},
             ToolCase{"OptionWithoutItsValue",
                      game(),
                      {"extract", "../src", "-o"},
-                     1,
+                     2,
                      "",
                      {kBadLine, said("cli.missing_value", {"--out", "1", "DIR"})}},
             ToolCase{"UnknownLanguage",
                      game(),
                      {"--lang=fr", "list", "../src"},
-                     1,
+                     2,
                      "",
                      {kBadLine, said("tool.bad_language", {"fr"})}},
             ToolCase{"OverwriteAndSkipTogether",
                      game(),
                      {"extract", "--overwrite", "--skip-existing", "../src"},
-                     1,
+                     2,
                      "",
                      {kBadLine, said("cli.excludes", {"--overwrite", "--skip-existing"})},
                      true,
@@ -203,13 +224,13 @@ INSTANTIATE_TEST_SUITE_P(
             ToolCase{"PackWithoutFolder",
                      game(),
                      {"pack"},
-                     1,
+                     2,
                      "",
                      {kBadLine, said("tool.pack_incomplete")}},
             ToolCase{"EmptyOutputFolder",
                      game(),
                      {"extract", "-o", "", "../src"},
-                     1,
+                     2,
                      "",
                      {kBadLine},
                      true,
@@ -257,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
                      game(),
                      {"list", "../src/data.bcl", "--", "-q"},
                      2,
-                     kListing,
-                     {said("kToolOpenFailed", {"-q", missing_file()}), summary(2, 3, 9, 1)}},
+                     said("kToolListHeading", {"../src/data.bcl", "../src/data.bcd"}),
+                     {said("kToolNoMatch", {"-q"}), summary(1, 0, 0, 1)}},
             ToolCase{"DoubleDashAfterAPattern",
                      game(),
                      {"extract", "../src", "bg/*", "--", "ev/*"},
@@ -266,20 +287,75 @@ INSTANTIATE_TEST_SUITE_P(
                      shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
                      {summary(1, 2, 7, 0)}},
             // An operand in brackets is a name or a pattern, never a list of values.
-            ToolCase{"PathInBrackets",
-                     {file("work/[1.0]/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
-                     {"list", "[1.0]", "[a,b]"},
-                     2,
-                     "",
-                     {said("kToolOpenFailed", {"[a,b]", missing_file()}), summary(2, 3, 9, 1)},
-                     false,
-                     {shown("         4          0 bg/title.bmp\n")}},
+            ToolCase{
+                "PathInBrackets",
+                {file("work/[1.0]/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
+                {"list", "[1.0]", "[a,b]"},
+                2,
+                "",
+                {said("kToolNoMatch", {"[a,b]"}), summary(1, 0, 0, 1)},
+                false,
+                {said("kToolListHeading", {shown("[1.0]/data.bcl"), shown("[1.0]/data.bcd")})}},
             ToolCase{"PatternInBrackets",
                      game(),
                      {"extract", "../src", "[be][gv]"},
                      0,
                      shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
                      {summary(1, 2, 7, 0)}},
+            // The short verbs, as 7z has them.
+            ToolCase{"ShortList", game(), {"l", "../src/data.bcl"}, 0, kListing, {}},
+            ToolCase{"ShortTest", game(), {"t", "../src"}, 0, "", {summary(1, 3, 9, 0)}},
+            ToolCase{
+                "ShortExtract", game(), {"x", "../src", "ev/*"}, 0, shown("data/ev/a.txt\n"), {}},
+            // A verb that names no command says so, with the nearest when it is
+            // one slip away, after bcdtool's own options too.
+            ToolCase{"SwappedLetters",
+                     game(),
+                     {"lsit", "../src"},
+                     2,
+                     "",
+                     {kBadLine + said("tool.unknown_command_near", {"lsit", "list"}) +
+                      " (bcdtool --help"}},
+            ToolCase{"LetterLeftOut",
+                     game(),
+                     {"-q", "--strict", "extact", "../src"},
+                     2,
+                     "",
+                     {said("tool.unknown_command_near", {"extact", "extract"})},
+                     true,
+                     {},
+                     kNothing},
+            ToolCase{
+                "NoCommandNear",
+                game(),
+                {"frobnicate", "../src"},
+                2,
+                "",
+                {kBadLine + said("tool.unknown_command", {"frobnicate"}) + " (bcdtool --help"}},
+            ToolCase{"ShortVerbIsNoPrefix",
+                     game(),
+                     {"e", "../src"},
+                     2,
+                     "",
+                     {kBadLine + said("tool.unknown_command", {"e"}) + " ("}},
+            // The help of diff and patch, and the exit statuses, in the run's language.
+            ToolCase{"PatchHelp",
+                     game(),
+                     {"patch", "apply", "--help"},
+                     0,
+                     "",
+                     {},
+                     false,
+                     {said("help.patch_dry_run"), said("help.patch_and_game")}},
+            ToolCase{"ExitStatusesInTheHelp",
+                     game(),
+                     {"--help"},
+                     0,
+                     "",
+                     {},
+                     false,
+                     {said("help.exit_status"), said("help.strict"), said("help.diff"),
+                      said("help.cat")}},
             ToolCase{"ListUsageShowsOnlyItsOperands",
                      game(),
                      {"list", "--help"},
@@ -288,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      false,
                      {said("label.usage") + ": bcdtool list [" + said("label.options") +
-                      "] PATH...\n"}}),
+                      "] PATH [PATTERN...]\n"}}),
         kLanguages),
     case_name);
 
@@ -423,6 +499,32 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      false,
                      {"         1          0 \\xFFa.txt\n"}},
+            // --text reads the archive to tell the game's texts, as extract
+            // --text takes them, from the rest.
+            ToolCase{
+                "JsonMarksTheTexts",
+                game(rec("s.txt", "0", "8") + rec("b.bin", "8", "3") + rec("l.txt", "11", "4") +
+                         rec("c.txt", "15", "5") + rec("cut.txt", "18", "4"),
+                     sjis("日本語\r\n") + std::string("\x82\x00\xFF", 3) + "abc\nabc\r\n"),
+                {"list", "--json", "--text", "../src/data.bcl"},
+                0,
+                json_line("s.txt", 0, 8, true) + json_line("b.bin", 8, 3, false) +
+                    json_line("l.txt", 11, 4, false) + json_line("c.txt", 15, 5, true) +
+                    json_line("cut.txt", 18, 4, false),
+                {summary(1, 5, 24, 0)}},
+            ToolCase{"TextNeedsJson",
+                     game(),
+                     {"list", "--text", "../src"},
+                     2,
+                     "",
+                     {kBadLine, said("cli.requires", {"--text", "--json"})}},
+            ToolCase{"JsonTextNeedsTheArchive",
+                     {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
+                     {"list", "--json", "--text", "../src/data.bcl"},
+                     2,
+                     "",
+                     {said("kToolArchiveMissing",
+                           {"../src/data.bcl", "../src/data.bcd", missing_file()})}},
             ToolCase{"ListCutShort",
                      game(rec("a.txt", "0", "1") + "[b.txt]\r\n1\r\n"),
                      {"list", "../src/data.bcl"},
@@ -507,6 +609,170 @@ INSTANTIATE_TEST_SUITE_P(
                       said("kToolUnsafeName", {"../src/data.bcl", "bg\\\\twice.txt"}),
                       said("kToolUnsafeName", {"../src/data.bcl", "bg\\...\\dots.txt"}),
                       summary(1, 7, 1, 6)}}),
+        kLanguages),
+    case_name);
+
+// A folder packed over the list and archive made from it before: folder mode
+// warns that the old list's order and folders are not kept.
+std::vector<Node> repack() {
+  return {file("work/data/a.txt", "A"), file("work/data.bcl", kHeader + "data.bcd\r\n"),
+          file("work/data.bcd", "")};
+}
+
+const std::string kRepackWarning = said_head("kListWithoutTemplate");
+
+// Warnings are no failure: --strict, before or after the command, makes
+// them end the run with 1, and a failure keeps its 2.
+INSTANTIATE_TEST_SUITE_P(
+    Strict, ToolRun,
+    ::testing::Combine(
+        ::testing::Values(ToolCase{"WarningAloneIsSuccess",
+                                   repack(),
+                                   {"pack", "-f", "data"},
+                                   0,
+                                   "",
+                                   {kRepackWarning},
+                                   false},
+                          ToolCase{"WarningUnderStrict",
+                                   repack(),
+                                   {"--strict", "pack", "-f", "data"},
+                                   1,
+                                   "",
+                                   {kRepackWarning},
+                                   false},
+                          ToolCase{"StrictAfterTheCommand",
+                                   repack(),
+                                   {"pack", "-f", "data", "--strict"},
+                                   1,
+                                   "",
+                                   {kRepackWarning},
+                                   false},
+                          ToolCase{"StrictWithoutWarnings",
+                                   game(),
+                                   {"--strict", "test", "../src"},
+                                   0,
+                                   "",
+                                   {summary(1, 3, 9, 0)}},
+                          ToolCase{
+                              "StrictTestOfAWindowsName",
+                              game(rec("star*.txt", "0", "1")),
+                              {"--strict", "test", "../src/data.bcl"},
+                              1,
+                              "",
+                              {said("kToolWindowsRefusesName", {"../src/data.bcl", "star*.txt"}),
+                               summary(1, 1, 1, 0)},
+                              true,
+                              {},
+                              {},
+                              "the name is a failure on Windows"},
+                          ToolCase{"FailureAndWarningUnderStrict",
+                                   game(rec("star*.txt", "0", "1") + rec("far.txt", "100", "1")),
+                                   {"--strict", "test", "../src/data.bcl"},
+                                   2,
+                                   "",
+                                   {said("kToolOutsideArchive", {"../src/data.bcl", "far.txt"})}}),
+        kLanguages),
+    case_name);
+
+// Names in folders, nested, Japanese, and ones whose second byte is a
+// backslash (ソ and 表), all one byte at offset 0.
+const std::vector<std::string> kPatternNames = {"bg\\title.bmp",   "ev\\a.txt",  "テスト.txt",
+                                                "scr\\sub\\b.txt", "scr\\c.txt", "scr\\ev\\d.bmp",
+                                                "ソ\\表.txt",      "[x].txt"};
+
+std::vector<Node> pattern_game() {
+  std::string records;
+  for (const std::string& n : kPatternNames) records += rec(name(n), "0", "1");
+  return game(records, "A");
+}
+
+// The listing of pattern_game() with only `names` (given with "/").
+std::string listed(const std::vector<std::string>& names) {
+  std::string out = said("kToolListHeading", {"../src/data.bcl", "../src/data.bcd"});
+  for (const std::string& n : names) out += shown("         1          0 " + n + "\n");
+  return out;
+}
+
+ToolCase listing_case(std::string case_name, std::string pattern, std::vector<std::string> names) {
+  int count = static_cast<int>(names.size());
+  return ToolCase{std::move(case_name),
+                  pattern_game(),
+                  {"list", "../src/data.bcl", std::move(pattern)},
+                  0,
+                  listed(names),
+                  {summary(1, count, count, 0)}};
+}
+
+// The same table on Linux and, under Wine, on Windows: a pattern without a
+// separator finds a name in any folder, one with a separator is the whole
+// path from the archive's folder.
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, ToolRun,
+    ::testing::Combine(
+        ::testing::Values(
+            listing_case("NameAloneInAnyFolder", "*.txt",
+                         {"ev/a.txt", "テスト.txt", "scr/sub/b.txt", "scr/c.txt", "ソ/表.txt",
+                          "[x].txt"}),
+            listing_case("WholeNameAlone", "title.bmp", {"bg/title.bmp"}),
+            listing_case("FolderNameAnywhere", "ev", {"ev/a.txt", "scr/ev/d.bmp"}),
+            listing_case("SeparatorMakesItTheWholePath", "scr/*.txt", {"scr/c.txt"}),
+            listing_case("LeadingSeparatorAnchorsAName", "/ev", {"ev/a.txt"}),
+            listing_case("BackslashSeparatesToo", "scr\\sub\\*", {"scr/sub/b.txt"}),
+            listing_case("DoubleStarCrossesFolders", "scr/**.txt", {"scr/sub/b.txt", "scr/c.txt"}),
+            listing_case("DoubleStarSlashIsAnyFolders", "**/ev/*", {"ev/a.txt", "scr/ev/d.bmp"}),
+            listing_case("BracketsAreASet", "[be][gv]/*", {"bg/title.bmp", "ev/a.txt"}),
+            listing_case("BracketInASetIsLiteral", "[[]x].txt", {"[x].txt"}),
+            listing_case("JapaneseName", "テ*", {"テスト.txt"}),
+            listing_case("SecondByteBackslashIsNoSeparator", "表.txt", {"ソ/表.txt"}),
+            listing_case("JapaneseFolder", "ソ/*", {"ソ/表.txt"}),
+            ToolCase{"ListPatternMatchingNothing",
+                     pattern_game(),
+                     {"list", "../src/data.bcl", "title.bmp", "none*"},
+                     2,
+                     listed({"bg/title.bmp"}),
+                     {said("kToolNoMatch", {"none*"}), summary(1, 1, 1, 1)}},
+            // Only the members chosen are checked: the one past the archive's end
+            // is not among them.
+            ToolCase{"TestChecksOnlyTheMembersChosen",
+                     game(rec("ev\\a.txt", "0", "1") + rec("far.txt", "100", "1"), "A"),
+                     {"test", "../src/data.bcl", "ev/"},
+                     0,
+                     "",
+                     {summary(1, 1, 1, 0)}},
+            ToolCase{"TestOfAllFindsIt",
+                     game(rec("ev\\a.txt", "0", "1") + rec("far.txt", "100", "1"), "A"),
+                     {"test", "../src/data.bcl"},
+                     2,
+                     "",
+                     {said("kToolOutsideArchive", {"../src/data.bcl", "far.txt"})}}),
+        kLanguages),
+    case_name);
+
+// Where the user is one step off, the message after the failure says how.
+INSTANTIATE_TEST_SUITE_P(
+    Hints, ToolRun,
+    ::testing::Combine(
+        ::testing::Values(ToolCase{"ArchiveGivenForItsList",
+                                   plus(game(), {file("work/data/a.txt", "A")}),
+                                   {"pack", "-n", "-l", "../src/data.bcd", "data"},
+                                   2,
+                                   "",
+                                   {said("kUnknownFormat", {"data.bcd"}),
+                                    said("kHintListNotArchive", {"../src/data.bcd"}),
+                                    said("kNothingWritten")}},
+                          // The folder the game was unpacked into, given for the game.
+                          ToolCase{"FolderAboveTheGame",
+                                   {file("src/game/data.bcl", kHeader + "data.bcd\r\n" + kRecords),
+                                    file("src/game/data.bcd", kArchive), dir("src/other")},
+                                   {"extract", "../src"},
+                                   2,
+                                   "",
+                                   {said("kToolNoListFile", {"../src"}) +
+                                        said("kHintListsOneFolderDown", {in_src("game")}),
+                                    summary(0, 0, 0, 1)},
+                                   true,
+                                   {},
+                                   kNothing}),
         kLanguages),
     case_name);
 
@@ -643,9 +909,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {}},
             ToolCase{"StarStaysInItsFolder",
                      game(),
-                     {"extract", "../src", "*.txt"},
+                     {"extract", "../src", "*/*.txt"},
                      0,
-                     shown("data/テスト.txt\n"),
+                     shown("data/ev/a.txt\n"),
                      {}},
             ToolCase{"PatternNamingAFolder",
                      game(),
@@ -781,6 +1047,9 @@ INSTANTIATE_TEST_SUITE_P(
         kLanguages),
     case_name);
 
+// Two scripts: ≒ as the NEC row writes it and あ, then 台詞, each with CR LF.
+const std::string kTexts = "\x87\x90\x82\xA0\r\n" + sjis("台詞\r\n");
+
 // The game of game() extracted in folders, with ev\a.txt edited.
 const std::vector<Node> kEditedInFolders = {file("work/data/bg/title.bmp", "AAAA"),
                                             file("work/data/ev/a.txt", "CCCCC"),
@@ -813,7 +1082,7 @@ INSTANTIATE_TEST_SUITE_P(
             ToolCase{"UnknownOption",
                      plus(game(), kEditedInFolders),
                      {"pack", "--bogus", "-l", "../src/data.bcl", "data"},
-                     1,
+                     2,
                      "",
                      {kBadLine},
                      true,
@@ -848,6 +1117,47 @@ INSTANTIATE_TEST_SUITE_P(
                                                                rec("ev\\a.txt", "4", "5") +
                                                                rec(name("テスト.txt"), "9", "2")},
                                               {"data.bcd", "AAAACCCCCCC"}})},
+            // A script extracted with --text and edited goes back as Shift_JIS:
+            // the unchanged one keeps its ≒ of the NEC row, the edited one
+            // loses its byte-order mark and gets CR LF again, each said.
+            ToolCase{"TextGoesBackAsShiftJis",
+                     plus(game(rec("s.txt", "0", "6") + rec("t.txt", "6", "6"), kTexts),
+                          {file("work/data/s.txt", "≒あ\r\n"),
+                           file("work/data/t.txt", "\xEF\xBB\xBF台詞\n新\n")}),
+                     {"pack", "--text", "-o", ".", "-l", "../src/data.bcl", "data"},
+                     0,
+                     "",
+                     {said("kTextReturned", {"data\\t.txt"}),
+                      said("kTextByteOrderMarkDropped", {"data\\t.txt"}),
+                      said("kTextCrlfRestored", {"data\\t.txt"}), said("kPackDone")},
+                     false,
+                     {},
+                     {{"data", "<dir>"},
+                      {"data/s.txt", "≒あ\r\n"},
+                      {"data/t.txt", "\xEF\xBB\xBF台詞\n新\n"},
+                      {"data.bcl",
+                       kHeader + "data.bcd\r\n" + rec("s.txt", "0", "6") + rec("t.txt", "6", "10")},
+                      {"data.bcd", kTexts.substr(0, 6) + sjis("台詞\r\n新\r\n")}}},
+            // Each character Shift_JIS lacks is named with its line and column,
+            // in the dry run as in the real one, and nothing is written.
+            ToolCase{"TextWithCharactersShiftJisLacks",
+                     plus(game(rec("s.txt", "0", "6") + rec("t.txt", "6", "6"), kTexts),
+                          {file("work/data/t.txt", "台詞\r\nA – é\r\n")}),
+                     {"pack", "-n", "--text", "-o", ".", "-l", "../src/data.bcl", "data"},
+                     2,
+                     "",
+                     {said("kTextUnencodable", {"data\\t.txt", "2", "3", "–", "2013"}),
+                      said("kTextUnencodable", {"data\\t.txt", "2", "5", "é", "00E9"}),
+                      said("kNothingWritten")},
+                     true,
+                     {},
+                     {{"data", "<dir>"}, {"data/t.txt", "台詞\r\nA – é\r\n"}}},
+            ToolCase{"TextNeedsAList",
+                     game(),
+                     {"pack", "--text", "data"},
+                     2,
+                     "",
+                     {kBadLine, said("tool.pack_incomplete")}},
             // Warnings go to standard error, and the pack goes on.
             ToolCase{"WarningsGoOnWithTheRun",
                      {file("src/data.bcl", kHeader + "data.bcd\r\n" + rec("s.txt", "0", "8")),
@@ -856,7 +1166,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"pack", "-o", ".", "-l", "../src/data.bcl", "data"},
                      0,
                      "",
-                     {said_head("kUtf8Text"), said_head("kLineEndsChanged"), said("kPackDone")},
+                     {said_head("kUtf8Text"), said_head("kLineEndsChanged"), said("kUtf8TextHint"),
+                      said("kPackDone")},
                      false}),
         kLanguages),
     case_name);
@@ -898,7 +1209,8 @@ TEST(ToolQuiet, PackKeepsItsWarnings) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err,
             "警告: UTF-8 のテキストです (ゲームは Shift_JIS で読みます) [data\\s.txt]\n"
-            "警告: 改行が CR LF から LF に変わりました [data\\s.txt]\n");
+            "警告: 改行が CR LF から LF に変わりました [data\\s.txt]\n"
+            "--text を付けると UTF-8 のテキストを Shift_JIS に戻して作成します\n");
   EXPECT_TRUE(fs::exists(box.work() / "data.bcd"));
 }
 
@@ -997,6 +1309,244 @@ TEST(ToolSharedArchive, ClashAcrossListsNamesBoth) {
                          ja_summary(2, 3, 7, 1))
         << c.what;
     EXPECT_EQ(read_tree(box.work() / "data")["b.txt"], "BB") << c.what;
+  }
+}
+
+// `cat`: the bytes of the members named, in list order, on standard output
+// and nothing else; --text converts the game's texts alone.
+TEST(ToolCat, MembersBytesOnStandardOutput) {
+  struct Case {
+    std::string what;
+    std::vector<Node> nodes;
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // byte for byte
+    std::vector<std::string> err;
+  };
+  const std::string sjis_text = sjis("日本語\r\n");
+  const std::string binary("\x82\x00\xFF", 3);
+  const std::vector<Node> texts = game(rec("s.txt", "0", std::to_string(sjis_text.size())) +
+                                           rec("b.bin", std::to_string(sjis_text.size()), "3"),
+                                       sjis_text + binary);
+  const std::vector<Case> cases = {
+      {"one member",
+       game(),
+       {"cat", "../src/data.bcl", "bg/title.bmp"},
+       0,
+       "AAAA",
+       {summary(1, 1, 4, 0)}},
+      {"several, in list order",
+       game(),
+       {"cat", "../src", "テスト.txt", "bg/title.bmp"},
+       0,
+       "AAAACC",
+       {summary(1, 2, 6, 0)}},
+      {"either separator", game(), {"cat", "../src", "ev\\a.txt"}, 0, "BBB", {}},
+      {"bytes as they are", texts, {"cat", "../src", "s.txt", "b.bin"}, 0, sjis_text + binary, {}},
+      {"texts as UTF-8, other members as they are",
+       texts,
+       {"cat", "--text", "../src", "s.txt", "b.bin"},
+       0,
+       "日本語\r\n" + binary,
+       {said("kToolTextsConverted", {"1"})}},
+      {"a name that is no member",
+       game(),
+       {"cat", "../src", "nothing.txt", "ev/a.txt"},
+       2,
+       "BBB",
+       {said("kToolNoMatch", {"nothing.txt"}), summary(1, 1, 3, 1)}},
+      {"a name is no pattern",
+       game(),
+       {"cat", "../src", "*.txt"},
+       2,
+       "",
+       {said("kToolNoMatch", {"*.txt"})}},
+      {"a name in another folder is another member",
+       game(),
+       {"cat", "../src", "title.bmp"},
+       2,
+       "",
+       {said("kToolNoMatch", {"title.bmp"})}},
+      {"archive cut inside the member",
+       game(kRecords, "AAAABBBC"),
+       {"cat", "../src/data.bcl", "テスト.txt"},
+       2,
+       "C",
+       {said("kToolOutsideArchive", {"../src/data.bcl", "テスト.txt"})}},
+      {"archive missing",
+       {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
+       {"cat", "../src/data.bcl", "ev/a.txt"},
+       2,
+       "",
+       {said("kToolArchiveMissing", {"../src/data.bcl", "../src/data.bcd", missing_file()})}},
+      {"no member named", game(), {"cat", "../src"}, 2, "", {kBadLine}},
+  };
+  for (Language language : {Language::en, Language::ja}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what + " (" + std::string(code(language)) + ")");
+      Sandbox box;
+      box.lay_out(box.root(), c.nodes);
+      RunResult r = bcdtool(c.args, box.work(), in_language(language));
+      EXPECT_EQ(r.status, c.status) << r.err;
+      EXPECT_EQ(r.out, c.out);
+      for (const std::string& expected : c.err) {
+        std::string line = render(expected, language);
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\nin:\n" << r.err;
+      }
+      EXPECT_EQ(read_tree(box.work()), Tree{}) << "cat writes no file";
+    }
+  }
+}
+
+// A reader that goes away in the middle of a large member (`| head -c`) is
+// no failure, and the run ends without writing the rest anywhere.
+TEST(ToolCat, ClosedOutputPipeIsQuiet) {
+  Sandbox box;
+  const std::string big(3 * 1024 * 1024, 'x');
+  box.lay_out(box.root(), game(rec("big.bin", "0", std::to_string(big.size())), big));
+  RunResult r = bcdtool({"cat", "../src", "big.bin"}, box.work(), {.close_output_after = 100});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, ja_summary(1, 1, static_cast<int>(big.size()), 0));
+}
+
+// `pack` with bcdtool's conventions: -o/--out made with its parents as
+// extract makes it, a dry run over a pair that -f is missing from shows its
+// plan and then the refusal with the real run's status, and -q leaves out the
+// member lines.
+TEST(ToolPack, OutFolderDryRunAndQuiet) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> out_has;
+    std::vector<std::string> err_has;
+    std::vector<std::string> made;      // below work/
+    std::vector<std::string> not_made;  // below work/
+    bool out_empty = false;
+  };
+  const std::string refused = said("kDryRunRefusedWithoutForce");
+  const std::vector<Case> cases = {
+      {"-o made with its parents",
+       {"pack", "-o", "out/deep", "data"},
+       0,
+       {said("kMemberName", {"a.txt"})},
+       {},
+       {"out/deep/data.bcl", "out/deep/data.bcd"},
+       {}},
+      {"--out, the long form", {"pack", "--out=o2", "data"}, 0, {}, {}, {"o2/data.bcl"}, {}},
+      {"a dry run makes no folder",
+       {"pack", "-n", "-o", "new/x", "data"},
+       0,
+       {said("kPlanAdded", {"a.txt", "1"})},
+       {said("kDryRunDone")},
+       {},
+       {"new"}},
+      {"a dry run over the pair: the plan, then the refusal",
+       {"pack", "-n", "data"},
+       2,
+       {said("kPlanAdded", {"a.txt", "1"})},
+       {said_head("kAlreadyExists"), refused, said("kNothingWritten")},
+       {},
+       {}},
+      {"the real run over the pair",
+       {"pack", "data"},
+       2,
+       {},
+       {said_head("kAlreadyExists"), said("kNothingWritten")},
+       {},
+       {}},
+      {"a dry run with -f over the pair",
+       {"pack", "-n", "-f", "data"},
+       0,
+       {said("kPlanAdded", {"a.txt", "1"})},
+       {},
+       {},
+       {}},
+      {"-q: no member lines, no lines on the way",
+       {"pack", "-q", "-o", "q", "data"},
+       0,
+       {},
+       {},
+       {"q/data.bcl"},
+       {},
+       true},
+      // A file where the folder would be: the dry run fails as the run does.
+      {"a dry run into a folder that cannot be made",
+       {"pack", "-n", "-o", "data/a.txt/x", "data"},
+       2,
+       {},
+       {said("kCannotCreateDirectory", {"data/a.txt/x"}), said("kNothingWritten")},
+       {},
+       {"data/a.txt/x"}},
+      {"a dry run into a file",
+       {"pack", "-n", "-o", "data.bcl", "data"},
+       2,
+       {},
+       {said("kCannotCreateDirectory", {"data.bcl"}), said("kNothingWritten")},
+       {},
+       {}},
+      {"a folder that cannot be made",
+       {"pack", "-o", "data/a.txt/x", "data"},
+       2,
+       {},
+       {said("kCannotCreateDirectory", {"data/a.txt/x"}), said("kNothingWritten")},
+       {},
+       {}},
+  };
+  for (Language language : {Language::en, Language::ja}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what + " (" + std::string(code(language)) + ")");
+      Sandbox box;
+      box.lay_out(box.root(), repack());
+      RunResult r = bcdtool(c.args, box.work(), in_language(language));
+      EXPECT_EQ(r.status, c.status) << r.err;
+      for (const std::string& expected : c.out_has) {
+        std::string line = render(expected, language);
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
+      }
+      for (const std::string& expected : c.err_has) {
+        std::string line = render(expected, language);
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\nin:\n" << r.err;
+      }
+      if (c.out_empty) {
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.find(render(said_head("kPathName"), language)), std::string::npos) << r.err;
+      }
+      if (std::find(c.err_has.begin(), c.err_has.end(), refused) == c.err_has.end()) {
+        EXPECT_EQ(r.err.find(render(refused, language)), std::string::npos) << r.err;
+      }
+      for (const std::string& path : c.made) {
+        EXPECT_TRUE(fs::is_regular_file(box.work() / path)) << path;
+      }
+      for (const std::string& path : c.not_made) {
+        EXPECT_FALSE(fs::exists(box.work() / path)) << path;
+      }
+      // The pair there before is untouched unless -f replaced it.
+      if (std::find(c.args.begin(), c.args.end(), "-f") == c.args.end()) {
+        EXPECT_EQ(read_tree(box.work())["data.bcl"], kHeader + "data.bcd\r\n");
+      }
+    }
+  }
+}
+
+// One failure, one line: an original archive that cannot be opened is
+// named once, not once for each member the pack would take from it.
+TEST(ToolPack, MissingOriginalNamedOnce) {
+  Sandbox box;
+  box.lay_out(box.root(),
+              {file("src/data.bcl", kHeader + "data.bcd\r\n" + rec("a.txt", "0", "1") +
+                                        rec("b.txt", "1", "1") + rec("c.txt", "2", "1")),
+               file("work/ed/a.txt", "x")});
+  for (Language language : {Language::en, Language::ja}) {
+    SCOPED_TRACE(code(language));
+    RunResult r = bcdtool({"pack", "-o", "out", "-l", "../src/data.bcl", "ed"}, box.work(),
+                          in_language(language));
+    EXPECT_EQ(r.status, 2);
+    const std::string line = render(said("kOpenFailed", {"../src\\data.bcd"}), language);
+    std::size_t first = r.err.find(line);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << "named twice:\n" << r.err;
+    EXPECT_NE(r.err.find(render(said("kNothingWritten"), language)), std::string::npos) << r.err;
   }
 }
 

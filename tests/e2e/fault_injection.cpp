@@ -148,7 +148,7 @@ std::string first_line(int fd) {
 
 }  // namespace
 
-HeldByWindowsProgram::HeldByWindowsProgram(const std::filesystem::path& path) {
+HeldByWindowsProgram::HeldByWindowsProgram(const std::filesystem::path& path, bool folder) {
   const char* program = std::getenv("BCD_HOLD_OPEN");
   const char* runner = std::getenv("BCDUNPACK_RUNNER");
   if (!program || !*program || !runner || !*runner) return;
@@ -164,7 +164,11 @@ HeldByWindowsProgram::HeldByWindowsProgram(const std::filesystem::path& path) {
   if (pid_ == 0) {
     ::dup2(to_child[0], STDIN_FILENO);
     ::dup2(from_child[1], STDOUT_FILENO);
-    ::execlp(runner, runner, program, name.c_str(), static_cast<char*>(nullptr));
+    if (folder) {
+      ::execlp(runner, runner, program, "--folder", name.c_str(), static_cast<char*>(nullptr));
+    } else {
+      ::execlp(runner, runner, program, name.c_str(), static_cast<char*>(nullptr));
+    }
     ::_exit(127);
   }
   ::close(to_child[0]);

@@ -68,10 +68,11 @@ class ImmutableFile {
 // a running game holds its list file: without delete sharing, so that it can
 // be neither renamed nor replaced, until destruction. Needs BCD_HOLD_OPEN
 // (the holding program) and BCDUNPACK_RUNNER; available() says whether the
-// file is held.
+// file is held. With `folder`, the path is a game folder, held as a running
+// pack holds it.
 class HeldByWindowsProgram {
  public:
-  explicit HeldByWindowsProgram(const std::filesystem::path& path);
+  explicit HeldByWindowsProgram(const std::filesystem::path& path, bool folder = false);
   ~HeldByWindowsProgram();
   HeldByWindowsProgram(const HeldByWindowsProgram&) = delete;
   HeldByWindowsProgram& operator=(const HeldByWindowsProgram&) = delete;

@@ -85,6 +85,21 @@ TEST(ChangeJournal, NamesOutsideTheFolderOrNotOfAChangeAreRefused) {
       {"aside any file", [](JournalEntry& e) { e.aside = "save.dat"; }},
       {"aside up", [](JournalEntry& e) { e.aside = ".bcdold-/../x"; }},
       {"backup of another file", [](JournalEntry& e) { e.backup = true; }},
+      {"patch backup of another file",
+       [](JournalEntry& e) {
+         e.backup = true;
+         e.aside = ".a.bcd.0123456789ab.bcdundo";
+       }},
+      {"patch backup with a tag not of hex digits",
+       [](JournalEntry& e) {
+         e.backup = true;
+         e.aside = ".b.bcd.0123456789xy.bcdundo";
+       }},
+      {"patch backup with a short tag",
+       [](JournalEntry& e) {
+         e.backup = true;
+         e.aside = ".b.bcd.0123.bcdundo";
+       }},
       {"temp any file", [](JournalEntry& e) { e.temp = "save.dat"; }},
       {"temp is the name", [](JournalEntry& e) { e.temp = e.name; }},
   };
@@ -94,6 +109,19 @@ TEST(ChangeJournal, NamesOutsideTheFolderOrNotOfAChangeAreRefused) {
     c.edit(journal.entries[0]);
     EXPECT_FALSE(decode_journal(encode_journal(journal)));
   }
+}
+
+// A patch's apply keeps the old file under the patch's hidden name, which
+// stays once the change is done: the journal names it as a backup.
+TEST(ChangeJournal, PatchBackupComesBack) {
+  ChangeJournal journal = two_files();
+  journal.entries[0].backup = true;
+  journal.entries[0].aside = patch_backup_name("b.bcd", "0123456789ab");
+  EXPECT_EQ(journal.entries[0].aside, ".b.bcd.0123456789ab.bcdundo");
+  std::optional<ChangeJournal> read = decode_journal(encode_journal(journal));
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->entries[0].backup);
+  EXPECT_EQ(read->entries[0].aside, ".b.bcd.0123456789ab.bcdundo");
 }
 
 TEST(ChangeJournal, TwoEntriesForOneFileAreRefused) {

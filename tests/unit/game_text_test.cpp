@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,43 @@ struct DetectCase {
 
 class TextDetection : public ::testing::TestWithParam<DetectCase> {};
 
+// A character at a time through the decoder and the UTF-8 writer: what the
+// table-driven conversion must give.
+std::string utf8_char_by_char(std::string_view bytes) {
+  std::string utf8;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::optional<Decoded> d = cp932_decode(bytes, pos);
+    if (!d) return "(no character at " + std::to_string(pos) + ")";
+    append_utf8(d->c, utf8);
+    pos += d->length;
+  }
+  return utf8;
+}
+
 TEST_P(TextDetection, TellsTextFromEverythingElse) {
   EXPECT_EQ(is_game_text(GetParam().bytes), GetParam().text);
+  // Telling and converting in one pass agrees with telling alone.
+  std::string converted;
+  EXPECT_EQ(game_text_as_utf8(GetParam().bytes, converted), GetParam().text);
+  if (GetParam().text) {
+    EXPECT_EQ(converted, utf8_char_by_char(GetParam().bytes));
+  }
+  // The one pass that finds a text left as it was agrees, and takes no
+  // other file for its UTF-8 form.
+  const std::string& bytes = GetParam().bytes;
+  if (GetParam().text) {
+    std::string as_utf8 = game_text_to_utf8(bytes);
+    EXPECT_TRUE(is_game_text_as_utf8(bytes, as_utf8));
+    EXPECT_FALSE(is_game_text_as_utf8(bytes, as_utf8 + "x"));
+    EXPECT_FALSE(is_game_text_as_utf8(bytes, as_utf8.substr(0, as_utf8.size() - 1)));
+    EXPECT_FALSE(is_game_text_as_utf8(bytes, "x" + as_utf8.substr(1)));
+  } else {
+    EXPECT_FALSE(is_game_text_as_utf8(bytes, bytes));
+  }
+  // The first glance never turns away a text, wherever it is cut.
+  for (std::size_t cut = 0; GetParam().text && cut <= bytes.size(); ++cut) {
+    EXPECT_TRUE(may_begin_game_text(std::string_view(bytes).substr(0, cut))) << cut;
+  }
 }
 
 std::string bmp_header() {
@@ -32,29 +68,37 @@ std::string bmp_header() {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TextDetection,
-    ::testing::Values(DetectCase{"ShiftJisWithCrLf", "\x82\xA0\x82\xA2\r\n\x82\xA4\r\n", true},
-                      DetectCase{"ShiftJisWithLf", "\x82\xA0\n", true},
-                      DetectCase{"TrailByteIsABackslash", "\x95\x5C\x8E\xA6\r\n", true},  // 表示
-                      DetectCase{"HalfWidthKatakana", "\xB1\xB2\xB3", true},
-                      DetectCase{"AsciiWithCrLf", "hello\r\nworld\r\n", true},
-                      DetectCase{"AsciiWithLf", "hello\nworld\n", false},
-                      DetectCase{"AsciiWithMixedEnds", "hello\r\nworld\n", false},
-                      DetectCase{"AsciiWithoutLineEnd", "hello", false},
-                      DetectCase{"FinalEndOfFileMark", "\x82\xA0\r\n\x1A", true},
-                      DetectCase{"EndOfFileMarkInside", "\x82\xA0\x1A\r\n", false},
-                      DetectCase{"TabIsText", "\x82\xA0\tx\r\n", true},
-                      DetectCase{"Nul", std::string("\x82\xA0\0\r\n", 5), false},
-                      DetectCase{"OtherControlByte", "\x82\xA0\x1B[0m\r\n", false},
-                      DetectCase{"LoneLeadByteAtTheEnd", "\x82\xA0\x82", false},
-                      DetectCase{"LeadByteBeforeNoTrailByte", "\x82\x20\r\n", false},
-                      DetectCase{"UnusedSingleByte", "\x82\xA0\x80\r\n", false},
-                      DetectCase{"UserDefinedArea", "\xF0\x40\r\n", false},
-                      DetectCase{"BinaryWithHighBytes", std::string("\x00\xFF\x10\x82\xA0", 5),
-                                 false},
-                      DetectCase{"Bitmap", bmp_header(), false},
-                      DetectCase{"Utf8", "\xE3\x81\x82\r\n", false},
-                      DetectCase{"Empty", "", false}),
+    ::testing::Values(
+        DetectCase{"ShiftJisWithCrLf", "\x82\xA0\x82\xA2\r\n\x82\xA4\r\n", true},
+        DetectCase{"ShiftJisWithLf", "\x82\xA0\n", true},
+        DetectCase{"TrailByteIsABackslash", "\x95\x5C\x8E\xA6\r\n", true},  // 表示
+        DetectCase{"HalfWidthKatakana", "\xB1\xB2\xB3", true},
+        DetectCase{"AsciiWithCrLf", "hello\r\nworld\r\n", true},
+        DetectCase{"AsciiWithLf", "hello\nworld\n", false},
+        DetectCase{"AsciiWithMixedEnds", "hello\r\nworld\n", false},
+        DetectCase{"AsciiWithoutLineEnd", "hello", false},
+        DetectCase{"FinalEndOfFileMark", "\x82\xA0\r\n\x1A", true},
+        DetectCase{"EndOfFileMarkInside", "\x82\xA0\x1A\r\n", false},
+        DetectCase{"TabIsText", "\x82\xA0\tx\r\n", true},
+        DetectCase{"Nul", std::string("\x82\xA0\0\r\n", 5), false},
+        DetectCase{"OtherControlByte", "\x82\xA0\x1B[0m\r\n", false},
+        DetectCase{"LoneLeadByteAtTheEnd", "\x82\xA0\x82", false},
+        DetectCase{"LeadByteBeforeNoTrailByte", "\x82\x20\r\n", false},
+        DetectCase{"UnusedSingleByte", "\x82\xA0\x80\r\n", false},
+        DetectCase{"UserDefinedArea", "\xF0\x40\r\n", false},
+        DetectCase{"BinaryWithHighBytes", std::string("\x00\xFF\x10\x82\xA0", 5), false},
+        DetectCase{"Bitmap", bmp_header(), false}, DetectCase{"Delete", "\x82\xA0\x7F\r\n", false},
+        DetectCase{"Utf8", "\xE3\x81\x82\r\n", false}, DetectCase{"Empty", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A picture or a binary is turned away by its first bytes, before it is
+// read whole.
+TEST(TextDetection, FirstGlanceTurnsAwayPicturesAndBinaries) {
+  EXPECT_FALSE(may_begin_game_text(bmp_header()));
+  EXPECT_FALSE(may_begin_game_text(std::string("RIFF\x24\x08\x00\x00WAVE", 12)));
+  EXPECT_FALSE(may_begin_game_text("\x82\xA0\x1B[0m"));
+  EXPECT_TRUE(may_begin_game_text("\x82\xA0\r\n\x1A"));
+}
 
 // Every double-byte code whose character Windows writes with another code:
 // the codes that only an exact return keeps.
@@ -73,6 +117,26 @@ std::vector<std::string> codes_mapped_twice() {
     }
   }
   return codes;
+}
+
+TEST(Cp932, TableGivesEachCodesUtf8AsTheDecoderDoes) {
+  // Every single byte and every lead and trail pair, valid or not: the
+  // table says no character exactly where the decoder does, and else the
+  // same character's UTF-8.
+  const DoubleByteUtf8& table = double_byte_utf8();
+  for (unsigned first = 0; first < 0x100; ++first) {
+    for (unsigned second = 0; second < 0x100; ++second) {
+      std::string bytes{static_cast<char>(first), static_cast<char>(second)};
+      std::optional<Decoded> d = cp932_decode(bytes, 0);
+      Utf8Form form = cp932_utf8_form(bytes, 0, table);
+      ASSERT_EQ(form.length, d ? d->length : 0) << std::hex << first << ' ' << second;
+      if (!d) continue;
+      std::string expected;
+      append_utf8(d->c, expected);
+      ASSERT_EQ(std::string(form.utf8, form.utf8_length), expected)
+          << std::hex << first << ' ' << second;
+    }
+  }
 }
 
 TEST(Cp932, UsualCodesAreThoseWindowsWrites) {
@@ -170,6 +234,21 @@ INSTANTIATE_TEST_SUITE_P(
                                false,
                                {{2, 2, U'–'}, {3, 1, U'é'}, {3, 2, U'😀'}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file pasted full of characters the code page lacks: the first ones are
+// named, all are counted, and no bytes come back.
+TEST(TextBack, ManyCharactersWithoutACodeAreCounted) {
+  std::string edited = "≒≒\r\n";
+  for (int i = 0; i < 30; ++i) edited += "é";
+  edited += "\r\n–\r\n";
+  TextBack back = utf8_to_game_text(kNecNearlyEqual, edited);
+  ASSERT_EQ(back.unencodable.size(), kUnencodableListed);
+  EXPECT_EQ(back.unencodable_count, 31u);
+  EXPECT_EQ(back.unencodable.back().line, 2u);
+  EXPECT_EQ(back.unencodable.back().column, kUnencodableListed);
+  EXPECT_EQ(back.bytes, "");
+  EXPECT_FALSE(back.unchanged);
+}
 
 TEST(TextBack, InvalidUtf8IsLeftAsItIs) {
   TextBack back = utf8_to_game_text(kNecNearlyEqual, "\x82\xA0\r\n");

@@ -31,6 +31,7 @@ std::string reading(const std::vector<std::string>& args) {
   if (o.dry_run) out += " dry-run";
   if (!o.backup) out += " no-backup";
   if (o.new_list) out += " new-list";
+  if (o.text) out += " text";
   return out;
 }
 
@@ -83,6 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"NoArgument", {}, "usage"}, ArgsCase{"TwoFolders", {"a", "b"}, "usage"},
         ArgsCase{"UnknownOption", {"-x", "ed"}, "usage"},
         ArgsCase{"AddNeedsAList", {"--add", "ed"}, "usage"},
+        ArgsCase{"TextWithAList", {"--text", "-l", "x.bcl", "ed"}, "pack ed list=x.bcl text"},
+        ArgsCase{"TextShort", {"ed", "-t", "-l", "x.bcl"}, "pack ed list=x.bcl text"},
+        // Only a template says which members were the game's texts.
+        ArgsCase{"TextNeedsAList", {"--text", "ed"}, "usage"},
         ArgsCase{"OptionWithoutItsValue", {"ed", "-o"}, "usage"},
         ArgsCase{"EmptyValue", {"-l", "", "ed"}, "usage"}, ArgsCase{"EmptyFolder", {""}, "usage"},
         ArgsCase{"Help", {"-h"}, "help"}, ArgsCase{"LongHelpWins", {"ed", "--help"}, "help"},

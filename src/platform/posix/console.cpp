@@ -173,6 +173,17 @@ void terminal_write_raw(std::string_view utf8) {
   write_out(err);
 }
 
+void console_write_bytes(std::string_view bytes) {
+  Stream& out = state().out;
+  if (out.closed) return;
+  out.pending += bytes;
+  if (out.pending.size() >= kBufferLimit) write_out(out);
+}
+
+bool output_closed() {
+  return state().out.closed;
+}
+
 bool output_write_failed() {
   return state().out.write_failed;
 }

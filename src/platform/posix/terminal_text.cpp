@@ -1,8 +1,8 @@
 #include "platform/posix/terminal_text.h"
 
 #include "common/sjis.h"
-#include "platform/posix/cp932_iconv.h"
 #include "platform/shown_escaped.h"
+#include "text/cp932.h"
 
 namespace bcd::platform::posix {
 namespace {
@@ -44,11 +44,14 @@ void append_shift_jis(std::string& out, std::string_view bytes) {
       append_shown(out, first, ch);
       continue;
     }
-    std::optional<std::string> utf8 = converted(Direction::cp932_to_utf8, ch);
-    if (!utf8 || utf8->empty()) {
+    // The in-process table: a call into iconv per character was most of
+    // the time a member's line took. It leaves the user-defined area out,
+    // which no terminal font shows anyway: those codes show as escapes.
+    std::optional<text::Decoded> decoded = text::cp932_decode(ch, 0);
+    if (!decoded || decoded->length != ch.size()) {
       append_escaped(out, ch);
     } else {
-      out += *utf8;  // CP932 has no control characters above ASCII
+      text::append_utf8(decoded->c, out);  // CP932 has no control characters above ASCII
     }
   }
 }

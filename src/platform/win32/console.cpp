@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/win32/console_text.h"
@@ -23,6 +24,7 @@ struct Stream {
   explicit Stream(DWORD which) : handle(::GetStdHandle(which)), interactive(is_console(handle)) {}
   HANDLE handle;
   bool interactive;
+  bool closed = false;  // a write failed: whoever read the output is gone
   bool write_failed = false;
   std::string pending;
   std::wstring shown;  // the start of a line on the console
@@ -49,7 +51,11 @@ void write_out(Stream& stream) {
     // Nowhere to write to: the messages are lost, the work goes on.
     if (!::WriteFile(stream.handle, data, chunk, &written, nullptr) || written == 0) {
       DWORD error = ::GetLastError();
-      stream.write_failed = error != ERROR_NO_DATA && error != ERROR_BROKEN_PIPE;
+      stream.closed = true;
+      // A reader that went away shows as ERROR_NO_DATA on Windows; some pipe
+      // layers report it as a broken or no longer connected pipe.
+      stream.write_failed =
+          error != ERROR_NO_DATA && error != ERROR_BROKEN_PIPE && error != ERROR_PIPE_NOT_CONNECTED;
       break;
     }
     data += written;
@@ -83,12 +89,20 @@ void show(Stream& stream, std::span<const Piece> message) {
   if (stream.shown.ends_with(L'\n')) win32::show_on_console(stream.handle, stream.shown);
 }
 
-void write_unicode(Stream& stream, std::span<const Piece> message, bool line_at_once) {
+void write_unicode(Stream& stream, std::span<const Piece> message, bool line_at_once,
+                   LineEnds ends = LineEnds::crlf) {
   if (stream.interactive) {
     show(stream, message);
     return;
   }
-  stream.pending += unicode_text(message);
+  // Help, version and usage texts are read by people: Windows' own line
+  // ends, as bcdpack's have them. The run's text keeps its LF, the same as
+  // on Linux, for the scripts that read it.
+  if (ends == LineEnds::native) {
+    append_with_crlf(stream.pending, unicode_text(message));
+  } else {
+    stream.pending += unicode_text(message);
+  }
   if ((line_at_once && stream.pending.ends_with('\n')) || stream.pending.size() >= kBufferLimit) {
     write_out(stream);
   }
@@ -106,11 +120,11 @@ TextMode text_mode() {
 
 // Windows' own line end is CR LF: both kinds of classic text end their lines
 // alike.
-void console_write(std::span<const Piece> message, LineEnds /*ends*/) {
+void console_write(std::span<const Piece> message, LineEnds ends) {
   ConsoleState& console = state();
   Stream& out = console.out;
   if (console.mode == TextMode::unicode) {
-    write_unicode(out, message, false);
+    write_unicode(out, message, false, ends);
     return;
   }
   if (out.interactive) {
@@ -153,6 +167,29 @@ void terminal_write_raw(std::string_view utf8) {
   if (console.raw_width > text.size()) text.append(console.raw_width - text.size(), L' ');
   console.raw_width = text.size();
   win32::show_on_console(err.handle, text);
+}
+
+void console_write_bytes(std::string_view bytes) {
+  Stream& out = state().out;
+  if (out.closed) return;
+  if (out.interactive) {
+    // A text converted to UTF-8 reads right on the console; other bytes go
+    // as they are, as `type` shows them.
+    win32::show_on_console(out.handle, out.shown);
+    if (std::optional<std::wstring> text = win32::wide_from_utf8(bytes)) {
+      win32::show_on_console(out.handle, *text);
+      return;
+    }
+    out.pending = bytes;
+  } else {
+    out.pending += bytes;
+    if (out.pending.size() < kBufferLimit) return;
+  }
+  write_out(out);
+}
+
+bool output_closed() {
+  return state().out.closed;
 }
 
 bool output_write_failed() {

@@ -1,0 +1,134 @@
+#include "game/game_contents.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "common/messages.h"
+#include "common/print.h"
+#include "extract/archive_open.h"
+#include "extract/list_open.h"
+#include "extract/list_reader.h"
+#include "game/member_hash.h"
+#include "path/path_split.h"
+
+namespace bcd::game {
+
+std::optional<ListContents> read_list_contents(const ListFile& file) {
+  MessageArg shown = native(file.shown);
+  std::optional<platform::InputFile> input =
+      platform::InputFile::open(file.source_dir, native(file.name));
+  if (!input) {
+    print_diagnostic(msg::kOpenFailed, {shown});
+    return std::nullopt;
+  }
+  ListContents list;
+  list.file = file;
+  // One pass: the reader's bytes are hashed on their way to it.
+  platform::Sha256 sha;
+  bool read_failed = false;
+  auto read = [&](std::span<char> buffer) {
+    std::ptrdiff_t got = input->read(buffer);
+    if (got > 0) {
+      sha.update({buffer.data(), static_cast<std::size_t>(got)});
+      list.size += got;
+    } else if (got < 0) {
+      read_failed = true;
+    }
+    return got;
+  };
+  ListReader reader(read);
+  if (!reader.read_head()) {
+    if (ended_cleanly(reader, shown)) print_diagnostic(msg::kUnknownFormat, {shown});
+    return std::nullopt;
+  }
+  list.archive_name = reader.archive_name();
+  ListRecord record;
+  bool whole = true;
+  while (reader.next(record)) {
+    std::optional<std::int32_t> offset = record.offset();
+    std::optional<std::int32_t> size = record.size();
+    if (!offset || !size || !is_single_component(record.file_name())) {
+      print_diagnostic(msg::kToolBadRecord, {shown, shift_jis(record.entry_name())});
+      whole = false;
+      continue;
+    }
+    list.members.push_back({std::string(record.entry_name()), *offset, *size});
+  }
+  if (!ended_cleanly(reader, shown)) return std::nullopt;
+  if (reader.ended_in_cut_record()) {
+    print_diagnostic(msg::kCutRecord, {shown});
+    return std::nullopt;
+  }
+  // The reader may stop before the end (a 0x1A byte): the rest still counts.
+  std::vector<char> rest(64 * 1024);
+  while (read(rest) > 0) {
+  }
+  if (read_failed) {
+    print_diagnostic(msg::kOpenFailed, {shown});
+    return std::nullopt;
+  }
+  list.digest = sha.finish();
+  if (!whole) return std::nullopt;
+  return list;
+}
+
+GameContents read_game_contents(const std::string& path) {
+  GameContents game;
+  std::vector<ListFile> files = list_files_of(path);
+  if (files.empty()) {
+    print_diagnostic(msg::kToolNoListFile, {native(path)});
+    game.complete = false;
+  }
+  for (const ListFile& file : files) {
+    std::optional<ListContents> list = read_list_contents(file);
+    if (list) {
+      game.lists.push_back(std::move(*list));
+    } else {
+      game.complete = false;
+    }
+  }
+  return game;
+}
+
+std::optional<platform::InputFile> open_list_archive(const ListContents& list) {
+  return open_archive(list.file.source_dir, list.archive_name);
+}
+
+std::vector<std::optional<platform::Digest>> member_digests(
+    platform::InputFile& archive, const std::vector<MemberEntry>& members) {
+  // In the archive's order, so the reads go forward through the file.
+  std::vector<std::size_t> order(members.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return std::pair(members[a].offset, members[a].size) <
+           std::pair(members[b].offset, members[b].size);
+  });
+  std::vector<std::optional<platform::Digest>> digests(members.size());
+  RangeHasher hasher;
+  const MemberEntry* before = nullptr;
+  std::optional<platform::Digest> last;
+  for (std::size_t index : order) {
+    const MemberEntry& member = members[index];
+    if (!before || before->offset != member.offset || before->size != member.size) {
+      last = hasher.hash(archive, member.offset, member.size);
+      before = &member;
+    }
+    digests[index] = last;
+  }
+  return digests;
+}
+
+bool digests_whole(const ListContents& list,
+                   const std::vector<std::optional<platform::Digest>>& digests) {
+  bool whole = true;
+  for (std::size_t i = 0; i < digests.size(); ++i) {
+    if (digests[i]) continue;
+    print_diagnostic(msg::kToolOutsideArchive,
+                     {native(list.file.shown), shift_jis(list.members[i].name)});
+    whole = false;
+  }
+  return whole;
+}
+
+}  // namespace bcd::game

@@ -1,0 +1,443 @@
+#include "patch/patch_apply.h"
+
+#include <memory>
+
+#include "common/messages.h"
+#include "common/print.h"
+#include "game/folder_change.h"
+#include "game/recovery.h"
+#include "patch/patch_file.h"
+#include "patch/patch_show.h"
+#include "patch/patch_targets.h"
+#include "platform/disk_space.h"
+#include "platform/file_moves.h"
+#include "platform/folder.h"
+
+namespace bcd::patch {
+namespace {
+
+enum class Holds { missing, original, result, other };
+
+struct ListState {
+  TargetFile target;
+  std::optional<game::ListContents> contents;
+  Holds holds = Holds::missing;
+};
+
+struct ArchiveState {
+  TargetFile target;
+  std::optional<platform::InputFile> file;
+  bool result = false;
+};
+
+// Every target of the patch found in the game, and what it holds.
+struct GameState {
+  std::vector<ListState> lists;
+  std::vector<ArchiveState> archives;
+};
+
+std::optional<GameState> read_state(const Manifest& manifest, const std::string& game) {
+  GameState state;
+  bool found = true;
+  for (const ListChange& list : manifest.lists) {
+    std::optional<TargetFile> target = list_target(game, list);
+    if (!target) {
+      found = false;
+      continue;
+    }
+    ListState list_state{std::move(*target), std::nullopt, Holds::missing};
+    if (list_state.target.open()) {
+      game::ListFile file{list_state.target.folder_path, list_state.target.name,
+                          list_state.target.shown};
+      list_state.contents = game::read_list_contents(file);
+      if (!list_state.contents) {
+        list_state.holds = Holds::other;
+      } else if (list_state.contents->digest == list.new_sha256) {
+        list_state.holds = Holds::result;
+      } else if (list_state.contents->digest == list.old_sha256) {
+        list_state.holds = Holds::original;
+      } else {
+        list_state.holds = Holds::other;
+      }
+    }
+    state.lists.push_back(std::move(list_state));
+  }
+  for (const ArchiveChange& archive : manifest.archives) {
+    std::optional<TargetFile> target = archive_target(game, archive);
+    if (!target) {
+      found = false;
+      continue;
+    }
+    ArchiveState archive_state{std::move(*target), std::nullopt, false};
+    archive_state.file = archive_state.target.open();
+    archive_state.result = archive_state.file && holds_result(*archive_state.file, archive);
+    state.archives.push_back(std::move(archive_state));
+  }
+  if (!found) return std::nullopt;
+  return state;
+}
+
+bool holds_all_results(const GameState& state) {
+  for (const ListState& list : state.lists) {
+    if (list.holds != Holds::result) return false;
+  }
+  for (const ArchiveState& archive : state.archives) {
+    if (!archive.result) return false;
+  }
+  return true;
+}
+
+// The game the patch was made against: every list as it was, and every
+// member the lists record with its bytes.
+bool is_original(const Manifest& manifest, const GameState& state) {
+  std::size_t named = 0;
+  for (std::size_t i = 0; i < manifest.lists.size(); ++i) {
+    const ListState& list = state.lists[i];
+    if (list.holds == Holds::original &&
+        list.contents->archive_name == manifest.lists[i].archive_name) {
+      std::optional<platform::InputFile> archive = game::open_list_archive(*list.contents);
+      if (archive && holds_members(*archive, manifest.lists[i].members)) continue;
+    }
+    named += report_differences(manifest.lists[i], list.target, list.contents);
+  }
+  return named == 0;
+}
+
+bool holds_original_lists(const GameState& state) {
+  for (const ListState& list : state.lists) {
+    if (list.holds != Holds::original) return false;
+  }
+  return true;
+}
+
+std::vector<const TargetFile*> targets_of(const GameState& state) {
+  std::vector<const TargetFile*> targets;
+  for (const ListState& list : state.lists) targets.push_back(&list.target);
+  for (const ArchiveState& archive : state.archives) targets.push_back(&archive.target);
+  return targets;
+}
+
+bool room_for(const Manifest& manifest, const std::string& game) {
+  std::uint64_t needed = 0;
+  for (const ListChange& list : manifest.lists) needed += static_cast<std::uint64_t>(list.new_size);
+  for (const ArchiveChange& archive : manifest.archives) {
+    needed += static_cast<std::uint64_t>(archive.new_size);
+  }
+  std::optional<std::uint64_t> free = platform::free_space(game);
+  if (!free || *free >= needed) return true;
+  print_diagnostic(msg::kPatchNoSpace,
+                   {native(game), native(std::to_string(needed)), native(std::to_string(*free))});
+  return false;
+}
+
+// The new files, written beside their targets and flushed, not yet in place.
+class NewFiles {
+ public:
+  NewFiles(const OpenedPatch& patch, const std::string& shown_patch)
+      : patch_(patch), shown_patch_(shown_patch) {}
+
+  bool add_archive(const ArchiveChange& change, ArchiveState& state);
+  bool add_list(const ListChange& change, ListState& state);
+  bool add_copy(const TargetFile& target, platform::InputFile& from, std::int64_t size);
+  std::vector<game::Replacement>& replacements() { return replacements_; }
+  void discard() {
+    for (auto& file : files_) file->discard();
+  }
+
+ private:
+  platform::OutputFile* create(const TargetFile& target);
+  bool from_blob(std::size_t blob, platform::OutputFile& out, const TargetFile& target);
+  bool finish(platform::OutputFile& out, const TargetFile& target);
+
+  const OpenedPatch& patch_;
+  const std::string& shown_patch_;
+  std::vector<std::unique_ptr<platform::OutputFile>> files_;
+  std::vector<game::Replacement> replacements_;
+};
+
+platform::OutputFile* NewFiles::create(const TargetFile& target) {
+  std::optional<platform::OutputFile> file =
+      platform::OutputFile::create_replacement(*target.dir, native(target.name));
+  if (!file) {
+    print_diagnostic(msg::kWriteFailed, {native(target.shown)});
+    return nullptr;
+  }
+  files_.push_back(std::make_unique<platform::OutputFile>(std::move(*file)));
+  game::Replacement replacement;
+  replacement.file = files_.back().get();
+  replacement.folder = target.folder;
+  replacement.keep_backup = true;
+  replacement.backup_name = undo_name(target.name, patch_.id);
+  replacements_.push_back(std::move(replacement));
+  return files_.back().get();
+}
+
+bool NewFiles::from_blob(std::size_t blob, platform::OutputFile& out, const TargetFile& target) {
+  bool write_failed = false;
+  BlobRead read = read_blob(const_cast<platform::InputFile&>(*patch_.file),
+                            patch_.manifest.blobs[blob], [&](std::span<const char> bytes) {
+                              write_failed = !out.write(bytes);
+                              return !write_failed;
+                            });
+  if (read == BlobRead::ok) return true;
+  if (write_failed) {
+    print_diagnostic(msg::kWriteFailed, {native(target.shown)});
+  } else {
+    print_diagnostic(msg::kPatchDataDamaged, {native(shown_patch_), native(target.shown)});
+  }
+  return false;
+}
+
+bool NewFiles::finish(platform::OutputFile& out, const TargetFile& target) {
+  if (out.finish()) return true;
+  print_diagnostic(msg::kWriteFailed, {native(target.shown)});
+  return false;
+}
+
+// `size` bytes of the original archive at `offset` to the end of `out`.
+bool copy_original(platform::InputFile& from, std::int64_t offset, std::int64_t size,
+                   platform::OutputFile& out, const TargetFile& target) {
+  if (size == 0) return true;
+  platform::CopyResult copied = platform::copy_range(from, offset, size, out);
+  if (!copied.failed && copied.copied == size) return true;
+  print_diagnostic(msg::kWriteFailed, {native(target.shown)});
+  return false;
+}
+
+bool NewFiles::add_archive(const ArchiveChange& change, ArchiveState& state) {
+  platform::OutputFile* out = create(state.target);
+  if (!out) return false;
+  // Runs of the original that follow each other there are copied at once:
+  // most of an archive is members kept in their order.
+  std::int64_t run_start = 0;
+  std::int64_t run_size = 0;
+  for (const ArchivePiece& piece : change.pieces) {
+    if (!piece.from_patch && run_size > 0 && piece.source == run_start + run_size) {
+      run_size += piece.size;
+      continue;
+    }
+    if (!copy_original(*state.file, run_start, run_size, *out, state.target)) return false;
+    run_size = 0;
+    if (piece.from_patch) {
+      if (!from_blob(static_cast<std::size_t>(piece.source), *out, state.target)) return false;
+      continue;
+    }
+    run_start = piece.source;
+    run_size = piece.size;
+  }
+  return copy_original(*state.file, run_start, run_size, *out, state.target) &&
+         finish(*out, state.target);
+}
+
+bool NewFiles::add_list(const ListChange& change, ListState& state) {
+  platform::OutputFile* out = create(state.target);
+  return out && from_blob(change.blob, *out, state.target) && finish(*out, state.target);
+}
+
+bool NewFiles::add_copy(const TargetFile& target, platform::InputFile& from, std::int64_t size) {
+  platform::OutputFile* out = create(target);
+  if (!out) return false;
+  replacements_.back().keep_backup = false;
+  platform::CopyResult copied = platform::copy_range(from, 0, size, *out);
+  if (copied.failed || copied.copied != size) {
+    print_diagnostic(msg::kWriteFailed, {native(target.shown)});
+    return false;
+  }
+  return finish(*out, target);
+}
+
+bool put_in_place(NewFiles& files, const std::string& game) {
+  std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(game);
+  if (!dir) {
+    files.discard();
+    print_diagnostic(msg::kNoDirectory, {native(game)});
+    return false;
+  }
+  game::ReplaceOutcome outcome = game::replace_together(files.replacements(), *dir);
+  if (outcome.placed) return true;
+  const game::Replacement& failed = files.replacements()[outcome.failed];
+  print_diagnostic(msg::kWriteFailed, {native(failed.file->fs_name())});
+  for (const game::ReplaceOutcome::Stranded& stranded : outcome.stranded) {
+    print_diagnostic(msg::kChangeInterrupted, {native(game)});
+    (void)stranded;
+  }
+  return false;
+}
+
+std::optional<OpenedPatch> opened_for_use(const std::string& patch, const std::string& game) {
+  OpenedPatch opened = open_patch(patch);
+  if (!patch_usable(opened, patch)) return std::nullopt;
+  // A change that a kill stopped is settled before this one looks at the game.
+  if (!game::settled(game::settle_interrupted_change(game))) return std::nullopt;
+  return opened;
+}
+
+}  // namespace
+
+bool patch_usable(const OpenedPatch& opened, const std::string& patch) {
+  MessageArg shown = native(patch);
+  switch (opened.fault) {
+    case PatchFault::none:
+      return true;
+    case PatchFault::unreadable:
+      print_diagnostic(msg::kOpenFailed, {shown});
+      return false;
+    case PatchFault::not_a_patch:
+      print_diagnostic(msg::kPatchNotAPatch, {shown});
+      return false;
+    case PatchFault::unknown_version:
+      print_diagnostic(msg::kPatchUnknownVersion, {shown, native(std::to_string(opened.version))});
+      return false;
+    case PatchFault::truncated:
+      print_diagnostic(msg::kPatchTruncated, {shown});
+      return false;
+    case PatchFault::manifest_damaged:
+      print_diagnostic(msg::kPatchManifestDamaged, {shown});
+      return false;
+  }
+  return false;
+}
+
+int apply_patch(const std::string& patch, const std::string& game, bool dry_run) {
+  std::optional<OpenedPatch> opened = opened_for_use(patch, game);
+  if (!opened) return 2;
+  const Manifest& manifest = opened->manifest;
+  std::optional<GameState> state = read_state(manifest, game);
+  if (!state) return 2;
+  if (holds_all_results(*state)) {
+    print(msg::kPatchAlreadyApplied, {native(game)});
+    return 0;
+  }
+  if (!is_original(manifest, *state)) return 2;
+  bool free = true;
+  std::vector<const TargetFile*> targets;
+  for (const ArchiveState& archive : state->archives) targets.push_back(&archive.target);
+  for (const ListState& list : state->lists) targets.push_back(&list.target);
+  for (const TargetFile* target : targets) {
+    std::string backup = undo_name(target->name, opened->id);
+    if (!target->open_named(backup) && !platform::name_taken(*target->dir, backup)) continue;
+    print_diagnostic(msg::kPatchBackupTaken, {native(target->shown_named(backup))});
+    free = false;
+  }
+  if (!free || !room_for(manifest, game)) return 2;
+  if (dry_run) {
+    show_changes(manifest);
+    for (const TargetFile* target : targets) print(msg::kPatchWillReplace, {native(target->shown)});
+    print(msg::kPatchDryRun, {native(game)});
+    return 0;
+  }
+  NewFiles files(*opened, patch);
+  for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+    if (files.add_archive(manifest.archives[i], state->archives[i])) continue;
+    files.discard();
+    return 2;
+  }
+  for (std::size_t i = 0; i < manifest.lists.size(); ++i) {
+    if (files.add_list(manifest.lists[i], state->lists[i])) continue;
+    files.discard();
+    return 2;
+  }
+  // Windows renames nothing over a file that is open, even for reading.
+  for (ArchiveState& archive : state->archives) archive.file.reset();
+  if (!put_in_place(files, game)) return 2;
+  print(msg::kPatchApplied, {native(patch)});
+  for (const TargetFile* target : targets) {
+    print(msg::kPatchKept, {native(target->shown_named(undo_name(target->name, opened->id)))});
+  }
+  return 0;
+}
+
+int undo_patch(const std::string& patch, const std::string& game) {
+  std::optional<OpenedPatch> opened = opened_for_use(patch, game);
+  if (!opened) return 2;
+  const Manifest& manifest = opened->manifest;
+  std::optional<GameState> state = read_state(manifest, game);
+  if (!state) return 2;
+  if (holds_original_lists(*state) && !state->lists.empty()) {
+    // Undone already, or an undo stopped after its change: what the apply
+    // kept is all that is left of it.
+    bool kept = false;
+    for (const TargetFile* target : targets_of(*state)) {
+      std::string backup = undo_name(target->name, opened->id);
+      if (!target->open_named(backup)) continue;
+      kept = true;
+      platform::remove_file(*target->dir, backup);
+    }
+    if (!kept) {
+      print_diagnostic(msg::kPatchNotApplied, {native(game)});
+      return 2;
+    }
+    print(msg::kPatchUndone, {native(game)});
+    return 0;
+  }
+  bool ready = true;
+  std::size_t without_backup = 0;
+  std::vector<std::optional<platform::InputFile>> backups;
+  for (std::size_t i = 0; i < manifest.lists.size(); ++i) {
+    const ListState& list = state->lists[i];
+    std::string backup = undo_name(list.target.name, opened->id);
+    backups.push_back(list.target.open_named(backup));
+    std::optional<game::ListContents> kept;
+    if (backups.back()) {
+      kept = game::read_list_contents(
+          {list.target.folder_path, backup, list.target.shown_named(backup)});
+    } else {
+      ++without_backup;
+    }
+    if (list.holds != Holds::result) {
+      if (list.holds == Holds::original && !backups.back()) continue;  // told below
+      print_diagnostic(msg::kPatchChangedSince, {native(list.target.shown)});
+      ready = false;
+    } else if (!kept || kept->digest != manifest.lists[i].old_sha256) {
+      print_diagnostic(msg::kPatchBackupMissing, {native(list.target.shown_named(backup))});
+      ready = false;
+    }
+  }
+  if (without_backup == manifest.lists.size() && ready) {
+    print_diagnostic(msg::kPatchNotApplied, {native(game)});
+    return 2;
+  }
+  for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+    const ArchiveState& archive = state->archives[i];
+    std::string backup = undo_name(archive.target.name, opened->id);
+    backups.push_back(archive.target.open_named(backup));
+    if (!archive.result) {
+      print_diagnostic(msg::kPatchChangedSince, {native(archive.target.shown)});
+      ready = false;
+      continue;
+    }
+    bool whole =
+        backups.back() && platform::file_size(*backups.back()) == manifest.archives[i].old_size;
+    for (const ListChange& list : manifest.lists) {
+      if (!whole) break;
+      if (list.archive == i) whole = holds_members(*backups.back(), list.members);
+    }
+    if (!whole) {
+      print_diagnostic(msg::kPatchBackupMissing, {native(archive.target.shown_named(backup))});
+      ready = false;
+    }
+  }
+  if (!ready) return 2;
+  NewFiles files(*opened, patch);
+  std::vector<const TargetFile*> targets;
+  for (const ListState& list : state->lists) targets.push_back(&list.target);
+  for (const ArchiveState& archive : state->archives) targets.push_back(&archive.target);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    std::int64_t size = platform::file_size(*backups[i]).value_or(0);
+    if (files.add_copy(*targets[i], *backups[i], size)) continue;
+    files.discard();
+    return 2;
+  }
+  for (ArchiveState& archive : state->archives) archive.file.reset();
+  backups.clear();
+  if (!put_in_place(files, game)) return 2;
+  // The game is the original again: what the apply kept is not needed now.
+  for (const TargetFile* target : targets) {
+    platform::remove_file(*target->dir, undo_name(target->name, opened->id));
+    platform::sync_directory(*target->dir);
+  }
+  print(msg::kPatchUndone, {native(game)});
+  return 0;
+}
+
+}  // namespace bcd::patch

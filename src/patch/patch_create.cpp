@@ -1,0 +1,337 @@
+#include "patch/patch_create.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "common/messages.h"
+#include "common/print.h"
+#include "game/game_contents.h"
+#include "game/game_folder.h"
+#include "patch/member_changes.h"
+#include "patch/patch_file.h"
+#include "platform/folder.h"
+#include "platform/name_forms.h"
+
+namespace bcd::patch {
+namespace {
+
+using game::ListContents;
+using game::MemberEntry;
+using Digests = std::vector<std::optional<platform::Digest>>;
+
+struct Pair {
+  const ListContents* old_list;
+  const ListContents* new_list;
+  Digests old_digests;
+  Digests new_digests;
+  std::size_t group = 0;
+};
+
+// The lists of one original archive, and that archive before and after.
+struct Group {
+  Group(platform::InputFile old_file, platform::InputFile new_file)
+      : old_archive(std::move(old_file)), new_archive(std::move(new_file)) {}
+  platform::InputFile old_archive;
+  platform::InputFile new_archive;
+  std::int64_t old_size = 0;
+  std::int64_t new_size = 0;
+  std::optional<platform::FileId> id;
+  std::vector<std::size_t> pairs;
+  std::optional<std::size_t> change;  // its ArchiveChange, when rebuilt
+};
+
+std::string key_of(const ListContents& list) {
+  return platform::name_key(list.file.name);
+}
+
+// ORIGINAL's lists with their partners in MODIFIED, by name; a list given
+// as a file pairs with a list file given, or the one of its name.
+std::optional<std::vector<Pair>> pair_lists(const game::GameContents& old_game,
+                                            const game::GameContents& new_game, bool single_old,
+                                            bool single_new) {
+  std::vector<Pair> pairs;
+  bool paired_all = true;
+  std::vector<bool> taken(new_game.lists.size(), false);
+  for (const ListContents& old_list : old_game.lists) {
+    std::size_t found = new_game.lists.size();
+    for (std::size_t i = 0; i < new_game.lists.size(); ++i) {
+      if ((single_old && single_new) || key_of(new_game.lists[i]) == key_of(old_list)) {
+        found = i;
+        break;
+      }
+    }
+    if (found == new_game.lists.size()) {
+      print_diagnostic(msg::kPatchListNotPaired, {native(old_list.file.shown)});
+      paired_all = false;
+      continue;
+    }
+    taken[found] = true;
+    pairs.push_back({&old_list, &new_game.lists[found], {}, {}, 0});
+  }
+  for (std::size_t i = 0; i < new_game.lists.size() && !single_old; ++i) {
+    if (taken[i]) continue;
+    print_diagnostic(msg::kPatchListNotPaired, {native(new_game.lists[i].file.shown)});
+    paired_all = false;
+  }
+  if (!paired_all) return std::nullopt;
+  return pairs;
+}
+
+class Creator {
+ public:
+  Creator(std::vector<Pair> pairs, platform::OutputFile& out)
+      : pairs_(std::move(pairs)), writer_(out) {}
+
+  bool open_archives();
+  bool write();
+  bool finish() { return writer_.finish(manifest_); }
+  const Manifest& manifest() const { return manifest_; }
+
+ private:
+  bool rebuilt(Group& group);
+  bool add_pieces(Group& group);
+  bool add_list(const Pair& pair);
+  bool added(PatchWriter::Added result, const ListContents& list, bool archive);
+
+  std::vector<Pair> pairs_;
+  std::vector<std::unique_ptr<Group>> groups_;
+  PatchWriter writer_;
+  Manifest manifest_;
+};
+
+bool Creator::open_archives() {
+  bool whole = true;
+  for (std::size_t p = 0; p < pairs_.size(); ++p) {
+    Pair& pair = pairs_[p];
+    if (pair.old_list->archive_name != pair.new_list->archive_name) {
+      print_diagnostic(msg::kPatchArchiveRenamed, {native(pair.new_list->file.shown)});
+      whole = false;
+      continue;
+    }
+    std::optional<platform::InputFile> old_archive = game::open_list_archive(*pair.old_list);
+    std::optional<platform::InputFile> new_archive = game::open_list_archive(*pair.new_list);
+    for (const ListContents* list : {pair.old_list, pair.new_list}) {
+      if ((list == pair.old_list ? old_archive : new_archive)) continue;
+      std::string shown = game::shown_archive_path(list->file.source_dir, list->archive_name);
+      print_diagnostic(msg::kToolArchiveOpenFailed, {native(list->file.shown), native(shown)});
+      whole = false;
+    }
+    if (!old_archive || !new_archive) continue;
+    std::optional<platform::FileId> id = old_archive->id();
+    auto same =
+        std::find_if(groups_.begin(), groups_.end(),
+                     [&](const std::unique_ptr<Group>& group) { return id && group->id == id; });
+    if (same == groups_.end()) {
+      auto group = std::make_unique<Group>(std::move(*old_archive), std::move(*new_archive));
+      group->id = id;
+      group->old_size = platform::file_size(group->old_archive).value_or(0);
+      group->new_size = platform::file_size(group->new_archive).value_or(0);
+      groups_.push_back(std::move(group));
+      same = groups_.end() - 1;
+    }
+    pair.group = static_cast<std::size_t>(same - groups_.begin());
+    (*same)->pairs.push_back(p);
+    pair.old_digests = game::member_digests((*same)->old_archive, pair.old_list->members);
+    pair.new_digests = game::member_digests((*same)->new_archive, pair.new_list->members);
+    whole = game::digests_whole(*pair.old_list, pair.old_digests) && whole;
+    whole = game::digests_whole(*pair.new_list, pair.new_digests) && whole;
+  }
+  return whole;
+}
+
+// Whether the archive's bytes change: its size, or what any record of the
+// new lists finds where the old archive held other bytes.
+bool Creator::rebuilt(Group& group) {
+  if (group.old_size != group.new_size) return true;
+  std::map<std::pair<std::int64_t, std::int64_t>, platform::Digest> old_ranges;
+  for (std::size_t p : group.pairs) {
+    const Pair& pair = pairs_[p];
+    for (std::size_t i = 0; i < pair.old_list->members.size(); ++i) {
+      const MemberEntry& member = pair.old_list->members[i];
+      old_ranges[{member.offset, member.size}] = *pair.old_digests[i];
+    }
+  }
+  for (std::size_t p : group.pairs) {
+    const Pair& pair = pairs_[p];
+    for (std::size_t i = 0; i < pair.new_list->members.size(); ++i) {
+      const MemberEntry& member = pair.new_list->members[i];
+      auto found = old_ranges.find({member.offset, member.size});
+      if (found == old_ranges.end() || found->second != *pair.new_digests[i]) return true;
+    }
+  }
+  return false;
+}
+
+bool Creator::added(PatchWriter::Added result, const ListContents& list, bool archive) {
+  if (result == PatchWriter::Added::ok) return true;
+  if (result == PatchWriter::Added::read_failed) {
+    std::string shown = archive ? game::shown_archive_path(list.file.source_dir, list.archive_name)
+                                : list.file.shown;
+    print_diagnostic(msg::kReadFailed, {native(shown)});
+  }
+  return false;  // a failed write is reported once, by the caller
+}
+
+// The new archive as runs of original bytes (where a new record holds bytes
+// some old record held) and blobs of the patch for the rest.
+bool Creator::add_pieces(Group& group) {
+  std::map<std::pair<platform::Digest, std::int64_t>, std::int64_t> old_by_content;
+  struct Range {
+    std::int64_t offset, size;
+    platform::Digest digest;
+  };
+  std::vector<Range> ranges;
+  for (std::size_t p : group.pairs) {
+    const Pair& pair = pairs_[p];
+    for (std::size_t i = 0; i < pair.old_list->members.size(); ++i) {
+      const MemberEntry& member = pair.old_list->members[i];
+      old_by_content.emplace(std::pair(*pair.old_digests[i], member.size), member.offset);
+    }
+    for (std::size_t i = 0; i < pair.new_list->members.size(); ++i) {
+      const MemberEntry& member = pair.new_list->members[i];
+      ranges.push_back({member.offset, member.size, *pair.new_digests[i]});
+    }
+  }
+  std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) {
+    return std::pair(a.offset, -a.size) < std::pair(b.offset, -b.size);
+  });
+  ArchiveChange change;
+  const ListContents& named_by = *pairs_[group.pairs.front()].old_list;
+  change.name = named_by.archive_name;
+  change.old_size = group.old_size;
+  change.new_size = group.new_size;
+  std::int64_t at = 0;
+  auto add_blob = [&](std::int64_t offset, std::int64_t size) {
+    std::size_t index = 0;
+    if (!added(writer_.add(group.new_archive, offset, size, manifest_, index), named_by, true)) {
+      return false;
+    }
+    change.pieces.push_back(
+        {true, static_cast<std::int64_t>(index), size, manifest_.blobs[index].sha256});
+    return true;
+  };
+  for (const Range& range : ranges) {
+    if (range.offset < at || range.size == 0) continue;  // within a run already placed
+    if (range.offset > at && !add_blob(at, range.offset - at)) return false;
+    auto old = old_by_content.find({range.digest, range.size});
+    if (old != old_by_content.end()) {
+      change.pieces.push_back({false, old->second, range.size, range.digest});
+    } else if (!add_blob(range.offset, range.size)) {
+      return false;
+    }
+    at = range.offset + range.size;
+  }
+  if (at < group.new_size && !add_blob(at, group.new_size - at)) return false;
+  group.change = manifest_.archives.size();
+  manifest_.archives.push_back(std::move(change));
+  return true;
+}
+
+bool Creator::add_list(const Pair& pair) {
+  const ListContents& old_list = *pair.old_list;
+  const ListContents& new_list = *pair.new_list;
+  const Group& group = *groups_[pair.group];
+  if (!group.change && old_list.digest == new_list.digest) return true;
+  std::optional<platform::InputFile> file =
+      platform::InputFile::open(new_list.file.source_dir, native(new_list.file.name));
+  if (!file) {
+    print_diagnostic(msg::kOpenFailed, {native(new_list.file.shown)});
+    return false;
+  }
+  ListChange change;
+  change.name = old_list.file.name;
+  change.archive_name = old_list.archive_name;
+  change.archive = group.change;
+  change.old_size = old_list.size;
+  change.old_sha256 = old_list.digest;
+  change.new_size = new_list.size;
+  change.new_sha256 = new_list.digest;
+  if (!added(writer_.add(*file, 0, new_list.size, manifest_, change.blob), new_list, false)) {
+    return false;
+  }
+  if (manifest_.blobs[change.blob].sha256 != new_list.digest) {
+    print_diagnostic(msg::kReadFailed, {native(new_list.file.shown)});
+    return false;
+  }
+  for (std::size_t i = 0; i < old_list.members.size(); ++i) {
+    const MemberEntry& member = old_list.members[i];
+    change.members.push_back({member.name, member.offset, member.size, *pair.old_digests[i]});
+  }
+  change.changes =
+      member_changes(old_list.members, pair.old_digests, new_list.members, pair.new_digests);
+  manifest_.lists.push_back(std::move(change));
+  return true;
+}
+
+bool Creator::write() {
+  if (!writer_.begin()) return false;
+  for (std::unique_ptr<Group>& group : groups_) {
+    if (rebuilt(*group) && !add_pieces(*group)) return false;
+  }
+  for (const Pair& pair : pairs_) {
+    if (!add_list(pair)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int create_patch(const std::string& out, const std::string& original, const std::string& modified) {
+  game::GameContents old_game = game::read_game_contents(original);
+  game::GameContents new_game = game::read_game_contents(modified);
+  if (!old_game.complete || !new_game.complete) return 2;
+  bool single_old = !platform::directory_id(original);
+  bool single_new = !platform::directory_id(modified);
+  std::optional<std::vector<Pair>> pairs = pair_lists(old_game, new_game, single_old, single_new);
+  if (!pairs) return 2;
+  // The patch never takes the place of a file it is made from.
+  std::vector<platform::FileId> inputs;
+  for (const game::GameContents* game : {&old_game, &new_game}) {
+    for (const ListContents& list : game->lists) {
+      std::vector<platform::FileId> ids =
+          game::list_and_archive_ids(list.file.source_dir, list.file.name);
+      inputs.insert(inputs.end(), ids.begin(), ids.end());
+    }
+  }
+  game::ListFile target = game::file_of_path(out);
+  std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(target.source_dir);
+  if (!dir) {
+    print_diagnostic(msg::kNoDirectory, {native(target.source_dir)});
+    return 2;
+  }
+  std::optional<platform::OutputFile> file =
+      platform::OutputFile::create(*dir, native(target.name), inputs);
+  if (!file) {
+    print_diagnostic(msg::kWriteFailed, {native(out)});
+    return 2;
+  }
+  Creator creator(std::move(*pairs), *file);
+  if (!creator.open_archives()) {
+    file->discard();
+    return 2;
+  }
+  bool written = creator.write();
+  const Manifest& manifest = creator.manifest();
+  if (written && manifest.lists.empty()) {
+    file->discard();
+    print_diagnostic(msg::kPatchNothingToPatch, {native(original), native(modified)});
+    return 2;
+  }
+  if (!written || !creator.finish() || !file->commit()) {
+    file->discard();
+    print_diagnostic(msg::kWriteFailed, {native(out)});
+    return 2;
+  }
+  std::size_t counts[3] = {0, 0, 0};
+  for (const ListChange& list : manifest.lists) {
+    for (const MemberChange& change : list.changes) ++counts[static_cast<int>(change.kind)];
+  }
+  print(msg::kPatchCreated, {native(out), native(std::to_string(manifest.lists.size())),
+                             native(std::to_string(counts[0])), native(std::to_string(counts[1])),
+                             native(std::to_string(counts[2]))});
+  return 0;
+}
+
+}  // namespace bcd::patch

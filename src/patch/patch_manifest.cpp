@@ -1,0 +1,321 @@
+#include "patch/patch_manifest.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "common/sjis.h"
+#include "path/member_path.h"
+
+namespace bcd::patch {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string hex(std::string_view bytes) {
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 0x0F];
+  }
+  return out;
+}
+
+int digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::optional<std::string> unhex(const Json& value) {
+  if (!value.is_string()) return std::nullopt;
+  const std::string& text = value.get_ref<const std::string&>();
+  if (text.size() % 2 != 0) return std::nullopt;
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    int high = digit(text[i]);
+    int low = digit(text[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+  }
+  return out;
+}
+
+std::optional<platform::Digest> digest_of(const Json& value) {
+  std::optional<std::string> bytes = unhex(value);
+  platform::Digest digest{};
+  if (!bytes || bytes->size() != digest.size()) return std::nullopt;
+  for (std::size_t i = 0; i < digest.size(); ++i)
+    digest[i] = static_cast<std::uint8_t>((*bytes)[i]);
+  return digest;
+}
+
+std::optional<std::int64_t> count_of(const Json& object, const char* key) {
+  auto found = object.find(key);
+  if (found == object.end() || !found->is_number_integer()) return std::nullopt;
+  std::int64_t value = found->get<std::int64_t>();
+  if (value < 0) return std::nullopt;
+  return value;
+}
+
+const char* kind_name(ChangeKind kind) {
+  switch (kind) {
+    case ChangeKind::changed:
+      return "changed";
+    case ChangeKind::added:
+      return "added";
+    case ChangeKind::removed:
+      return "removed";
+  }
+  return "";
+}
+
+// A malformed manifest: every reader below gives up through it.
+struct Malformed {};
+
+const Json& field(const Json& object, const char* key) {
+  if (!object.is_object()) throw Malformed{};
+  auto found = object.find(key);
+  if (found == object.end()) throw Malformed{};
+  return *found;
+}
+
+std::int64_t count(const Json& object, const char* key) {
+  std::optional<std::int64_t> value = count_of(object, key);
+  if (!value) throw Malformed{};
+  return *value;
+}
+
+std::string bytes(const Json& object, const char* key) {
+  std::optional<std::string> value = unhex(field(object, key));
+  if (!value) throw Malformed{};
+  return *value;
+}
+
+platform::Digest digest(const Json& object, const char* key) {
+  std::optional<platform::Digest> value = digest_of(field(object, key));
+  if (!value) throw Malformed{};
+  return *value;
+}
+
+const Json& array(const Json& object, const char* key) {
+  const Json& value = field(object, key);
+  if (!value.is_array()) throw Malformed{};
+  return value;
+}
+
+// A list file lies in the game folder itself: its name is one plain
+// component, never a way up or across.
+// Nor a device Windows opens in place of a file ("CON" would wait for the
+// console), nor dots and blanks Windows reads as "..".
+bool plain_file_name(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\:\0", 4)) == std::string::npos &&
+         member_path(name).fault == MemberPathFault::none;
+}
+
+// The file a name reaches in a game folder, where letter case makes no
+// difference (as on Windows, and as apply looks names up everywhere). The
+// trail byte of a double-byte character is never a letter.
+std::string file_key(std::string_view name) {
+  std::string key(name);
+  for (std::size_t i = 0; i < key.size(); i += sjis::char_length(key, i)) {
+    if (key[i] >= 'A' && key[i] <= 'Z') key[i] = static_cast<char>(key[i] - 'A' + 'a');
+  }
+  return key;
+}
+
+// Each file a patch replaces is named once: two entries for one file would
+// replace it twice in one change, and the second would put the first's new
+// bytes where the original was kept for undo.
+bool each_file_once(const Manifest& manifest) {
+  std::set<std::string> files;
+  for (const ArchiveChange& archive : manifest.archives) {
+    if (!files.insert(file_key(archive.name)).second) return false;
+  }
+  for (const ListChange& list : manifest.lists) {
+    if (!files.insert(file_key(list.name)).second) return false;
+  }
+  return true;
+}
+
+// The bytes an apply writes, summed as it checks the disk for them: a total
+// that does not fit would wrap round to a small number and pass that check.
+bool total_fits(const Manifest& manifest) {
+  std::int64_t total = 0;
+  auto add = [&](std::int64_t size) {
+    if (size > std::numeric_limits<std::int64_t>::max() - total) return false;
+    total += size;
+    return true;
+  };
+  for (const ArchiveChange& archive : manifest.archives) {
+    if (!add(archive.new_size)) return false;
+  }
+  for (const ListChange& list : manifest.lists) {
+    if (!add(list.new_size)) return false;
+  }
+  return true;
+}
+
+Manifest decode(const Json& root, std::int64_t data_end) {
+  Manifest manifest;
+  for (const Json& item : array(root, "blobs")) {
+    Blob blob{count(item, "offset"), count(item, "stored"), count(item, "size"),
+              digest(item, "sha256")};
+    if (blob.offset > data_end || blob.stored > data_end - blob.offset) throw Malformed{};
+    manifest.blobs.push_back(blob);
+  }
+  for (const Json& item : array(root, "archives")) {
+    ArchiveChange archive;
+    archive.name = bytes(item, "name");
+    archive.old_size = count(item, "old_size");
+    archive.new_size = count(item, "new_size");
+    std::int64_t covered = 0;
+    for (const Json& piece_item : array(item, "pieces")) {
+      ArchivePiece piece;
+      const Json& blob = field(piece_item, "blob");
+      piece.from_patch = !blob.is_null();
+      piece.source = piece.from_patch ? count(piece_item, "blob") : count(piece_item, "offset");
+      piece.size = count(piece_item, "size");
+      piece.sha256 = digest(piece_item, "sha256");
+      if (piece.from_patch) {
+        auto index = static_cast<std::size_t>(piece.source);
+        if (index >= manifest.blobs.size() || manifest.blobs[index].size != piece.size) {
+          throw Malformed{};
+        }
+      } else if (piece.source > archive.old_size || piece.size > archive.old_size - piece.source) {
+        throw Malformed{};
+      }
+      if (piece.size > archive.new_size - covered) throw Malformed{};
+      covered += piece.size;
+      archive.pieces.push_back(piece);
+    }
+    if (covered != archive.new_size) throw Malformed{};
+    manifest.archives.push_back(std::move(archive));
+  }
+  for (const Json& item : array(root, "lists")) {
+    ListChange list;
+    list.name = bytes(item, "name");
+    list.archive_name = bytes(item, "archive_name");
+    if (!plain_file_name(list.name)) throw Malformed{};
+    const Json& archive = field(item, "archive");
+    if (!archive.is_null()) {
+      auto index = static_cast<std::size_t>(count(item, "archive"));
+      // The archive it rebuilds is the one the list names, and no other file.
+      if (index >= manifest.archives.size() || manifest.archives[index].name != list.archive_name) {
+        throw Malformed{};
+      }
+      list.archive = index;
+    }
+    list.old_size = count(item, "old_size");
+    list.old_sha256 = digest(item, "old_sha256");
+    list.new_size = count(item, "new_size");
+    list.new_sha256 = digest(item, "new_sha256");
+    list.blob = static_cast<std::size_t>(count(item, "blob"));
+    if (list.blob >= manifest.blobs.size() || manifest.blobs[list.blob].size != list.new_size) {
+      throw Malformed{};
+    }
+    for (const Json& member_item : array(item, "members")) {
+      list.members.push_back({bytes(member_item, "name"), count(member_item, "offset"),
+                              count(member_item, "size"), digest(member_item, "sha256")});
+    }
+    for (const Json& change_item : array(item, "changes")) {
+      MemberChange change;
+      const Json& kind = field(change_item, "change");
+      if (kind == "changed") {
+        change.kind = ChangeKind::changed;
+      } else if (kind == "added") {
+        change.kind = ChangeKind::added;
+      } else if (kind == "removed") {
+        change.kind = ChangeKind::removed;
+      } else {
+        throw Malformed{};
+      }
+      change.name = bytes(change_item, "name");
+      change.old_size = count(change_item, "old_size");
+      change.new_size = count(change_item, "new_size");
+      list.changes.push_back(std::move(change));
+    }
+    manifest.lists.push_back(std::move(list));
+  }
+  if (manifest.lists.empty() || !each_file_once(manifest) || !total_fits(manifest)) {
+    throw Malformed{};
+  }
+  return manifest;
+}
+
+}  // namespace
+
+std::string encode_manifest(const Manifest& manifest) {
+  Json root;
+  root["blobs"] = Json::array();
+  for (const Blob& blob : manifest.blobs) {
+    root["blobs"].push_back({{"offset", blob.offset},
+                             {"stored", blob.stored},
+                             {"size", blob.size},
+                             {"sha256", platform::hex_digest(blob.sha256)}});
+  }
+  root["archives"] = Json::array();
+  for (const ArchiveChange& archive : manifest.archives) {
+    Json pieces = Json::array();
+    for (const ArchivePiece& piece : archive.pieces) {
+      Json item;
+      item["blob"] = piece.from_patch ? Json(piece.source) : Json(nullptr);
+      if (!piece.from_patch) item["offset"] = piece.source;
+      item["size"] = piece.size;
+      item["sha256"] = platform::hex_digest(piece.sha256);
+      pieces.push_back(std::move(item));
+    }
+    root["archives"].push_back({{"name", hex(archive.name)},
+                                {"old_size", archive.old_size},
+                                {"new_size", archive.new_size},
+                                {"pieces", std::move(pieces)}});
+  }
+  root["lists"] = Json::array();
+  for (const ListChange& list : manifest.lists) {
+    Json members = Json::array();
+    for (const MemberState& member : list.members) {
+      members.push_back({{"name", hex(member.name)},
+                         {"offset", member.offset},
+                         {"size", member.size},
+                         {"sha256", platform::hex_digest(member.sha256)}});
+    }
+    Json changes = Json::array();
+    for (const MemberChange& change : list.changes) {
+      changes.push_back({{"change", kind_name(change.kind)},
+                         {"name", hex(change.name)},
+                         {"old_size", change.old_size},
+                         {"new_size", change.new_size}});
+    }
+    Json item;
+    item["name"] = hex(list.name);
+    item["archive_name"] = hex(list.archive_name);
+    item["archive"] = list.archive ? Json(*list.archive) : Json(nullptr);
+    item["old_size"] = list.old_size;
+    item["old_sha256"] = platform::hex_digest(list.old_sha256);
+    item["new_size"] = list.new_size;
+    item["new_sha256"] = platform::hex_digest(list.new_sha256);
+    item["blob"] = list.blob;
+    item["members"] = std::move(members);
+    item["changes"] = std::move(changes);
+    root["lists"].push_back(std::move(item));
+  }
+  return root.dump();
+}
+
+std::optional<Manifest> decode_manifest(std::string_view text, std::int64_t data_end) {
+  Json root = Json::parse(text, nullptr, false);
+  if (root.is_discarded()) return std::nullopt;
+  try {
+    return decode(root, data_end);
+  } catch (const Malformed&) {
+    return std::nullopt;
+  } catch (const nlohmann::json::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace bcd::patch

@@ -1,0 +1,657 @@
+// bcdtool patch, diff and list --hash as a translator and a player use them:
+// a patch made from two games turns a fresh copy of the first into the
+// second byte for byte, is refused by another edition or when damaged
+// without a byte of the game written, applies once, undoes exactly, and
+// survives a kill at any step through bcdtool recover.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "catalog_text.h"
+#include "harness.h"
+
+namespace e2e {
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+const std::string kHeader = "[BinaryCombineData]\r\n";
+
+// The separator bcdtool shows between folders.
+std::string sep() {
+  return runs_windows_build() ? "\\" : "/";
+}
+
+std::string rec(const std::string& name, std::size_t offset, std::size_t size) {
+  return "[" + name + "]\r\n" + std::to_string(offset) + "\r\n" + std::to_string(size) + "\r\n";
+}
+
+// A list and its archive, the members back to back as a pack writes them.
+struct Member {
+  std::string name;
+  std::string bytes;
+};
+
+std::vector<Node> game(const std::string& root, const std::string& list,
+                       const std::string& archive_name, const std::string& archive_path,
+                       const std::vector<Member>& members) {
+  std::string records, archive;
+  for (const Member& member : members) {
+    records += rec(member.name, archive.size(), member.bytes.size());
+    archive += member.bytes;
+  }
+  return {file(root + "/" + list, kHeader + archive_name + "\r\n" + records),
+          file(root + "/" + archive_path, archive)};
+}
+
+RunResult bcdtool(const std::vector<std::string>& args, const fs::path& cwd,
+                  std::vector<std::string> environment = {}) {
+  return run_tool(args, cwd, {.tool = Tool::tool, .environment = std::move(environment)});
+}
+
+// The messages are checked in each language, rendered from its catalog.
+constexpr Language kBoth[] = {Language::en, Language::ja};
+
+std::vector<std::string> speaking(Language language) {
+  return {"BCDTOOL_LANG=" + std::string(code(language))};
+}
+
+std::string printed(const RunResult& run) {
+  return run.out + run.err;
+}
+
+bool says(const RunResult& run, const std::string& utf8) {
+  return printed(run).find(sjis(utf8)) != std::string::npos ||
+         printed(run).find(utf8) != std::string::npos;
+}
+
+Tree visible(const Tree& tree) {
+  Tree out;
+  for (const auto& [path, content] : tree) {
+    if (fs::path(path).filename().string()[0] != '.') out[path] = content;
+  }
+  return out;
+}
+
+// ORIGINAL in orig/, MODIFIED in mod/; the player's game is a copy of orig/.
+struct PatchGame {
+  std::string name;
+  std::vector<Node> original;
+  std::vector<Node> modified;
+};
+
+std::string noise(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (char& c : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  return bytes;
+}
+
+std::vector<PatchGame> patch_games() {
+  const std::string picture = noise(5000, 7);
+  std::vector<Member> base = {{"a.txt", "AAAA"}, {"scr\\b.txt", "BBBBBB"}, {"c.bmp", picture}};
+  auto with = [](std::vector<Node> a, const std::vector<Node>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  return {
+      // One member changed, one added: the picture is copied from the game.
+      {"ChangedAndAdded", game("orig", "data.bcl", "data\\data.bcd", "data/data.bcd", base),
+       game("mod", "data.bcl", "data\\data.bcd", "data/data.bcd",
+            {{"a.txt", "AAAA, translated"},
+             {"scr\\b.txt", "BBBBBB"},
+             {"c.bmp", picture},
+             {"d.txt", "new"}})},
+      // A member removed and the rest moved up.
+      {"Removed", game("orig", "data.bcl", "data.bcd", "data.bcd", base),
+       game("mod", "data.bcl", "data.bcd", "data.bcd", {{"a.txt", "AAAA"}, {"c.bmp", picture}})},
+      // Two lists over one archive, both rewritten in one change.
+      {"TwoListsOverOneArchive",
+       with(game("orig", "data.bcl", "data.bcd", "data.bcd", base),
+            {file("orig/omake.bcl", kHeader + "data.bcd\r\n" + rec("o.bmp", 10, 5000))}),
+       with(game("mod", "data.bcl", "data.bcd", "data.bcd",
+                 {{"a.txt", "AAAAAAAA"}, {"scr\\b.txt", "BBBBBB"}, {"c.bmp", picture}}),
+            {file("mod/omake.bcl", kHeader + "data.bcd\r\n" + rec("o.bmp", 14, 5000))})},
+  };
+}
+
+class PatchRoundTrip : public ::testing::TestWithParam<PatchGame> {};
+
+TEST_P(PatchRoundTrip, ApplyMakesModifiedOnceAndUndoMakesOriginal) {
+  const PatchGame& shape = GetParam();
+  Sandbox box;
+  box.lay_out(box.work(), shape.original);
+  box.lay_out(box.work(), shape.modified);
+  box.lay_out(box.source(), {});
+  fs::copy(box.work() / "orig", box.work() / "game", fs::copy_options::recursive);
+  const Tree original = read_tree(box.work() / "orig");
+  const Tree modified = read_tree(box.work() / "mod");
+
+  RunResult create = bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, box.work());
+  ASSERT_EQ(create.status, 0) << printed(create);
+  RunResult dry = bcdtool({"patch", "apply", "-n", "p.bcdpatch", "game"}, box.work());
+  EXPECT_EQ(dry.status, 0) << printed(dry);
+  EXPECT_EQ(read_tree(box.work() / "game"), original);
+
+  RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work());
+  ASSERT_EQ(apply.status, 0) << printed(apply);
+  EXPECT_EQ(visible(read_tree(box.work() / "game")), modified);
+  EXPECT_EQ(bcdtool({"diff", "game", "mod"}, box.work()).status, 0);
+  EXPECT_EQ(bcdtool({"test", "game"}, box.work()).status, 0);
+
+  Tree applied = read_tree(box.work() / "game");
+  RunResult again = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work());
+  EXPECT_EQ(again.status, 0) << printed(again);
+  EXPECT_TRUE(says(again, render(said_head("kPatchAlreadyApplied"), Language::ja)))
+      << printed(again);
+  EXPECT_EQ(read_tree(box.work() / "game"), applied);
+
+  RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
+  ASSERT_EQ(undo.status, 0) << printed(undo);
+  EXPECT_EQ(read_tree(box.work() / "game"), original);
+  RunResult undo_again = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
+  EXPECT_EQ(undo_again.status, 2) << printed(undo_again);
+  EXPECT_EQ(read_tree(box.work() / "game"), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, PatchRoundTrip, ::testing::ValuesIn(patch_games()),
+                         [](const auto& info) { return info.param.name; });
+
+// The first game of the table, its patch made in work/p.bcdpatch and a copy
+// of ORIGINAL in work/game.
+struct MadePatch {
+  Sandbox box;
+  Tree original;
+  Tree modified;
+  fs::path game() const { return box.work() / "game"; }
+};
+
+void make_patch(MadePatch& made) {
+  const PatchGame shape = patch_games().front();
+  made.box.lay_out(made.box.work(), shape.original);
+  made.box.lay_out(made.box.work(), shape.modified);
+  fs::copy(made.box.work() / "orig", made.game(), fs::copy_options::recursive);
+  made.original = read_tree(made.game());
+  made.modified = read_tree(made.box.work() / "mod");
+  RunResult create =
+      bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, made.box.work());
+  ASSERT_EQ(create.status, 0) << printed(create);
+}
+
+struct OtherEdition {
+  std::string name;
+  std::string list;     // the game's list after the edit ("" : as it was)
+  std::string archive;  // the game's archive after the edit ("" : as it was)
+  std::string named;    // the member the refusal must name, and how
+};
+
+TEST(PatchApply, AnotherEditionIsRefusedNamingEachMemberAndHow) {
+  const std::string picture = noise(5000, 7);
+  const std::string archive = "AAAABBBBBB" + picture;
+  const std::vector<OtherEdition> editions = {
+      {"OtherBytes", "", "AAAAXBBBBB" + picture,
+       said("kPatchWrongBytes", {"game" + sep() + "data.bcl", "scr" + sep() + "b.txt"})},
+      {"Missing", kHeader + "data\\data.bcd\r\n" + rec("a.txt", 0, 4) + rec("c.bmp", 10, 5000), "",
+       said("kPatchWrongMissing", {"game" + sep() + "data.bcl", "scr" + sep() + "b.txt"})},
+      {"OtherSize",
+       kHeader + "data\\data.bcd\r\n" + rec("a.txt", 0, 4) + rec("scr\\b.txt", 4, 5) +
+           rec("c.bmp", 10, 5000),
+       "", said("kPatchWrongSize", {"game" + sep() + "data.bcl", "scr" + sep() + "b.txt"})},
+      {"ArchiveCutShort", "", archive.substr(0, archive.size() - 1),
+       said("kPatchWrongMissing", {"game" + sep() + "data.bcl", "c.bmp"})},
+  };
+  for (Language language : kBoth) {
+    for (const OtherEdition& edition : editions) {
+      SCOPED_TRACE(edition.name + "_" + std::string(code(language)));
+      MadePatch made;
+      make_patch(made);
+      if (!edition.list.empty()) std::ofstream(made.game() / "data.bcl") << edition.list;
+      if (!edition.archive.empty()) {
+        std::ofstream(made.game() / "data" / "data.bcd", std::ios::binary) << edition.archive;
+      }
+      Tree before = read_tree(made.game());
+      RunResult apply =
+          bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work(), speaking(language));
+      EXPECT_EQ(apply.status, 2) << printed(apply);
+      EXPECT_TRUE(says(apply, render(edition.named, language))) << printed(apply);
+      EXPECT_EQ(read_tree(made.game()), before);
+    }
+  }
+}
+
+TEST(PatchApply, DamagedPatchIsRefusedBeforeAnyChange) {
+  struct Damage {
+    std::string name;
+    std::function<void(std::string&)> spoil;
+    std::string told;
+  };
+  const std::vector<Damage> damages = {
+      {"Magic", [](std::string& p) { p[0] = 'X'; }, said_head("kPatchNotAPatch")},
+      {"Version", [](std::string& p) { p[8] = 9; }, said_head("kPatchUnknownVersion")},
+      {"Member", [](std::string& p) { p[24] ^= 0x55; }, said_head("kPatchDataDamaged")},
+      {"Manifest", [](std::string& p) { p[p.size() - 80] ^= 0x01; },
+       said_head("kPatchManifestDamaged")},
+      {"ManifestHash", [](std::string& p) { p[p.size() - 30] ^= 0x01; },
+       said_head("kPatchManifestDamaged")},
+      {"CutInTheTail", [](std::string& p) { p.resize(p.size() - 3); },
+       said_head("kPatchTruncated")},
+      {"CutInTheMembers", [](std::string& p) { p.resize(40); }, said_head("kPatchTruncated")},
+      {"CutInTheHead", [](std::string& p) { p.resize(10); }, said_head("kPatchTruncated")},
+      {"Empty", [](std::string& p) { p.clear(); }, said_head("kPatchNotAPatch")},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    MadePatch made;
+    make_patch(made);
+    std::string bytes = read_tree(made.box.work())["p.bcdpatch"];
+    damage.spoil(bytes);
+    std::ofstream(made.box.work() / "p.bcdpatch", std::ios::binary) << bytes;
+    for (const char* verb : {"show", "apply"}) {
+      std::vector<std::string> args = {"patch", verb, "p.bcdpatch"};
+      if (std::string(verb) == "apply") args.push_back("game");
+      for (Language language : kBoth) {
+        RunResult run = bcdtool(args, made.box.work(), speaking(language));
+        if (damage.name == "Member" && std::string(verb) == "show") {
+          EXPECT_EQ(run.status, 0) << "show reads the manifest only";
+          continue;
+        }
+        EXPECT_EQ(run.status, 2) << verb << printed(run);
+        EXPECT_TRUE(says(run, render(damage.told, language)))
+            << verb << code(language) << printed(run);
+      }
+    }
+    EXPECT_EQ(read_tree(made.game()), made.original);
+  }
+}
+
+TEST(PatchCreate, NothingToPatchWritesNoFile) {
+  MadePatch made;
+  make_patch(made);
+  RunResult run =
+      bcdtool({"patch", "create", "-o", "none.bcdpatch", "orig", "game"}, made.box.work());
+  EXPECT_EQ(run.status, 2) << printed(run);
+  EXPECT_FALSE(fs::exists(made.box.work() / "none.bcdpatch"));
+  // Nor does it ever take the place of a file it is made from.
+  for (const char* input : {"orig/data.bcl", "mod/data/data.bcd"}) {
+    RunResult over = bcdtool({"patch", "create", "-o", input, "orig", "mod"}, made.box.work());
+    EXPECT_EQ(over.status, 2) << printed(over);
+  }
+  EXPECT_EQ(read_tree(made.box.work() / "orig"), made.original);
+  EXPECT_EQ(read_tree(made.box.work() / "mod"), made.modified);
+}
+
+TEST(PatchUndo, AFileChangedSinceIsRefusedByName) {
+  for (Language language : kBoth) {
+    SCOPED_TRACE(code(language));
+    MadePatch made;
+    make_patch(made);
+    ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work()).status, 0);
+    std::ofstream(made.game() / "data.bcl", std::ios::app) << "\r\n";
+    Tree before = read_tree(made.game());
+    RunResult undo =
+        bcdtool({"patch", "undo", "p.bcdpatch", "game"}, made.box.work(), speaking(language));
+    EXPECT_EQ(undo.status, 2) << printed(undo);
+    EXPECT_TRUE(
+        says(undo, render(said("kPatchChangedSince", {"game" + sep() + "data.bcl"}), language)))
+        << printed(undo);
+    EXPECT_EQ(read_tree(made.game()), before);
+  }
+}
+
+// What dropping the patch on bcdtool in Explorer runs: the patch as the only
+// argument, applied to the folder it lies in; dropped again, nothing changes.
+TEST(PatchDropped, OnlyArgumentAppliesToItsOwnFolder) {
+  MadePatch made;
+  make_patch(made);
+  fs::copy(made.box.work() / "p.bcdpatch", made.game() / "Translation.BCDPATCH");
+  for (int drop = 0; drop < 2; ++drop) {
+    Language language = kBoth[drop];
+    RunResult run = bcdtool({"Translation.BCDPATCH"}, made.game(), speaking(language));
+    EXPECT_EQ(run.status, 0) << printed(run);
+    std::string told = drop == 0 ? said_head("kPatchApplied") : said_head("kPatchAlreadyApplied");
+    EXPECT_TRUE(says(run, render(told, language))) << printed(run);
+    Tree game = visible(read_tree(made.game()));
+    game.erase("Translation.BCDPATCH");
+    EXPECT_EQ(game, made.modified);
+  }
+}
+
+TEST(Diff, StatusesAsDiffAndCmp) {
+  MadePatch made;
+  make_patch(made);
+  const std::string json_sep = runs_windows_build() ? "\\\\" : "/";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  };
+  const std::string differences =
+      said("kDiffMemberChanged", {"mod" + sep() + "data.bcl", "a.txt"}) +
+      said("kDiffMemberAdded", {"mod" + sep() + "data.bcl", "d.txt"});
+  const std::vector<Case> cases = {
+      {{"diff", "orig", "game"}, 0, ""},
+      {{"diff", "orig", "mod"}, 1, differences},
+      {{"diff", "--json", "mod", "orig"},
+       1,
+       "{\"list\":\"orig" + json_sep +
+           "data.bcl\",\"name\":\"a.txt\",\"change\":\"changed\",\"old_size\":16,"
+           "\"new_size\":4}\n{\"list\":\"orig" +
+           json_sep +
+           "data.bcl\",\"name\":\"d.txt\",\"change\":\"removed\","
+           "\"old_size\":3,\"new_size\":0}\n"},
+      {{"diff", "orig/data.bcl", "mod/data.bcl"}, 1, differences},
+      {{"diff", "orig", "nowhere"}, 2, ""},
+  };
+  for (Language language : kBoth) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.args[1] + " " + c.args.back() + " " + std::string(code(language)));
+      RunResult run = bcdtool(c.args, made.box.work(), speaking(language));
+      EXPECT_EQ(run.status, c.status) << printed(run);
+      // Windows ends the lines its own way; the statuses are the same.
+      if (c.status != 2 && !runs_windows_build()) {
+        EXPECT_EQ(run.out, render(c.out, language));
+      }
+    }
+  }
+}
+
+TEST(ListHash, EachMemberHashedFromItsArchiveOnlyWhenAsked) {
+  Sandbox box;
+  box.lay_out(box.source(), {file("data.bcl", kHeader + "data.bcd\r\n" + rec("a", 0, 3) +
+                                                  rec("b", 3, 0) + rec("c", 1, 9)),
+                             file("data.bcd", "abcd")});
+  RunResult text = bcdtool({"list", "--hash", "../src"}, box.work());
+  EXPECT_EQ(text.status, 2) << "c lies past the archive's end";
+  EXPECT_NE(text.out.find("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad a"),
+            std::string::npos)
+      << text.out;
+  EXPECT_NE(text.out.find("e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855 b"),
+            std::string::npos)
+      << text.out;
+  RunResult json = bcdtool({"list", "--json", "--hash", "../src/data.bcl"}, box.work());
+  EXPECT_NE(json.out.find("\"name\":\"a\",\"offset\":0,\"size\":3,\"sha256\":\"ba7816bf"),
+            std::string::npos)
+      << json.out;
+  // Without --hash only the list is read: a missing archive is no failure.
+  fs::remove(box.source() / "data.bcd");
+  EXPECT_EQ(bcdtool({"list", "../src"}, box.work()).status, 0);
+  EXPECT_EQ(bcdtool({"list", "--hash", "../src"}, box.work()).status, 2);
+}
+
+// An apply, and an undo, killed at each system call of each kind in turn,
+// then recover: the game holds exactly ORIGINAL or MODIFIED (beside the
+// apply's kept files), and the same command run again takes it from there.
+class PatchKilled : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
+  if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
+  const std::string verb = GetParam();
+  const std::vector<std::string> args = {"patch", verb, "p.bcdpatch", "game"};
+  auto prepared = [&](MadePatch& made) {
+    make_patch(made);
+    if (verb == "undo") {
+      ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work()).status, 0);
+    }
+  };
+  std::map<std::string, int> calls;
+  {
+    MadePatch made;
+    prepared(made);
+    fs::path counts = made.box.root() / "counts";
+    RunResult run = bcdtool(
+        args, made.box.work(),
+        {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH, "BCD_CALL_COUNTS=" + counts.string()});
+    ASSERT_EQ(run.status, 0) << printed(run);
+    std::ifstream in(counts);
+    std::string kind;
+    int n = 0;
+    while (in >> kind >> n) calls[kind] = n;
+  }
+  int saw_old = 0, saw_new = 0;
+  for (const auto& [kind, last] : calls) {
+    for (int n = 1; n <= last; ++n) {
+      SCOPED_TRACE("killed at " + kind + " " + std::to_string(n));
+      MadePatch made;
+      prepared(made);
+      RunResult killed = bcdtool(args, made.box.work(),
+                                 {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
+                                  "BCD_KILL_AT=" + kind + ":" + std::to_string(n)});
+      EXPECT_EQ(killed.status, -1) << printed(killed);
+      RunResult recover = bcdtool({"recover", "game"}, made.box.work());
+      EXPECT_EQ(recover.status, 0) << printed(recover);
+      Tree after = visible(read_tree(made.game()));
+      bool is_old = after == made.original;
+      bool is_new = after == made.modified;
+      EXPECT_TRUE(is_old || is_new) << printed(recover);
+      saw_old += is_old;
+      saw_new += is_new;
+      EXPECT_EQ(bcdtool({"test", "game"}, made.box.work()).status, 0);
+      bool kept_files = read_tree(made.game()) != visible(read_tree(made.game()));
+      RunResult again = bcdtool(args, made.box.work());
+      // An undo killed once its work was done leaves nothing to undo.
+      EXPECT_EQ(again.status, verb == "undo" && is_old && !kept_files ? 2 : 0) << printed(again);
+      Tree done = read_tree(made.game());
+      if (verb == "apply") {
+        EXPECT_EQ(visible(done), made.modified);
+      } else {
+        EXPECT_EQ(done, made.original) << "nothing the apply kept stays";
+      }
+    }
+  }
+  EXPECT_GT(saw_old, 0);
+  EXPECT_GT(saw_new, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PatchKilled, ::testing::Values("apply", "undo"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A game as lists of members over archives, written as a pack writes it:
+// each archive's members back to back in the order its first list names
+// them; a second list over one archive names some of the same members.
+struct RandomList {
+  std::string name;
+  std::size_t archive;
+  std::vector<std::string> members;  // keys into the archive's members
+};
+
+struct RandomGame {
+  std::vector<std::string> archive_paths;                    // relative to the game, with '/'
+  std::vector<std::map<std::string, std::string>> archives;  // member name -> bytes
+  std::vector<RandomList> lists;
+};
+
+std::vector<Node> lay_out_game(const std::string& root, const RandomGame& game) {
+  std::vector<Node> nodes;
+  std::vector<std::map<std::string, std::size_t>> offsets(game.archives.size());
+  for (std::size_t a = 0; a < game.archives.size(); ++a) {
+    std::string bytes;
+    for (const auto& [name, content] : game.archives[a]) {
+      offsets[a][name] = bytes.size();
+      bytes += content;
+    }
+    nodes.push_back(file(root + "/" + game.archive_paths[a], bytes));
+  }
+  for (const RandomList& list : game.lists) {
+    std::string archive_name = game.archive_paths[list.archive];
+    for (char& c : archive_name) {
+      if (c == '/') c = '\\';
+    }
+    std::string text = kHeader + archive_name + "\r\n";
+    for (const std::string& member : list.members) {
+      text +=
+          rec(member, offsets[list.archive][member], game.archives[list.archive].at(member).size());
+    }
+    nodes.push_back(file(root + "/" + list.name, text));
+  }
+  return nodes;
+}
+
+class Random {
+ public:
+  explicit Random(unsigned seed) : state_(seed * 2654435761u + 1) {}
+  unsigned next(unsigned below) {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<unsigned>(state_ >> 33) % below;
+  }
+  std::string bytes(std::size_t size) {
+    std::string out(size, '\0');
+    for (char& c : out) c = static_cast<char>(next(256));
+    return out;
+  }
+
+ private:
+  unsigned long long state_;
+};
+
+RandomGame random_game(Random& random) {
+  RandomGame game;
+  const char* folders[] = {"", "data/", "bg/"};
+  std::size_t archives = 1 + random.next(2);
+  for (std::size_t a = 0; a < archives; ++a) {
+    game.archive_paths.push_back(std::string(folders[random.next(3)]) + "arc" + std::to_string(a) +
+                                 ".bcd");
+    std::map<std::string, std::string> members;
+    std::size_t count = 2 + random.next(6);
+    for (std::size_t m = 0; m < count; ++m) {
+      std::string name = (random.next(2) ? "scr\\" : "") + std::string("m") + std::to_string(m) +
+                         (random.next(2) ? ".txt" : ".bmp");
+      members[name] = random.bytes(random.next(3) == 0 ? 0 : 1 + random.next(3000));
+    }
+    game.archives.push_back(members);
+    RandomList list{"list" + std::to_string(a) + ".bcl", a, {}};
+    for (const auto& [name, bytes] : members) list.members.push_back(name);
+    game.lists.push_back(list);
+    if (random.next(2)) {
+      // A bonus list over the same archive, naming some of its members.
+      RandomList bonus{"omake" + std::to_string(a) + ".bcl", a, {}};
+      for (const auto& [name, bytes] : members) {
+        if (random.next(2)) bonus.members.push_back(name);
+      }
+      if (!bonus.members.empty()) game.lists.push_back(bonus);
+    }
+  }
+  return game;
+}
+
+// Edits, removals and additions, as a translator's pack makes them.
+RandomGame edited(RandomGame game, Random& random) {
+  bool changed = false;
+  while (!changed) {
+    for (std::size_t a = 0; a < game.archives.size(); ++a) {
+      std::map<std::string, std::string>& members = game.archives[a];
+      std::vector<std::string> names;
+      for (const auto& [name, bytes] : members) names.push_back(name);
+      for (const std::string& name : names) {
+        unsigned what = random.next(8);
+        if (what == 0) {
+          members[name] = random.bytes(1 + random.next(2000));
+          changed = true;
+        } else if (what == 1 && members.size() > 1) {
+          members.erase(name);
+          for (RandomList& list : game.lists) {
+            std::erase(list.members, name);
+          }
+          changed = true;
+        }
+      }
+      if (random.next(3) == 0) {
+        std::string name = "added" + std::to_string(random.next(1000)) + ".txt";
+        if (members.emplace(name, random.bytes(1 + random.next(500))).second) {
+          for (RandomList& list : game.lists) {
+            if (list.archive == a) {
+              list.members.push_back(name);
+              break;
+            }
+          }
+          changed = true;
+        }
+      }
+    }
+  }
+  // A list left empty by the removals keeps one member.
+  for (RandomList& list : game.lists) {
+    if (list.members.empty()) list.members.push_back(game.archives[list.archive].begin()->first);
+  }
+  return game;
+}
+
+TEST(PatchProperty, RandomGamesAndEditsApplyRefuseRepeatAndUndo) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Random random(seed);
+    RandomGame original = random_game(random);
+    RandomGame modified = edited(original, random);
+    Sandbox box;
+    box.lay_out(box.work(), lay_out_game("orig", original));
+    box.lay_out(box.work(), lay_out_game("mod", modified));
+    const Tree old_set = read_tree(box.work() / "orig");
+    const Tree new_set = read_tree(box.work() / "mod");
+    if (old_set == new_set) continue;  // the edits cancelled out
+    RunResult create = bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, box.work());
+    ASSERT_EQ(create.status, 0) << printed(create);
+
+    fs::copy(box.work() / "orig", box.work() / "game", fs::copy_options::recursive);
+    RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work());
+    ASSERT_EQ(apply.status, 0) << printed(apply);
+    EXPECT_EQ(visible(read_tree(box.work() / "game")), new_set);
+    Tree applied = read_tree(box.work() / "game");
+    EXPECT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work()).status, 0);
+    EXPECT_EQ(read_tree(box.work() / "game"), applied);
+    RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
+    EXPECT_EQ(undo.status, 0) << printed(undo);
+    EXPECT_EQ(read_tree(box.work() / "game"), old_set);
+
+    // Another edition: one byte of one non-empty member of the original differs.
+    RandomGame other = original;
+    std::size_t a = random.next(static_cast<unsigned>(other.archives.size()));
+    for (auto& [name, bytes] : other.archives[a]) {
+      if (bytes.empty()) continue;
+      bytes[0] = static_cast<char>(bytes[0] ^ 0x20);
+      bool recorded = false;
+      for (const RandomList& list : other.lists) {
+        recorded = recorded || (list.archive == a &&
+                                std::count(list.members.begin(), list.members.end(), name) > 0);
+      }
+      box.lay_out(box.work(), lay_out_game("other", other));
+      Tree before = read_tree(box.work() / "other");
+      RunResult refused = bcdtool({"patch", "apply", "p.bcdpatch", "other"}, box.work());
+      // Refused, naming the member, unless no list of that archive is in the
+      // patch: then the member is no part of the edition it checks.
+      if (refused.status == 2) {
+        std::string shown = name;
+        for (char& c : shown) {
+          if (c == '\\') c = sep()[0];
+        }
+        EXPECT_TRUE(says(refused, render(said_head("kPatchWrongBytes"), Language::ja)) &&
+                    says(refused, shown))
+            << printed(refused);
+        EXPECT_TRUE(recorded);
+        EXPECT_EQ(read_tree(box.work() / "other"), before);
+      } else {
+        EXPECT_EQ(refused.status, 0) << printed(refused);
+        RunResult show = bcdtool({"patch", "show", "--json", "p.bcdpatch"}, box.work());
+        for (const RandomList& list : other.lists) {
+          if (list.archive != a) continue;
+          EXPECT_EQ(show.out.find("\"" + list.name + "\""), std::string::npos) << show.out;
+        }
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace e2e
