@@ -16,6 +16,10 @@ struct SystemError {
 // where a call of the platform layer failed, before anything else runs.
 SystemError last_system_error();
 
+// The reason a name that is taken gives: for a refusal of our own that
+// stands where a system call would have failed on a file that is there.
+SystemError name_taken_error();
+
 // The system's words for `error` in the language `language` ("en", "ja")
 // where the system has them, in its own language otherwise (UTF-8, one line,
 // without a closing full stop). Empty for no reason.

@@ -174,10 +174,9 @@ void Extraction::record(const ListContext& list, const ListRecord& record) {
   parts_.pop_back();
   const platform::OutputDirectory* dir = tree_.folder(parts_, inputs_.source_dir);
   if (!dir) {
-    platform::SystemError error = platform::last_system_error();
     if (!tree_.root_failed()) {
       std::string folder = joined_shown(parts_);
-      std::string reason = reason_text(error);
+      std::string reason = reason_text(tree_.failure());
       print_diagnostic(msg::kToolFolderFailed, {list.list_arg(),
                                                 shift_jis(record.entry_name()),
                                                 {native(shown_prefix_), shift_jis(folder)},

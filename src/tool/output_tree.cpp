@@ -63,6 +63,8 @@ const platform::OutputDirectory* OutputTree::folder(
         made = platform::OutputDirectory::make_inside(*parent, shift_jis(part));
       }
     }
+    if (!made) failure_ = platform::last_system_error();
+    if (made && source_dir && made->id() == source_dir) failure_ = platform::name_taken_error();
     if (!made || (source_dir && made->id() == source_dir)) {
       // What this path opened is of no use now; released, it leaves the
       // members after it handles to write with, should the process have run

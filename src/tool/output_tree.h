@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/system_error.h"
 
 namespace bcd::tool {
 
@@ -32,6 +33,10 @@ class OutputTree {
   // Whether DIR itself could not be made (the failure is reported once).
   bool root_failed() const { return root_failed_; }
 
+  // Why the last folder() gave none: taken where it failed, before the
+  // clean-up after it could change the system's last error.
+  platform::SystemError failure() const { return failure_; }
+
   // Closes every folder the tree holds open but `keep` (one it gave) and
   // gives `keep` back where it now lies; null when none was closed. A folder
   // or a file that could not be made may have met the limit of open handles:
@@ -44,6 +49,7 @@ class OutputTree {
   std::string root_path_;
   std::optional<platform::OutputDirectory> root_;
   bool root_failed_ = false;
+  platform::SystemError failure_;
   // Open folders by their key; a member's folder is mostly the one before.
   std::map<std::string, platform::OutputDirectory> open_;
   // The deepest folder of the last path, when the cache had no room for it.

@@ -111,12 +111,16 @@ std::string render(std::string_view expected, Language language) {
 
 std::string reason_text(int posix_error, Language language) {
   if (runs_windows_build()) {
-    // The words Wine gives for the Windows error of each.
+    // The words Wine gives for the Windows error of each, in the language
+    // asked for.
+    bool ja = language == Language::ja;
     switch (posix_error) {
       case ENOENT:
-        return "File not found";
+        return ja ? "ファイルが見つかりません" : "File not found";
       case EEXIST:
-        return "File exists";
+        return ja ? "ファイルはすでに存在します" : "File exists";
+      case EFBIG:
+        return ja ? "一般的なデバイスの不具合です" : "General failure";
       default:
         return "Invalid directory name";
     }

@@ -27,6 +27,10 @@ SystemError last_system_error() {
   return {static_cast<std::uint32_t>(errno)};
 }
 
+SystemError name_taken_error() {
+  return {static_cast<std::uint32_t>(EEXIST)};
+}
+
 std::string system_error_text(SystemError error, std::string_view language) {
   if (error.code == 0) return {};
   int code = static_cast<int>(error.code);

@@ -25,6 +25,10 @@ SystemError last_system_error() {
   return {static_cast<std::uint32_t>(GetLastError())};
 }
 
+SystemError name_taken_error() {
+  return {ERROR_FILE_EXISTS};
+}
+
 std::string system_error_text(SystemError error, std::string_view language) {
   if (error.code == 0) return {};
   DWORD id = language == "ja" ? MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN)
