@@ -9,6 +9,7 @@
 #include "common/print.h"
 #include "game/game_contents.h"
 #include "game/game_folder.h"
+#include "patch/changed_files.h"
 #include "patch/member_changes.h"
 #include "patch/patch_file.h"
 #include "platform/folder.h"
@@ -278,12 +279,28 @@ bool Creator::write() {
 
 }  // namespace
 
-int create_patch(const std::string& out, const std::string& original, const std::string& modified) {
+int create_patch(const std::string& out, const std::string& original, const std::string& modified,
+                 bool text) {
   game::GameContents old_game = game::read_game_contents(original);
-  game::GameContents new_game = game::read_game_contents(modified);
-  if (!old_game.complete || !new_game.complete) return 2;
+  if (!old_game.complete) return 2;
+  game::ListFile target = game::file_of_path(out);
+  bool changed_files = is_changed_files(modified);
+  std::optional<StagedGame> staged =
+      changed_files ? stage_changed_files(old_game, original, modified, text, target.source_dir)
+                    : std::nullopt;
+  if (changed_files && !staged) return 2;
+  if (staged) {
+    // The lists with no folder of changed files stay as they are.
+    game::GameContents packed = game::read_game_contents(staged->folder());
+    std::erase_if(old_game.lists, [&](const ListContents& list) {
+      return std::none_of(packed.lists.begin(), packed.lists.end(),
+                          [&](const ListContents& other) { return key_of(other) == key_of(list); });
+    });
+  }
+  game::GameContents new_game = game::read_game_contents(staged ? staged->folder() : modified);
+  if (!new_game.complete) return 2;
   bool single_old = !platform::directory_id(original);
-  bool single_new = !platform::directory_id(modified);
+  bool single_new = !staged && !platform::directory_id(modified);
   std::optional<std::vector<Pair>> pairs = pair_lists(old_game, new_game, single_old, single_new);
   if (!pairs) return 2;
   // The patch never takes the place of a file it is made from.
@@ -295,7 +312,6 @@ int create_patch(const std::string& out, const std::string& original, const std:
       inputs.insert(inputs.end(), ids.begin(), ids.end());
     }
   }
-  game::ListFile target = game::file_of_path(out);
   std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(target.source_dir);
   if (!dir) {
     print_diagnostic(msg::kNoDirectory, {native(target.source_dir)});

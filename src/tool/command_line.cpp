@@ -81,8 +81,12 @@ void add_diff_and_patch(CLI::App& app, ToolCommand& line) {
   create->add_option("-o,--out", line.patch_out, "The patch file to write")
       ->type_name("PATCH")
       ->required();
+  create->add_flag("-t,--text", line.text,
+                   "Files extract --text wrote go back to Shift_JIS, as pack --text does");
   add_operands(*create, line, "ORIGINAL-MODIFIED",
-               "The game as shipped and the game after packing (folders or list files)", 2);
+               "The game as shipped, and the game after packing or a folder of changed files "
+               "as extract lays them out",
+               2);
   create->callback([&line] { line.command = Command::patch_create; });
   CLI::App* show = patch->add_subcommand("show", "What a patch changes, and for which edition");
   show->add_flag("--json", line.json, "JSON Lines");

@@ -430,6 +430,118 @@ TEST_P(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
 INSTANTIATE_TEST_SUITE_P(Steps, PatchKilled, ::testing::Values("apply", "undo"),
                          [](const auto& info) { return info.param; });
 
+// A translator's folder of changed files, laid out as extract writes them:
+// the patch it makes turns the game into what `bcdtool pack -l LIST --add`
+// of that folder makes; a member without a file keeps its bytes, a list
+// without a folder is left alone.
+struct ChangedFiles {
+  Sandbox box;
+  fs::path work() const { return box.work(); }
+};
+
+void lay_out_shipped(ChangedFiles& made) {
+  const std::string picture = noise(5000, 7);
+  std::vector<Node> nodes = game("orig", "data.bcl", "data\\data.bcd", "data/data.bcd",
+                                 {{"a.txt", "AAAA"}, {"scr\\b.txt", "BBBBBB"}, {"c.bmp", picture}});
+  std::vector<Node> voice = game("orig", "voice.bcl", "voice.bcd", "voice.bcd", {{"v.ogg", "VVV"}});
+  nodes.insert(nodes.end(), voice.begin(), voice.end());
+  made.box.lay_out(made.work(), nodes);
+}
+
+TEST(PatchFromChangedFiles, PatchMakesWhatPackMakesKeepsMissingMembersAndUndoes) {
+  ChangedFiles made;
+  lay_out_shipped(made);
+  made.box.lay_out(made.work(), {file("mod/data/scr/b.txt", "BBBBBB, translated"),
+                                 file("mod/data/new/d.txt", "added")});
+  fs::copy(made.work() / "orig", made.work() / "game", fs::copy_options::recursive);
+  const Tree original = read_tree(made.work() / "game");
+  const Tree changed = read_tree(made.work() / "mod");
+
+  RunResult create = bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, made.work());
+  ASSERT_EQ(create.status, 0) << said(create);
+  EXPECT_TRUE(says(create, "リスト [1] : 変更 [1] : 追加 [1] : 削除 [0]")) << said(create);
+  // The packs it ran left nothing behind, and said nothing of their own.
+  EXPECT_EQ(read_tree(made.work() / "mod"), changed);
+  for (const auto& [path, bytes] : read_tree(made.work())) {
+    EXPECT_NE(path[0], '.') << path;
+  }
+  EXPECT_FALSE(says(create, ".bcdnew")) << said(create);
+
+  RunResult pack =
+      bcdtool({"pack", "--add", "-l", "orig/data.bcl", "-o", "packed", "mod/data"}, made.work());
+  ASSERT_EQ(pack.status, 0) << said(pack);
+  RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.work());
+  ASSERT_EQ(apply.status, 0) << said(apply);
+  Tree patched = visible(read_tree(made.work() / "game"));
+  Tree packed = read_tree(made.work() / "packed");
+  EXPECT_EQ(patched["data.bcl"], packed["data.bcl"]);
+  EXPECT_EQ(patched["data/data.bcd"], packed["data/data.bcd"]);
+  EXPECT_EQ(patched["voice.bcl"], original.at("voice.bcl"));
+  EXPECT_EQ(patched["voice.bcd"], original.at("voice.bcd"));
+  RunResult listed = bcdtool({"list", "game/data.bcl"}, made.work());
+  for (const std::string& member : std::vector<std::string>{"a.txt", "scr" + sep() + "b.txt",
+                                                            "c.bmp", "new" + sep() + "d.txt"}) {
+    EXPECT_TRUE(says(listed, member)) << said(listed);
+  }
+
+  ASSERT_EQ(bcdtool({"patch", "undo", "p.bcdpatch", "game"}, made.work()).status, 0);
+  EXPECT_EQ(read_tree(made.work() / "game"), original);
+}
+
+TEST(PatchFromChangedFiles, TextGoesBackToShiftJisAndWhatItCannotHoldIsNamed) {
+  ChangedFiles made;
+  made.box.lay_out(made.work(), game("orig", "data.bcl", "data.bcd", "data.bcd",
+                                     {{"s.txt", "ABC\r\nDEF\r\n"}, {"x.bin", "xyz"}}));
+  fs::copy(made.work() / "orig", made.work() / "game", fs::copy_options::recursive);
+  made.box.lay_out(made.work(), {file("mod/data/s.txt", "ABC\r\n\xF0\x9F\x98\x80\r\n")});
+  RunResult refused =
+      bcdtool({"patch", "create", "-t", "-o", "p.bcdpatch", "orig", "mod"}, made.work());
+  EXPECT_EQ(refused.status, 2) << said(refused);
+  EXPECT_TRUE(says(refused, "Shift_JIS にない文字です")) << said(refused);
+  EXPECT_TRUE(says(refused, "s.txt] 2 行 1 文字目")) << said(refused);
+  EXPECT_FALSE(fs::exists(made.work() / "p.bcdpatch"));
+
+  made.box.lay_out(made.work(), {file("mod/data/s.txt", "ABC\r\nあい\r\n")});
+  RunResult create =
+      bcdtool({"patch", "create", "--text", "-o", "p.bcdpatch", "orig", "mod"}, made.work());
+  ASSERT_EQ(create.status, 0) << said(create);
+  ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.work()).status, 0);
+  EXPECT_EQ(read_tree(made.work() / "game")["data.bcd"], "ABC\r\n" + sjis("あい") + "\r\nxyz");
+}
+
+TEST(PatchFromChangedFiles, FolderNoListOwnsIsRefusedWithNothingWritten) {
+  struct Case {
+    std::string name;
+    std::vector<Node> modified;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"StrayFolder",
+       {file("mod/data/a.txt", "changed"), file("mod/date/a.txt", "typo")},
+       "元のゲームのどのアーカイブのフォルダでもありません [mod" + sep() + "date]"},
+      {"StrayFile",
+       {file("mod/readme.txt", "notes")},
+       "元のゲームのどのアーカイブのフォルダでもありません [mod" + sep() + "readme.txt]"},
+      // Two lists over one archive extract into one folder: a file there
+      // could be a member of either.
+      {"FolderOfTwoLists", {file("mod/voice/v.ogg", "changed")}, "複数のリストのフォルダです"},
+      {"Empty", {dir("mod")}, "違いがないためパッチを作成しませんでした"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangedFiles made;
+    lay_out_shipped(made);
+    made.box.lay_out(made.work(),
+                     {file("orig/omake.bcl", kHeader + "voice.bcd\r\n" + rec("o.ogg", 0, 2))});
+    made.box.lay_out(made.work(), c.modified);
+    const Tree before = read_tree(made.work());
+    RunResult run = bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, made.work());
+    EXPECT_EQ(run.status, 2) << said(run);
+    EXPECT_TRUE(says(run, c.told)) << said(run);
+    EXPECT_EQ(read_tree(made.work()), before);
+  }
+}
+
 }  // namespace
 }  // namespace e2e
 
