@@ -5,13 +5,17 @@
 #include "common/messages.h"
 #include "common/print.h"
 #include "game/folder_change.h"
+#include "game/member_hash.h"
 #include "game/recovery.h"
+#include "patch/kept_record.h"
 #include "patch/patch_file.h"
 #include "patch/patch_show.h"
 #include "patch/patch_targets.h"
+#include "path/member_path.h"
 #include "platform/disk_space.h"
 #include "platform/file_moves.h"
 #include "platform/folder.h"
+#include "platform/process.h"
 
 namespace bcd::patch {
 namespace {
@@ -140,6 +144,10 @@ class NewFiles {
   bool add_list(const ListChange& change, ListState& state);
   bool add_copy(const TargetFile& target, platform::InputFile& from, std::int64_t size);
   std::vector<game::Replacement>& replacements() { return replacements_; }
+  // The `index`th new file, written and closed, opened to be read back.
+  std::optional<platform::InputFile> written(std::size_t index, const TargetFile& target) const {
+    return platform::InputFile::open(target.folder_path, native(files_[index]->temp_name()));
+  }
   void discard() {
     for (auto& file : files_) file->discard();
   }
@@ -151,6 +159,11 @@ class NewFiles {
 
   const OpenedPatch& patch_;
   const std::string& shown_patch_;
+
+ public:
+  const std::string& temp_name(std::size_t index) const { return files_[index]->temp_name(); }
+
+ private:
   std::vector<std::unique_ptr<platform::OutputFile>> files_;
   std::vector<game::Replacement> replacements_;
 };
@@ -246,6 +259,89 @@ bool NewFiles::add_copy(const TargetFile& target, platform::InputFile& from, std
   return finish(*out, target);
 }
 
+// Names the members of the new lists over archive `index` that lie in
+// [begin, end) of it; the archive itself when none does (bytes between
+// members).
+void name_built_wrong(const Manifest& manifest, const GameState& state, const NewFiles& files,
+                      std::size_t index, std::int64_t begin, std::int64_t end) {
+  std::size_t named = 0;
+  for (std::size_t j = 0; j < manifest.lists.size(); ++j) {
+    if (manifest.lists[j].archive != index) continue;
+    const TargetFile& target = state.lists[j].target;
+    std::optional<game::ListContents> contents = game::read_list_contents(
+        {target.folder_path, files.temp_name(manifest.archives.size() + j), target.shown});
+    if (!contents) continue;
+    for (const game::MemberEntry& member : contents->members) {
+      if (member.offset >= end || member.offset + member.size <= begin) continue;
+      if (member.size == 0 && member.offset != begin) continue;
+      std::string shown = with_separator(member.name, platform::shown_separator());
+      print_diagnostic(msg::kPatchBuiltWrong, {native(target.shown), shift_jis(shown)});
+      ++named;
+    }
+  }
+  if (named > 0) return;
+  const TargetFile& archive = state.archives[index].target;
+  print_diagnostic(msg::kPatchBuiltWrong, {native(archive.shown), native(archive.name)});
+}
+
+// Whether every file built holds what the patch says it does: each piece
+// of each archive and each list whole. A patch whose hashes lie (made by
+// another tool, or edited) is caught here, before anything is replaced.
+bool built_as_recorded(const Manifest& manifest, const GameState& state, const NewFiles& files) {
+  bool right = true;
+  game::RangeHasher hasher;
+  for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+    const ArchiveChange& change = manifest.archives[i];
+    std::optional<platform::InputFile> built = files.written(i, state.archives[i].target);
+    if (!built || platform::file_size(*built) != change.new_size) {
+      name_built_wrong(manifest, state, files, i, 0, change.new_size);
+      right = false;
+      continue;
+    }
+    std::int64_t at = 0;
+    for (const ArchivePiece& piece : change.pieces) {
+      if (hasher.hash(*built, at, piece.size) != piece.sha256) {
+        name_built_wrong(manifest, state, files, i, at, at + piece.size);
+        right = false;
+      }
+      at += piece.size;
+    }
+  }
+  for (std::size_t j = 0; j < manifest.lists.size(); ++j) {
+    const ListChange& list = manifest.lists[j];
+    const TargetFile& target = state.lists[j].target;
+    std::optional<platform::InputFile> built = files.written(manifest.archives.size() + j, target);
+    std::optional<game::RangeHasher::Whole> whole;
+    if (built) whole = hasher.hash_rest(*built);
+    if (whole && whole->size == list.new_size && whole->digest == list.new_sha256) continue;
+    print_diagnostic(msg::kPatchBuiltWrong, {native(target.shown), native(list.name)});
+    right = false;
+  }
+  return right;
+}
+
+// What the apply keeps, in the order it replaces the files: the archives,
+// then the lists.
+std::optional<std::vector<KeptFile>> kept_files(const Manifest& manifest, GameState& state) {
+  std::vector<KeptFile> kept;
+  game::RangeHasher hasher;
+  for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+    ArchiveState& archive = state.archives[i];
+    std::optional<std::int64_t> size = platform::file_size(*archive.file);
+    std::optional<platform::Digest> digest;
+    if (size) digest = hasher.hash(*archive.file, 0, *size);
+    if (!digest) {
+      print_diagnostic(msg::kReadFailed, {native(archive.target.shown)});
+      return std::nullopt;
+    }
+    kept.push_back({*size, platform::hex_digest(*digest)});
+  }
+  for (const ListState& list : state.lists) {
+    kept.push_back({list.contents->size, platform::hex_digest(list.contents->digest)});
+  }
+  return kept;
+}
+
 bool put_in_place(NewFiles& files, const std::string& game) {
   std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(game);
   if (!dir) {
@@ -262,6 +358,11 @@ bool put_in_place(NewFiles& files, const std::string& game) {
     (void)stranded;
   }
   return false;
+}
+
+void remove_kept_record(const std::string& game, const platform::Digest& id) {
+  std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(game);
+  if (dir) platform::remove_file(*dir, kept_record_name(id));
 }
 
 std::optional<OpenedPatch> opened_for_use(const std::string& patch, const std::string& game) {
@@ -337,9 +438,24 @@ int apply_patch(const std::string& patch, const std::string& game, bool dry_run)
     files.discard();
     return 2;
   }
+  std::optional<std::vector<KeptFile>> kept = kept_files(manifest, *state);
+  if (!kept || !built_as_recorded(manifest, *state, files)) {
+    files.discard();
+    return 2;
+  }
   // Windows renames nothing over a file that is open, even for reading.
   for (ArchiveState& archive : state->archives) archive.file.reset();
-  if (!put_in_place(files, game)) return 2;
+  std::optional<platform::OutputDirectory> game_dir = platform::OutputDirectory::open(game);
+  std::string record = kept_record_name(opened->id);
+  if (!game_dir || !write_kept_record(*game_dir, record, *kept)) {
+    files.discard();
+    print_diagnostic(msg::kWriteFailed, {native(game::joined_path(game, record))});
+    return 2;
+  }
+  if (!put_in_place(files, game)) {
+    platform::remove_file(*game_dir, record);
+    return 2;
+  }
   print(msg::kPatchApplied, {native(patch)});
   for (const TargetFile* target : targets) {
     print(msg::kPatchKept, {native(target->shown_named(undo_name(target->name, opened->id)))});
@@ -362,6 +478,10 @@ int undo_patch(const std::string& patch, const std::string& game) {
       if (!target->open_named(backup)) continue;
       kept = true;
       platform::remove_file(*target->dir, backup);
+    }
+    if (platform::InputFile::open(game, native(kept_record_name(opened->id)))) {
+      kept = true;
+      remove_kept_record(game, opened->id);
     }
     if (!kept) {
       print_diagnostic(msg::kPatchNotApplied, {native(game)});
@@ -418,13 +538,36 @@ int undo_patch(const std::string& patch, const std::string& game) {
     }
   }
   if (!ready) return 2;
+  std::string record = kept_record_name(opened->id);
+  std::optional<std::vector<KeptFile>> kept =
+      read_kept_record(game, record, manifest.archives.size() + manifest.lists.size());
+  if (!kept) {
+    print_diagnostic(msg::kPatchBackupMissing, {native(game::joined_path(game, record))});
+    return 2;
+  }
   NewFiles files(*opened, patch);
   std::vector<const TargetFile*> targets;
   for (const ListState& list : state->lists) targets.push_back(&list.target);
   for (const ArchiveState& archive : state->archives) targets.push_back(&archive.target);
+  game::RangeHasher hasher;
   for (std::size_t i = 0; i < targets.size(); ++i) {
     std::int64_t size = platform::file_size(*backups[i]).value_or(0);
-    if (files.add_copy(*targets[i], *backups[i], size)) continue;
+    if (!files.add_copy(*targets[i], *backups[i], size)) {
+      files.discard();
+      return 2;
+    }
+    // The bytes put back are the bytes the apply kept, padding and all: the
+    // record lists the archives first, then the lists.
+    std::size_t lists = manifest.lists.size();
+    const KeptFile& was = (*kept)[i < lists ? manifest.archives.size() + i : i - lists];
+    std::optional<platform::InputFile> copy = files.written(i, *targets[i]);
+    std::optional<game::RangeHasher::Whole> whole;
+    if (copy) whole = hasher.hash_rest(*copy);
+    if (whole && whole->size == was.size && platform::hex_digest(whole->digest) == was.sha256) {
+      continue;
+    }
+    std::string backup = undo_name(targets[i]->name, opened->id);
+    print_diagnostic(msg::kPatchKeptChanged, {native(targets[i]->shown_named(backup))});
     files.discard();
     return 2;
   }
@@ -436,6 +579,7 @@ int undo_patch(const std::string& patch, const std::string& game) {
     platform::remove_file(*target->dir, undo_name(target->name, opened->id));
     platform::sync_directory(*target->dir);
   }
+  remove_kept_record(game, opened->id);
   print(msg::kPatchUndone, {native(game)});
   return 0;
 }

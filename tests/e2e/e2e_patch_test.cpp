@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "platform/sha256.h"
 
 namespace e2e {
 namespace {
@@ -284,6 +285,101 @@ TEST(PatchUndo, AFileChangedSinceIsRefusedByName) {
   EXPECT_TRUE(says(undo, "パッチの適用後に変更されたファイルです [game" + sep() + "data.bcl]"))
       << said(undo);
   EXPECT_EQ(read_tree(made.game()), before);
+}
+
+// The patch with its manifest edited and its manifest hash made to match: a
+// patch that lies about what it builds, as a broken or hostile tool makes.
+void rewrite_manifest(const fs::path& patch, const std::function<void(std::string&)>& edit) {
+  std::string bytes = read_tree(patch.parent_path())[patch.filename().string()];
+  auto number = [&](std::size_t at) {
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i) value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+    return static_cast<std::size_t>(value);
+  };
+  std::size_t begin = number(bytes.size() - 56);
+  std::size_t length = number(bytes.size() - 48);
+  std::string manifest = bytes.substr(begin, length);
+  edit(manifest);
+  ASSERT_EQ(manifest.size(), length);
+  bytes.replace(begin, length, manifest);
+  bcd::platform::Digest digest = bcd::platform::sha256_of(manifest);
+  bytes.replace(bytes.size() - 40, 32, reinterpret_cast<const char*>(digest.data()), 32);
+  std::ofstream(patch, std::ios::binary) << bytes;
+}
+
+std::string hex_sha256(const std::string& bytes) {
+  return bcd::platform::hex_digest(bcd::platform::sha256_of(bytes));
+}
+
+TEST(PatchApply, BytesBuiltAgainstLyingHashesAreRefusedBeforeAnythingIsReplaced) {
+  struct Lie {
+    std::string name;
+    std::string hash_of;  // the bytes whose recorded hash is replaced where last named
+    std::string named;
+  };
+  const std::vector<Lie> lies = {
+      // Last named by the archive's piece of the changed member (first by its
+      // blob, whose bytes stay true to it).
+      {"Member", "AAAA, translated", "[game" + sep() + "data.bcl] [a.txt]"},
+      // Last named by the list as its new hash.
+      {"List", "", "[game" + sep() + "data.bcl] [data.bcl]"},
+  };
+  for (const Lie& lie : lies) {
+    SCOPED_TRACE(lie.name);
+    MadePatch made;
+    make_patch(made);
+    std::string truth = hex_sha256(lie.hash_of.empty() ? made.modified["data.bcl"] : lie.hash_of);
+    rewrite_manifest(made.box.work() / "p.bcdpatch", [&](std::string& manifest) {
+      std::size_t at = manifest.rfind(truth);
+      ASSERT_NE(at, std::string::npos);
+      manifest.replace(at, truth.size(), hex_sha256("a lie"));
+    });
+    RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work());
+    EXPECT_EQ(apply.status, 2) << said(apply);
+    EXPECT_TRUE(says(apply, "パッチで作ったファイルが記録と一致しません " + lie.named))
+        << said(apply);
+    EXPECT_EQ(read_tree(made.game()), made.original) << "nothing replaced, nothing left";
+  }
+}
+
+TEST(PatchUndo, KeptBytesBetweenMembersChangedSinceAreRefusedByName) {
+  Sandbox box;
+  // Four bytes between the members that no list names: only what the apply
+  // recorded of the file it kept can tell them apart.
+  const std::string list = kHeader + "data.bcd\r\n" + rec("a.txt", 0, 4) + rec("b.txt", 8, 2);
+  box.lay_out(box.work(), {file("orig/data.bcl", list),
+                           file("orig/data.bcd",
+                                "AAAApppp"
+                                "BB"),
+                           file("mod/data/a.txt", "AAAA, translated")});
+  fs::copy(box.work() / "orig", box.work() / "game", fs::copy_options::recursive);
+  const Tree original = read_tree(box.work() / "game");
+  ASSERT_EQ(bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, box.work()).status, 0);
+  for (bool spoil : {true, false}) {
+    SCOPED_TRACE(spoil ? "padding changed" : "as kept");
+    ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work()).status, 0);
+    std::string kept;
+    for (const auto& [path, bytes] : read_tree(box.work() / "game")) {
+      if (path.starts_with(".data.bcd.") && path.ends_with(".bcdundo")) kept = path;
+    }
+    ASSERT_FALSE(kept.empty());
+    if (spoil) {
+      std::ofstream(box.work() / "game" / kept, std::ios::binary) << "AAAAqqqqBB";
+      const Tree before = read_tree(box.work() / "game");
+      RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
+      EXPECT_EQ(undo.status, 2) << said(undo);
+      EXPECT_TRUE(
+          says(undo, "保存した元のファイルが保存時と一致しません [game" + sep() + kept + "]"))
+          << said(undo);
+      EXPECT_EQ(read_tree(box.work() / "game"), before);
+      // Put right by hand, it undoes.
+      std::ofstream(box.work() / "game" / kept, std::ios::binary) << "AAAAppppBB";
+    }
+    RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
+    ASSERT_EQ(undo.status, 0) << said(undo);
+    EXPECT_EQ(read_tree(box.work() / "game"), original);
+    if (spoil) break;
+  }
 }
 
 // What dropping the patch on bcdtool in Explorer runs: the patch as the only
