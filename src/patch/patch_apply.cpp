@@ -50,7 +50,10 @@ std::optional<GameState> read_state(const Manifest& manifest, const std::string&
       continue;
     }
     ListState list_state{std::move(*target), std::nullopt, Holds::missing};
+    // A list the patch adds was not there when the patch was made.
+    if (list.added) list_state.holds = Holds::original;
     if (list_state.target.open()) {
+      list_state.holds = Holds::missing;
       game::ListFile file{list_state.target.folder_path, list_state.target.name,
                           list_state.target.shown};
       list_state.contents = game::read_list_contents(file);
@@ -97,6 +100,14 @@ bool is_original(const Manifest& manifest, const GameState& state) {
   std::size_t named = 0;
   for (std::size_t i = 0; i < manifest.lists.size(); ++i) {
     const ListState& list = state.lists[i];
+    if (manifest.lists[i].added) {
+      if (list.holds == Holds::original) continue;
+      // The game has a list of the name the patch would add.
+      print_diagnostic(msg::kPatchWrongBytes,
+                       {native(list.target.shown), native(list.target.name)});
+      ++named;
+      continue;
+    }
     if (list.holds == Holds::original &&
         list.contents->archive_name == manifest.lists[i].archive_name) {
       std::optional<platform::InputFile> archive = game::open_list_archive(*list.contents);
@@ -104,12 +115,24 @@ bool is_original(const Manifest& manifest, const GameState& state) {
     }
     named += report_differences(manifest.lists[i], list.target, list.contents);
   }
+  for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+    const ArchiveState& archive = state.archives[i];
+    if (!manifest.archives[i].added || !archive.file) continue;
+    print_diagnostic(msg::kPatchWrongBytes,
+                     {native(archive.target.shown), native(archive.target.name)});
+    ++named;
+  }
   return named == 0;
 }
 
-bool holds_original_lists(const GameState& state) {
-  for (const ListState& list : state.lists) {
-    if (list.holds != Holds::original) return false;
+// Every list as the patch found it; a list it adds may be there still, when
+// an undo stopped before removing it.
+bool holds_original_lists(const Manifest& manifest, const GameState& state) {
+  for (std::size_t i = 0; i < state.lists.size(); ++i) {
+    Holds holds = state.lists[i].holds;
+    if (holds == Holds::original) continue;
+    if (manifest.lists[i].added && holds == Holds::result) continue;
+    return false;
   }
   return true;
 }
@@ -208,10 +231,11 @@ bool NewFiles::finish(platform::OutputFile& out, const TargetFile& target) {
 }
 
 // `size` bytes of the original archive at `offset` to the end of `out`.
-bool copy_original(platform::InputFile& from, std::int64_t offset, std::int64_t size,
+bool copy_original(std::optional<platform::InputFile>& from, std::int64_t offset, std::int64_t size,
                    platform::OutputFile& out, const TargetFile& target) {
   if (size == 0) return true;
-  platform::CopyResult copied = platform::copy_range(from, offset, size, out);
+  platform::CopyResult copied{};
+  if (from) copied = platform::copy_range(*from, offset, size, out);
   if (!copied.failed && copied.copied == size) return true;
   print_diagnostic(msg::kWriteFailed, {native(target.shown)});
   return false;
@@ -229,7 +253,7 @@ bool NewFiles::add_archive(const ArchiveChange& change, ArchiveState& state) {
       run_size += piece.size;
       continue;
     }
-    if (!copy_original(*state.file, run_start, run_size, *out, state.target)) return false;
+    if (!copy_original(state.file, run_start, run_size, *out, state.target)) return false;
     run_size = 0;
     if (piece.from_patch) {
       if (!from_blob(static_cast<std::size_t>(piece.source), *out, state.target)) return false;
@@ -238,7 +262,7 @@ bool NewFiles::add_archive(const ArchiveChange& change, ArchiveState& state) {
     run_start = piece.source;
     run_size = piece.size;
   }
-  return copy_original(*state.file, run_start, run_size, *out, state.target) &&
+  return copy_original(state.file, run_start, run_size, *out, state.target) &&
          finish(*out, state.target);
 }
 
@@ -325,8 +349,14 @@ bool built_as_recorded(const Manifest& manifest, const GameState& state, const N
 std::optional<std::vector<KeptFile>> kept_files(const Manifest& manifest, GameState& state) {
   std::vector<KeptFile> kept;
   game::RangeHasher hasher;
+  // What a patch adds, the apply finds nowhere and keeps nothing of.
+  const KeptFile nothing{0, platform::hex_digest(platform::sha256_of(""))};
   for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
     ArchiveState& archive = state.archives[i];
+    if (manifest.archives[i].added) {
+      kept.push_back(nothing);
+      continue;
+    }
     std::optional<std::int64_t> size = platform::file_size(*archive.file);
     std::optional<platform::Digest> digest;
     if (size) digest = hasher.hash(*archive.file, 0, *size);
@@ -337,6 +367,10 @@ std::optional<std::vector<KeptFile>> kept_files(const Manifest& manifest, GameSt
     kept.push_back({*size, platform::hex_digest(*digest)});
   }
   for (const ListState& list : state.lists) {
+    if (!list.contents) {
+      kept.push_back(nothing);
+      continue;
+    }
     kept.push_back({list.contents->size, platform::hex_digest(list.contents->digest)});
   }
   return kept;
@@ -458,7 +492,9 @@ int apply_patch(const std::string& patch, const std::string& game, bool dry_run)
   }
   print(msg::kPatchApplied, {native(patch)});
   for (const TargetFile* target : targets) {
-    print(msg::kPatchKept, {native(target->shown_named(undo_name(target->name, opened->id)))});
+    std::string backup = undo_name(target->name, opened->id);
+    // A file the patch adds replaced nothing.
+    if (target->open_named(backup)) print(msg::kPatchKept, {native(target->shown_named(backup))});
   }
   return 0;
 }
@@ -469,10 +505,23 @@ int undo_patch(const std::string& patch, const std::string& game) {
   const Manifest& manifest = opened->manifest;
   std::optional<GameState> state = read_state(manifest, game);
   if (!state) return 2;
-  if (holds_original_lists(*state) && !state->lists.empty()) {
+  if (holds_original_lists(manifest, *state) && !state->lists.empty()) {
     // Undone already, or an undo stopped after its change: what the apply
-    // kept is all that is left of it.
+    // kept, and what it added, is all that is left of it.
     bool kept = false;
+    for (std::size_t i = 0; i < manifest.lists.size(); ++i) {
+      const ListState& list = state->lists[i];
+      if (!manifest.lists[i].added || list.holds != Holds::result) continue;
+      kept = true;
+      platform::remove_file(*list.target.dir, list.target.name);
+    }
+    for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+      ArchiveState& archive = state->archives[i];
+      if (!manifest.archives[i].added || !archive.result) continue;
+      kept = true;
+      archive.file.reset();
+      platform::remove_file(*archive.target.dir, archive.target.name);
+    }
     for (const TargetFile* target : targets_of(*state)) {
       std::string backup = undo_name(target->name, opened->id);
       if (!target->open_named(backup)) continue;
@@ -492,12 +541,21 @@ int undo_patch(const std::string& patch, const std::string& game) {
   }
   bool ready = true;
   std::size_t without_backup = 0;
+  std::size_t replaced_lists = 0;
   std::vector<std::optional<platform::InputFile>> backups;
   for (std::size_t i = 0; i < manifest.lists.size(); ++i) {
     const ListState& list = state->lists[i];
     std::string backup = undo_name(list.target.name, opened->id);
     backups.push_back(list.target.open_named(backup));
     std::optional<game::ListContents> kept;
+    if (manifest.lists[i].added) {
+      // Nothing kept: the undo removes it.
+      if (list.holds == Holds::result) continue;
+      print_diagnostic(msg::kPatchChangedSince, {native(list.target.shown)});
+      ready = false;
+      continue;
+    }
+    ++replaced_lists;
     if (backups.back()) {
       kept = game::read_list_contents(
           {list.target.folder_path, backup, list.target.shown_named(backup)});
@@ -513,7 +571,7 @@ int undo_patch(const std::string& patch, const std::string& game) {
       ready = false;
     }
   }
-  if (without_backup == manifest.lists.size() && ready) {
+  if (without_backup == replaced_lists && ready && replaced_lists > 0) {
     print_diagnostic(msg::kPatchNotApplied, {native(game)});
     return 2;
   }
@@ -526,6 +584,7 @@ int undo_patch(const std::string& patch, const std::string& game) {
       ready = false;
       continue;
     }
+    if (manifest.archives[i].added) continue;
     bool whole =
         backups.back() && platform::file_size(*backups.back()) == manifest.archives[i].old_size;
     for (const ListChange& list : manifest.lists) {
@@ -550,7 +609,13 @@ int undo_patch(const std::string& patch, const std::string& game) {
   for (const ListState& list : state->lists) targets.push_back(&list.target);
   for (const ArchiveState& archive : state->archives) targets.push_back(&archive.target);
   game::RangeHasher hasher;
+  std::vector<const TargetFile*> added;
   for (std::size_t i = 0; i < targets.size(); ++i) {
+    std::size_t lists = manifest.lists.size();
+    if (i < lists ? manifest.lists[i].added : manifest.archives[i - lists].added) {
+      added.push_back(targets[i]);
+      continue;
+    }
     std::int64_t size = platform::file_size(*backups[i]).value_or(0);
     if (!files.add_copy(*targets[i], *backups[i], size)) {
       files.discard();
@@ -558,9 +623,9 @@ int undo_patch(const std::string& patch, const std::string& game) {
     }
     // The bytes put back are the bytes the apply kept, padding and all: the
     // record lists the archives first, then the lists.
-    std::size_t lists = manifest.lists.size();
     const KeptFile& was = (*kept)[i < lists ? manifest.archives.size() + i : i - lists];
-    std::optional<platform::InputFile> copy = files.written(i, *targets[i]);
+    std::optional<platform::InputFile> copy =
+        files.written(files.replacements().size() - 1, *targets[i]);
     std::optional<game::RangeHasher::Whole> whole;
     if (copy) whole = hasher.hash_rest(*copy);
     if (whole && whole->size == was.size && platform::hex_digest(whole->digest) == was.sha256) {
@@ -573,7 +638,13 @@ int undo_patch(const std::string& patch, const std::string& game) {
   }
   for (ArchiveState& archive : state->archives) archive.file.reset();
   backups.clear();
-  if (!put_in_place(files, game)) return 2;
+  if (!files.replacements().empty() && !put_in_place(files, game)) return 2;
+  // The files the patch added go once the replaced ones are back: stopped
+  // between the two, the game reads as before and an undo again ends it.
+  for (const TargetFile* target : added) {
+    platform::remove_file(*target->dir, target->name);
+    platform::sync_directory(*target->dir);
+  }
   // The game is the original again: what the apply kept is not needed now.
   for (const TargetFile* target : targets) {
     platform::remove_file(*target->dir, undo_name(target->name, opened->id));

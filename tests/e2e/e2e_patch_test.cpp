@@ -105,6 +105,13 @@ std::vector<PatchGame> patch_games() {
       // A member removed and the rest moved up.
       {"Removed", game("orig", "data.bcl", "data.bcd", "data.bcd", base),
        game("mod", "data.bcl", "data.bcd", "data.bcd", {{"a.txt", "AAAA"}, {"c.bmp", picture}})},
+      // A list new with its archive (in a folder the game has): added, and
+      // removed again by undo.
+      {"NewListWithItsArchive",
+       with(game("orig", "data.bcl", "data.bcd", "data.bcd", base), {dir("orig/voice")}),
+       with(game("mod", "data.bcl", "data.bcd", "data.bcd", base),
+            game("mod", "voice.bcl", "voice\\voice.bcd", "voice/voice.bcd",
+                 {{"v.ogg", "VVV"}, {"w.ogg", picture}}))},
       // Two lists over one archive, both rewritten in one change.
       {"TwoListsOverOneArchive",
        with(game("orig", "data.bcl", "data.bcd", "data.bcd", base),
@@ -272,6 +279,57 @@ TEST(PatchCreate, NothingToPatchWritesNoFile) {
   }
   EXPECT_EQ(read_tree(made.box.work() / "orig"), made.original);
   EXPECT_EQ(read_tree(made.box.work() / "mod"), made.modified);
+}
+
+// A list only ORIGINAL holds is refused, not removed: the game may still
+// read it, and a player's installer never deletes what it did not make. So
+// is a new list reading an archive the game has: its bytes are the game's.
+TEST(PatchCreate, ListOnlyOneGameHoldsIsRefusedUnlessNewWithItsArchive) {
+  struct Case {
+    std::string name;
+    std::vector<Node> extra;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"OnlyInOriginal",
+       {file("orig/omake.bcl", kHeader + "data\\data.bcd\r\n" + rec("a.txt", 0, 4))},
+       "片方にしかないリストはパッチにできません [orig" + sep() + "omake.bcl]"},
+      {"NewOverTheGamesArchive",
+       {file("mod/omake.bcl", kHeader + "data\\data.bcd\r\n" + rec("a.txt", 0, 4))},
+       "片方にしかないリストはパッチにできません [mod" + sep() + "omake.bcl]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MadePatch made;
+    make_patch(made);
+    made.box.lay_out(made.box.work(), c.extra);
+    RunResult run =
+        bcdtool({"patch", "create", "-o", "q.bcdpatch", "orig", "mod"}, made.box.work());
+    EXPECT_EQ(run.status, 2) << said(run);
+    EXPECT_TRUE(says(run, c.told)) << said(run);
+    EXPECT_FALSE(fs::exists(made.box.work() / "q.bcdpatch"));
+  }
+}
+
+TEST(PatchApply, AGameHoldingTheListAPatchAddsIsAnotherEdition) {
+  const PatchGame shape = patch_games()[2];
+  ASSERT_EQ(shape.name, "NewListWithItsArchive");
+  Sandbox box;
+  box.lay_out(box.work(), shape.original);
+  box.lay_out(box.work(), shape.modified);
+  fs::copy(box.work() / "orig", box.work() / "game", fs::copy_options::recursive);
+  ASSERT_EQ(bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, box.work()).status, 0);
+  for (const char* present : {"voice.bcl", "voice/voice.bcd"}) {
+    SCOPED_TRACE(present);
+    fs::path there = box.work() / "game" / present;
+    std::ofstream(there, std::ios::binary) << "the player's own";
+    const Tree before = read_tree(box.work() / "game");
+    RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work());
+    EXPECT_EQ(apply.status, 2) << said(apply);
+    EXPECT_TRUE(says(apply, "パッチの作成元と違います (内容)")) << said(apply);
+    EXPECT_EQ(read_tree(box.work() / "game"), before);
+    fs::remove(there);
+  }
 }
 
 TEST(PatchUndo, AFileChangedSinceIsRefusedByName) {
