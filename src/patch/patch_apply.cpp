@@ -189,6 +189,10 @@ class NewFiles {
  private:
   std::vector<std::unique_ptr<platform::OutputFile>> files_;
   std::vector<game::Replacement> replacements_;
+  std::vector<const TargetFile*> targets_;  // per file
+
+ public:
+  const TargetFile& target(std::size_t index) const { return *targets_[index]; }
 };
 
 platform::OutputFile* NewFiles::create(const TargetFile& target) {
@@ -199,6 +203,7 @@ platform::OutputFile* NewFiles::create(const TargetFile& target) {
     return nullptr;
   }
   files_.push_back(std::make_unique<platform::OutputFile>(std::move(*file)));
+  targets_.push_back(&target);
   game::Replacement replacement;
   replacement.file = files_.back().get();
   replacement.folder = target.folder;
@@ -385,8 +390,7 @@ bool put_in_place(NewFiles& files, const std::string& game) {
   }
   game::ReplaceOutcome outcome = game::replace_together(files.replacements(), *dir);
   if (outcome.placed) return true;
-  const game::Replacement& failed = files.replacements()[outcome.failed];
-  print_diagnostic(msg::kWriteFailed, {native(failed.file->fs_name())});
+  print_diagnostic(msg::kWriteFailed, {native(files.target(outcome.failed).shown)});
   for (const game::ReplaceOutcome::Stranded& stranded : outcome.stranded) {
     print_diagnostic(msg::kChangeInterrupted, {native(game)});
     (void)stranded;

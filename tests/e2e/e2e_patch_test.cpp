@@ -9,9 +9,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "fault_injection.h"
 #include "harness.h"
 #include "platform/sha256.h"
 
@@ -583,6 +585,53 @@ TEST_P(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, PatchKilled, ::testing::Values("apply", "undo"),
                          [](const auto& info) { return info.param; });
+
+// An apply that meets a game file it cannot replace, a disk without room, or
+// a disk that fills on the way: refused or undone with the game byte for byte
+// as it was (no journal, no file of the change left), and the same patch
+// applies once the trouble is gone.
+TEST(PatchApply, HeldFileFailedStepOrFullDiskLeavesTheGameAsItWas) {
+  struct Trouble {
+    std::string name;
+    std::vector<std::string> environment;
+    std::string told;
+    const char* held = nullptr;  // a game file that cannot be replaced
+  };
+  const std::string shim = std::string("LD_PRELOAD=") + CALL_FAULTS_PATH;
+  std::vector<Trouble> troubles = {
+      {"ListHeld", {}, "ファイルに書き込めませんでした", "data.bcl"},
+      {"ArchiveHeld", {}, "ファイルに書き込めませんでした", "data/data.bcd"},
+      {"NoRoomBefore", {shim, "BCD_FREE_BYTES=100"}, "ディスクの空き容量が足りません"},
+      {"FillsAtTheFirstWrite", {shim, "BCD_DISK_FULL_AT=1"}, "ファイルに書き込めませんでした"},
+      {"FillsAtTheList", {shim, "BCD_DISK_FULL_AT=4"}, "ファイルに書き込めませんでした"},
+  };
+  // Each rename or link of the change failing in turn (journal, kept
+  // files, new files in place).
+  for (int move = 1; move <= 5; ++move) {
+    troubles.push_back({"Move" + std::to_string(move),
+                        {shim, "BCD_FAIL_MOVES=" + std::to_string(move)},
+                        "ファイルに書き込めませんでした"});
+  }
+  for (const Trouble& trouble : troubles) {
+    SCOPED_TRACE(trouble.name);
+    MadePatch made;
+    make_patch(made);
+    std::unique_ptr<ImmutableFile> held;
+    if (trouble.held) {
+      held = std::make_unique<ImmutableFile>(made.game() / trouble.held);
+      if (!held->available()) continue;  // no immutable mark on this file system
+    }
+    RunResult apply =
+        bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work(), trouble.environment);
+    EXPECT_EQ(apply.status, 2) << said(apply);
+    EXPECT_TRUE(says(apply, trouble.told)) << said(apply);
+    EXPECT_EQ(read_tree(made.game()), made.original) << said(apply);
+    held.reset();
+    RunResult again = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work());
+    EXPECT_EQ(again.status, 0) << said(again);
+    EXPECT_EQ(visible(read_tree(made.game())), made.modified);
+  }
+}
 
 // A translator's folder of changed files, laid out as extract writes them:
 // the patch it makes turns the game into what `bcdtool pack -l LIST --add`
