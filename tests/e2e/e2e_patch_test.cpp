@@ -614,6 +614,8 @@ TEST(PatchApply, HeldFileFailedStepOrFullDiskLeavesTheGameAsItWas) {
   }
   for (const Trouble& trouble : troubles) {
     SCOPED_TRACE(trouble.name);
+    // The call shim reaches only the Linux programs.
+    if (!trouble.environment.empty() && runs_windows_build()) continue;
     MadePatch made;
     make_patch(made);
     std::unique_ptr<ImmutableFile> held;
