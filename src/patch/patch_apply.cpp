@@ -632,6 +632,8 @@ int undo_patch(const std::string& patch, const std::string& game) {
         files.written(files.replacements().size() - 1, *targets[i]);
     std::optional<game::RangeHasher::Whole> whole;
     if (copy) whole = hasher.hash_rest(*copy);
+    // Windows removes no file that is open, and discard() removes the copy.
+    copy.reset();
     if (whole && whole->size == was.size && platform::hex_digest(whole->digest) == was.sha256) {
       continue;
     }
