@@ -31,6 +31,16 @@ else()
   endforeach()
   install(TARGETS ${BCD_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # Pages in other languages, man/LANG/NAME.1.in, go where man finds them for
+  # a reader of that language.
+  file(GLOB translated_pages RELATIVE ${PROJECT_SOURCE_DIR}/man ${PROJECT_SOURCE_DIR}/man/*/*.1.in)
+  foreach(page IN LISTS translated_pages)
+    get_filename_component(language ${page} DIRECTORY)
+    get_filename_component(name ${page} NAME_WLE)
+    configure_file(man/${page} man/${language}/${name} @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/man/${language}/${name}
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+  endforeach()
   # Debian's place for the licence is the copyright file, in its machine-
   # readable form, and a native package keeps its changelog beside it.
   configure_file(packaging/debian/copyright copyright @ONLY)

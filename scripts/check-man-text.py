@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the text a reader of the built manual pages sees.
 
-Usage: check-man-text.py MESSAGES_H PAGE...
+Usage: check-man-text.py MESSAGES_H PAGE... [--catalogs PROGRAM PO...]
 
 Each PAGE (a built page such as build/man/bcdpack.1) belongs to the program
 named by its file name. Every page is rendered with mandoc and with groff, as
@@ -12,89 +12,25 @@ a terminal shows it, and each rendering must
   - hold no mdoc markup (macro names, escapes) and no stray quote marks.
 The table itself must give every constant its `// page:` line and a readable
 text equal to its bytes; a program named there must have its page checked.
+
+A PROGRAM given with --catalogs speaks the languages of its message catalogs
+(po/LANG.po): its page in man/ is held against the English catalog, and a
+page in man/LANG/ against that language's.
 """
 import re
 import subprocess
 import sys
 from pathlib import Path
 
-CONSTANT = re.compile(r'inline constexpr std::string_view (k\w+) =(.*)')
-LITERAL = re.compile(r'"((?:[^"\\]|\\.)*)"')
-SIMPLE_ESCAPES = {'n': b'\n', 't': b'\t', 'r': b'\r', '\\': b'\\', '"': b'"', "'": b"'"}
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from message_table import read_table  # noqa: E402
+from po_catalog import read_catalogs  # noqa: E402
+
 # Two-letter mdoc macros that are no English word: seen in the text, they
 # leaked out of a line the formatter did not take for a macro.
 MACROS = ('Ar Bc Bd Bl Bo Bq Cm Dq Dv Ed El Em Er Ev Fl Fn Ft Ic Li Nd Nm Ns Op Pa Pq Ql Sh Sq '
           'Ss Sy Va Xr').split()
 MARKUP = re.compile(r'(?<![\w.])(?:' + '|'.join(MACROS) + r')(?!\w)|\\(?:&|e\b|\(..|f[BIRP])')
-
-
-def c_string_bytes(body):
-    """The bytes of a run of C string literals (their text between quotes)."""
-    out = bytearray()
-    for literal in LITERAL.findall(body):
-        i = 0
-        while i < len(literal):
-            c = literal[i]
-            if c != '\\':
-                out += c.encode('utf-8')
-                i += 1
-                continue
-            e = literal[i + 1]
-            if e == 'x':  # a hex escape takes every hex digit after it
-                m = re.match(r'[0-9A-Fa-f]+', literal[i + 2:])
-                out.append(int(m.group(0), 16) & 0xFF)
-                i += 2 + len(m.group(0))
-            elif e in SIMPLE_ESCAPES:
-                out += SIMPLE_ESCAPES[e]
-                i += 2
-            else:
-                raise ValueError(f'escape \\{e} not understood')
-    return bytes(out)
-
-
-def readable(comment):
-    m = re.fullmatch(r'// "(.*)"', comment.strip())
-    if not m:
-        return None
-    return m.group(1).replace('\\n', '\n').replace('\\t', '\t').replace('\\\\', '\\')
-
-
-def read_table(path, problems):
-    """[(name, text, programs)] from the message table."""
-    lines = Path(path).read_text(encoding='utf-8').split('\n')
-    table = []
-    for i, line in enumerate(lines):
-        m = CONSTANT.match(line)
-        if not m:
-            continue
-        name, body = m.group(1), m.group(2)
-        j = i
-        while not body.rstrip().endswith(';'):
-            j += 1
-            body += lines[j]
-        text_line = lines[i - 1] if i >= 1 else ''
-        page_line = lines[i - 2] if i >= 2 else ''
-        shown = readable(text_line)
-        page = re.fullmatch(r'// page: (.+)', page_line.strip())
-        if shown is None or page is None:
-            problems.append(f'{path}: {name} lacks its "// page:" line and its readable text '
-                            'right above it')
-            continue
-        raw = c_string_bytes(body)
-        text = None
-        for encoding in ('cp932', 'utf-8'):
-            try:
-                if raw.decode(encoding) == shown:
-                    text = shown
-                    break
-            except UnicodeDecodeError:
-                pass
-        if text is None:
-            problems.append(f'{path}: the readable text of {name} is not its bytes')
-            continue
-        programs = [] if page.group(1).strip() == '-' else page.group(1).split()
-        table.append((name, text, programs))
-    return table
 
 
 def strip_overstrike(text):
@@ -145,9 +81,19 @@ def quote_problems(text):
     return problems
 
 
-def check_page(page, table, problems):
+def page_language(page, catalogs):
+    folder = Path(page).parent.name
+    return folder if folder in catalogs else 'en'
+
+
+def check_page(page, table, problems, catalogs=None):
     program = Path(page).name.split('.')[0]
     messages = [(name, text) for name, text, programs in table if program in programs]
+    if catalogs and program in catalogs['programs']:
+        language = page_language(page, catalogs['texts'])
+        texts = catalogs['texts'][language]
+        messages = [(name, texts[name][1] or catalogs['texts']['en'][name][1])
+                    for name, _ in messages if name in texts]
     for renderer, text in render(page):
         where = f'{page} ({renderer})'
         for name, message in messages:
@@ -161,14 +107,21 @@ def check_page(page, table, problems):
 
 
 def main():
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    catalogs = None
+    if '--catalogs' in args:
+        at = args.index('--catalogs')
+        program, po_files = args[at + 1], args[at + 2:]
+        args = args[:at]
+        catalogs = {'programs': {program}, 'texts': read_catalogs(po_files)}
+    if len(args) < 2:
         sys.exit(__doc__)
     problems = []
-    table = read_table(sys.argv[1], problems)
-    checked = {check_page(page, table, problems) for page in sys.argv[2:]}
+    table = read_table(args[0], problems)
+    checked = {check_page(page, table, problems, catalogs) for page in args[1:]}
     named = {program for _, _, programs in table for program in programs}
     for program in sorted(named - checked):
-        problems.append(f'{sys.argv[1]}: messages of {program}, whose page is not checked')
+        problems.append(f'{args[0]}: messages of {program}, whose page is not checked')
     for problem in problems:
         print(problem, file=sys.stderr)
     if problems:

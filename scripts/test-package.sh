@@ -91,6 +91,9 @@ check_deb() {
 ./usr/share/doc/bcdunpack/changelog.gz
 ./usr/share/doc/bcdunpack/copyright
 ./usr/share/man/
+./usr/share/man/ja/
+./usr/share/man/ja/man1/
+./usr/share/man/ja/man1/bcdtool.1.gz
 ./usr/share/man/man1/"
   for program in "${programs[@]}"; do
     expected+=$'\n'"./usr/bin/$program"$'\n'"./usr/share/man/man1/$program.1.gz"
@@ -114,6 +117,8 @@ check_deb() {
       fail "$page carries a name or a time stamp"
     cmp -s <(gzip -dc "$page") "$package_build/man/$program.1" || fail "$page is not the linted page"
   done
+  cmp -s <(gzip -dc "$root/usr/share/man/ja/man1/bcdtool.1.gz") "$package_build/man/ja/bcdtool.1" ||
+    fail "the Japanese bcdtool.1 in the package is not the linted page"
 
   [ -x "$linux_build/bcdunpack" ] && [ -x "$linux_build/bcdpack" ] && [ -x "$linux_build/bcdtool" ] || {
     cmake -S "$repo" -B "$linux_build" >/dev/null
@@ -179,9 +184,11 @@ zip=$repo/dist/bcdunpack-$version-win32.zip
 
 pages=()
 for program in "${programs[@]}"; do pages+=("$package_build/man/$program.1"); done
+# bcdtool's page in Japanese, held against its Japanese catalog.
+pages+=("$package_build/man/ja/bcdtool.1")
 lint_man_pages "${pages[@]}"
-shown=$(python3 "$repo/scripts/check-man-text.py" "$repo/src/common/messages.h" "${pages[@]}") ||
-  fail "the text of the manual pages"
+shown=$(python3 "$repo/scripts/check-man-text.py" "$repo/src/common/messages.h" "${pages[@]}" \
+  --catalogs bcdtool "$repo"/po/*.po) || fail "the text of the manual pages"
 say "$shown"
 check_deb "$deb"
 lint_deb "$deb"

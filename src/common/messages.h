@@ -441,6 +441,12 @@ inline constexpr std::string_view kDryRunDone =
     "\n\x8E\x8E\x8Ds\x82\xCC\x82\xBD\x82\xDF\x89\xBD\x82\xE0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82"
     "\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\n";
 // page: bcdtool
+// "リストファイルは一つ下のフォルダにあります [%s]\n"
+inline constexpr std::string_view kHintListsOneFolderDown =
+    "\x83\x8A\x83X\x83g\x83t\x83@\x83"
+    "C\x83\x8B\x82\xCD\x88\xEA\x82\xC2\x89\xBA\x82\xCC\x83t\x83H\x83\x8B\x83_"
+    "\x82\xC9\x82\xA0\x82\xE8\x82\xDC\x82\xB7 [%s]\n";
+// page: bcdtool
 // "-l にはアーカイブではなくそのリストファイル (*.bcl) を指定してください [%s]\n"
 inline constexpr std::string_view kHintListNotArchive =
     "-l \x82\xC9\x82\xCD\x83"
@@ -606,12 +612,61 @@ inline constexpr std::string_view kToolOutputFailed =
     "\x95W\x8F\x80\x8Fo\x97\xCD\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82"
     "\xC5\x82\xB5\x82\xBD\n";
 
+// bcdtool's failures with the system's reason, naming the list and record.
+// page: bcdtool
+// "ファイルを開けませんでした [%s] (%s)\n"
+inline constexpr std::string_view kToolOpenFailed =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s] (%s)\n";
+// page: bcdtool
+// "ファイルを開けませんでした [%s] [%s] (%s)\n"
+inline constexpr std::string_view kToolArchiveMissing =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x8AJ\x82\xAF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s] [%s] "
+    "(%s)\n";
+// page: bcdtool
+// "ファイルが既に存在します [%s] [%s] [%s]\n"
+inline constexpr std::string_view kToolMemberExists =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xAA\x8A\xF9\x82\xC9\x91\xB6\x8D\xDD\x82\xB5\x82\xDC\x82\xB7 [%s] [%s] [%s]\n";
+// page: bcdtool
+// "ファイルを作成できませんでした [%s] [%s] [%s] (%s)\n"
+inline constexpr std::string_view kToolCreateFailed =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82"
+    "\xBD [%s] [%s] [%s] (%s)\n";
+// page: bcdtool
+// "ファイルに書き込めませんでした [%s] [%s] [%s] (%s)\n"
+inline constexpr std::string_view kToolWriteFailed =
+    "\x83t\x83@\x83"
+    "C\x83\x8B\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82"
+    "\xBD [%s] [%s] [%s] (%s)\n";
+// page: bcdtool
+// "アーカイブが途中で終わっています [%s] [%s] [%s]\n"
+inline constexpr std::string_view kToolMemberCut =
+    "\x83"
+    "A\x81[\x83J\x83"
+    "C\x83u\x82\xAA\x93r\x92\x86\x82\xC5\x8FI\x82\xED\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s] "
+    "[%s] [%s]\n";
+// page: bcdtool
+// "ディレクトリを作成できません [%s] [%s] [%s] (%s)\n"
+inline constexpr std::string_view kToolFolderFailed =
+    "\x83"
+    "f\x83"
+    "B\x83\x8C\x83N\x83g\x83\x8A\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1 "
+    "[%s] [%s] [%s] (%s)\n";
+// page: bcdtool
+// "ディレクトリを作成できません [%s] (%s)\n"
+inline constexpr std::string_view kToolOutFolderFailed =
+    "\x83"
+    "f\x83"
+    "B\x83\x8C\x83N\x83g\x83\x8A\x82\xF0\x8D\xEC\x90\xAC\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1 "
+    "[%s] (%s)\n";
 
 // bcdtool list --hash, bcdtool diff.
 // page: -
 // "%s %s %s %s\n"
-inline constexpr std::string_view kToolListHashedRecord =
-    "%s %s %s %s\n";
+inline constexpr std::string_view kToolListHashedRecord = "%s %s %s %s\n";
 // page: bcdtool
 // "追加されたリスト [%s]\n"
 inline constexpr std::string_view kDiffListAdded =
@@ -622,27 +677,26 @@ inline constexpr std::string_view kDiffListRemoved =
     "\x8D\xED\x8F\x9C\x82\xB3\x82\xEA\x82\xBD\x83\x8A\x83X\x83g [%s]\n";
 // page: bcdtool
 // "追加 [%s] [%s]\n"
-inline constexpr std::string_view kDiffMemberAdded =
-    "\x92\xC7\x89\xC1 [%s] [%s]\n";
+inline constexpr std::string_view kDiffMemberAdded = "\x92\xC7\x89\xC1 [%s] [%s]\n";
 // page: bcdtool
 // "削除 [%s] [%s]\n"
-inline constexpr std::string_view kDiffMemberRemoved =
-    "\x8D\xED\x8F\x9C [%s] [%s]\n";
+inline constexpr std::string_view kDiffMemberRemoved = "\x8D\xED\x8F\x9C [%s] [%s]\n";
 // page: bcdtool
 // "変更 [%s] [%s]\n"
-inline constexpr std::string_view kDiffMemberChanged =
-    "\x95\xCF\x8DX [%s] [%s]\n";
+inline constexpr std::string_view kDiffMemberChanged = "\x95\xCF\x8DX [%s] [%s]\n";
 // bcdtool patch.
 // page: bcdtool
 // "パッチを作成しました [%s] : リスト [%s] : 変更 [%s] : 追加 [%s] : 削除 [%s]\n"
 inline constexpr std::string_view kPatchCreated =
     "\x83p\x83"
-    "b\x83`\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s] : \x83\x8A\x83X\x83g [%s] : \x95\xCF\x8DX [%s] : \x92\xC7\x89\xC1 [%s] : \x8D\xED\x8F\x9C [%s]\n";
+    "b\x83`\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB5\x82\xBD [%s] : \x83\x8A\x83X\x83g [%s] "
+    ": \x95\xCF\x8DX [%s] : \x92\xC7\x89\xC1 [%s] : \x8D\xED\x8F\x9C [%s]\n";
 // page: bcdtool
 // "違いがないためパッチを作成しませんでした [%s] [%s]\n"
 inline constexpr std::string_view kPatchNothingToPatch =
     "\x88\xE1\x82\xA2\x82\xAA\x82\xC8\x82\xA2\x82\xBD\x82\xDF\x83p\x83"
-    "b\x83`\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s] [%s]\n";
+    "b\x83`\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s] "
+    "[%s]\n";
 // page: bcdtool
 // "片方にしかないリストはパッチにできません [%s]\n"
 inline constexpr std::string_view kPatchListNotPaired =
@@ -683,7 +737,8 @@ inline constexpr std::string_view kPatchUnknownVersion =
 inline constexpr std::string_view kPatchTruncated =
     "\x83p\x83"
     "b\x83`\x83t\x83@\x83"
-    "C\x83\x8B\x82\xAA\x93r\x92\x86\x82\xC5\x8FI\x82\xED\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7 [%s]\n";
+    "C\x83\x8B\x82\xAA\x93r\x92\x86\x82\xC5\x8FI\x82\xED\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7 "
+    "[%s]\n";
 // page: bcdtool
 // "パッチの目録が壊れています [%s]\n"
 inline constexpr std::string_view kPatchManifestDamaged =
@@ -699,7 +754,8 @@ inline constexpr std::string_view kPatchDataDamaged =
 // "パッチの作成元と違います (ありません) [%s] [%s]\n"
 inline constexpr std::string_view kPatchWrongMissing =
     "\x83p\x83"
-    "b\x83`\x82\xCC\x8D\xEC\x90\xAC\x8C\xB3\x82\xC6\x88\xE1\x82\xA2\x82\xDC\x82\xB7 (\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1) [%s] [%s]\n";
+    "b\x83`\x82\xCC\x8D\xEC\x90\xAC\x8C\xB3\x82\xC6\x88\xE1\x82\xA2\x82\xDC\x82\xB7 "
+    "(\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1) [%s] [%s]\n";
 // page: bcdtool
 // "パッチの作成元と違います (サイズ) [%s] [%s]\n"
 inline constexpr std::string_view kPatchWrongSize =
@@ -745,14 +801,16 @@ inline constexpr std::string_view kPatchWillReplace =
 // page: bcdtool
 // "試行のため何も変更しませんでした [%s]\n"
 inline constexpr std::string_view kPatchDryRun =
-    "\x8E\x8E\x8Ds\x82\xCC\x82\xBD\x82\xDF\x89\xBD\x82\xE0\x95\xCF\x8DX\x82\xB5\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD [%s]\n";
+    "\x8E\x8E\x8Ds\x82\xCC\x82\xBD\x82\xDF\x89\xBD\x82\xE0\x95\xCF\x8DX\x82\xB5\x82\xDC\x82\xB9\x82"
+    "\xF1\x82\xC5\x82\xB5\x82\xBD [%s]\n";
 // page: bcdtool
 // "ディスクの空き容量が足りません [%s] : 必要 [%s] : 空き [%s]\n"
 inline constexpr std::string_view kPatchNoSpace =
     "\x83"
     "f\x83"
     "B\x83X\x83N\x82\xCC\x8B\xF3\x82\xAB\x97"
-    "e\x97\xCA\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1 [%s] : \x95K\x97v [%s] : \x8B\xF3\x82\xAB [%s]\n";
+    "e\x97\xCA\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1 [%s] : \x95K\x97v [%s] : "
+    "\x8B\xF3\x82\xAB [%s]\n";
 // page: bcdtool
 // "元に戻すためのファイルが既にあります [%s]\n"
 inline constexpr std::string_view kPatchBackupTaken =

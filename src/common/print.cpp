@@ -23,12 +23,18 @@ struct Formatted {
   std::span<const Piece> message() const { return {pieces.data(), count}; }
 };
 
-void format_into(Formatted& out, std::string_view format, std::initializer_list<MessageArg> args) {
+MessageLookup message_lookup = nullptr;
+
+void format_into(Formatted& out, std::string_view message, std::initializer_list<MessageArg> args) {
+  Piece text = message_lookup ? message_lookup(message) : shift_jis(message);
+  std::string_view format = text.bytes;
+  auto literal = [&text](std::string_view run) { return Piece{run, text.encoding}; };
   std::size_t next_arg = 0;
   std::size_t literal_start = 0;
   for (std::size_t i = 0; i + 1 < format.size(); ++i) {
     if (format[i] != '%' || (format[i + 1] != 's' && format[i + 1] != 'd')) continue;
-    out.pieces[out.count++] = shift_jis(format.substr(literal_start, i - literal_start));
+    if (next_arg == args.size()) break;  // a text with more than its message: the rest as it is
+    out.pieces[out.count++] = literal(format.substr(literal_start, i - literal_start));
     const MessageArg& arg = args.begin()[next_arg];
     if (format[i + 1] == 's') {
       for (const Piece& piece : arg.pieces()) out.pieces[out.count++] = piece;
@@ -42,7 +48,7 @@ void format_into(Formatted& out, std::string_view format, std::initializer_list<
     literal_start = i + 2;
     ++i;
   }
-  out.pieces[out.count++] = shift_jis(format.substr(literal_start));
+  out.pieces[out.count++] = literal(format.substr(literal_start));
 }
 
 void format_and_write(std::string_view format, std::initializer_list<MessageArg> args,
@@ -53,6 +59,10 @@ void format_and_write(std::string_view format, std::initializer_list<MessageArg>
 }
 
 }  // namespace
+
+void set_message_lookup(MessageLookup lookup) {
+  message_lookup = lookup;
+}
 
 MessageArg::MessageArg(std::initializer_list<Piece> pieces) {
   for (const Piece& piece : pieces) {

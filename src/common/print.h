@@ -55,6 +55,13 @@ void print_warning(std::string_view format, std::initializer_list<MessageArg> ar
 // The warnings printed so far in this run.
 std::int64_t warnings_printed();
 
+// bcdtool prints its messages in the user's language: `lookup` gets each
+// message's Shift_JIS bytes and gives the text to print in their place, with
+// the same %s and %d (a UTF-8 text as a native piece). The classic programs
+// set none and print the bytes.
+using MessageLookup = Piece (*)(std::string_view message);
+void set_message_lookup(MessageLookup lookup);
+
 // The message as bcdtool writes it (UTF-8), for a line drawn in place.
 std::string unicode_message(std::string_view format, std::initializer_list<MessageArg> args = {});
 

@@ -18,34 +18,40 @@ std::optional<platform::OutputFile> create_member(const platform::OutputDirector
                                            : platform::OutputFile::create_new(dir, name, exists);
 }
 
+MemberWrite failed(MemberWrite outcome, platform::SystemError* reason) {
+  if (reason) *reason = platform::last_system_error();
+  return outcome;
+}
+
 }  // namespace
 
 MemberWrite write_member(const platform::OutputDirectory& dir, Piece name,
                          std::span<const platform::FileId> keep, WhenExisting existing,
-                         std::int32_t offset, std::int32_t size, ArchiveReader& archive) {
+                         std::int32_t offset, std::int32_t size, ArchiveReader& archive,
+                         platform::SystemError* reason) {
   bool exists = false;
   std::optional<platform::OutputFile> file = create_member(dir, name, keep, existing, exists);
-  if (!file) return exists ? MemberWrite::exists : MemberWrite::open_failed;
+  if (!file) return exists ? MemberWrite::exists : failed(MemberWrite::open_failed, reason);
   platform::CopyResult copy = archive.copy(offset, size, *file);
   // The run is ending: the member goes with it (discarded as it goes out of
   // scope), and an earlier file of its name stays.
   if (platform::interrupted()) return MemberWrite::interrupted;
-  if (copy.failed || !file->commit()) return MemberWrite::write_failed;
+  if (copy.failed || !file->commit()) return failed(MemberWrite::write_failed, reason);
   return copy.copied < size ? MemberWrite::cut_short : MemberWrite::written;
 }
 
 MemberWrite write_member_as_text(const platform::OutputDirectory& dir, Piece name,
                                  std::span<const platform::FileId> keep, WhenExisting existing,
                                  std::int32_t offset, std::int32_t size, ArchiveReader& archive,
-                                 bool& converted) {
+                                 bool& converted, platform::SystemError* reason) {
   converted = false;
   // A text is small; anything larger is copied as it is, never held whole.
   if (static_cast<std::size_t>(size) > text::kMaxTextSize) {
-    return write_member(dir, name, keep, existing, offset, size, archive);
+    return write_member(dir, name, keep, existing, offset, size, archive, reason);
   }
   bool exists = false;
   std::optional<platform::OutputFile> file = create_member(dir, name, keep, existing, exists);
-  if (!file) return exists ? MemberWrite::exists : MemberWrite::open_failed;
+  if (!file) return exists ? MemberWrite::exists : failed(MemberWrite::open_failed, reason);
   std::string bytes;
   bool read = archive.read(offset, size, bytes);
   bool whole = bytes.size() == static_cast<std::size_t>(size);
@@ -55,7 +61,7 @@ MemberWrite write_member_as_text(const platform::OutputDirectory& dir, Piece nam
   converted = read && whole && text::game_text_as_utf8(bytes, utf8);
   bool written = read && file->write(converted ? utf8 : bytes);
   if (platform::interrupted()) return MemberWrite::interrupted;
-  if (!written || !file->commit()) return MemberWrite::write_failed;
+  if (!written || !file->commit()) return failed(MemberWrite::write_failed, reason);
   return whole ? MemberWrite::written : MemberWrite::cut_short;
 }
 

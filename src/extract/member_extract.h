@@ -9,6 +9,7 @@
 #include "extract/archive_reader.h"
 #include "extract/output_directory.h"
 #include "platform/file.h"
+#include "platform/system_error.h"
 
 namespace bcd {
 
@@ -26,10 +27,12 @@ enum class WhenExisting { replace, keep };
 // Copies `size` bytes at `offset` of `archive` to the file `name` (one path
 // component) in `dir`. With `replace`, an existing regular file of that name
 // is replaced by rename, unless it is one of `keep`; with `keep`, whatever
-// stands there stays. Reports nothing.
+// stands there stays. Reports nothing; where the file could not be made or
+// written, `reason` (when given) gets the system's reason.
 MemberWrite write_member(const platform::OutputDirectory& dir, Piece name,
                          std::span<const platform::FileId> keep, WhenExisting existing,
-                         std::int32_t offset, std::int32_t size, ArchiveReader& archive);
+                         std::int32_t offset, std::int32_t size, ArchiveReader& archive,
+                         platform::SystemError* reason = nullptr);
 
 // As write_member, but a member that is the game's text (text/game_text.h)
 // is written as UTF-8, and `converted` says so; any other member byte for
@@ -37,7 +40,7 @@ MemberWrite write_member(const platform::OutputDirectory& dir, Piece name,
 MemberWrite write_member_as_text(const platform::OutputDirectory& dir, Piece name,
                                  std::span<const platform::FileId> keep, WhenExisting existing,
                                  std::int32_t offset, std::int32_t size, ArchiveReader& archive,
-                                 bool& converted);
+                                 bool& converted, platform::SystemError* reason = nullptr);
 
 // Copies `size` bytes at `offset` of `archive` to the file `file_name`
 // (Shift_JIS, one path component) in `out_dir`, and counts it. False when the

@@ -71,9 +71,11 @@ bool plain_name(std::string_view name) {
          name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
 }
 
-// A backup name that a change of ours keeps: NAME.orig, or a patch's.
+// A backup name that a change of ours keeps: NAME.orig, a patch's, or a
+// hidden one where NAME.orig is too long for the file system.
 bool backup_name_of(std::string_view name, std::string_view aside) {
-  if (aside == std::string(name) + ".orig") return true;
+  if (aside == std::string(name) + ".orig" || aside.starts_with(platform::kAsidePrefix))
+    return true;
   constexpr std::size_t kTag = 12;
   std::string_view suffix = ".bcdundo";
   std::size_t tag_at = 1 + name.size() + 1;

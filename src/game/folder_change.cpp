@@ -26,11 +26,18 @@ std::optional<JournalEntry> entry_for(const Replacement& replacement) {
     entry.old_file = platform::stamp_of(dir, entry.name);
     if (!entry.old_file) return std::nullopt;
   }
-  // Whatever stands at NAME.orig stays; a hidden name keeps the old file then.
+  // Whatever stands at NAME.orig stays (the first backup is the game's own
+  // file); the old file goes under a hidden name then, and with the change.
   std::string backup =
       replacement.backup_name.empty() ? entry.name + ".orig" : replacement.backup_name;
   entry.backup = replacement.keep_backup && !platform::name_taken(dir, backup);
   entry.aside = entry.backup ? backup : platform::next_aside_name();
+  // A name too long for ".orig" to fit: the backup asked for is kept all
+  // the same, under the hidden name, which the run then names.
+  if (replacement.keep_backup && replacement.backup_name.empty() && entry.old_file &&
+      platform::name_too_long(dir, backup)) {
+    entry.backup = true;
+  }
   return entry;
 }
 
@@ -95,7 +102,7 @@ ReplaceOutcome replace_together(std::span<const Replacement> replacements,
   if (finish_change(journal, folders)) remove_journal(game);
   outcome.placed = true;
   for (const JournalEntry& entry : journal.entries) {
-    outcome.backed_up.push_back(entry.old_file && entry.backup);
+    outcome.backups.push_back(entry.old_file && entry.backup ? entry.aside : std::string());
   }
   return outcome;
 }

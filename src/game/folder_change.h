@@ -30,8 +30,10 @@ struct Replacement {
 
 struct ReplaceOutcome {
   bool placed = false;
-  std::size_t failed = 0;       // unless placed: the replacement whose step failed
-  std::vector<bool> backed_up;  // placed: each old file kept as NAME.orig
+  std::size_t failed = 0;  // unless placed: the replacement whose step failed
+  // Placed: the name each old file is kept under beside its own (NAME.orig,
+  // or a hidden name where that cannot be); empty for none.
+  std::vector<std::string> backups;
   // Unless placed: old files that could not be moved back, and the name
   // beside their own they are under now. The journal then stays, so that
   // `bcdtool recover` puts them back once what held their names lets go.

@@ -14,6 +14,7 @@
 #include "platform/folder.h"
 #include "platform/interruption.h"
 #include "platform/name_forms.h"
+#include "platform/temp_name.h"
 
 namespace bcd {
 namespace {
@@ -44,6 +45,8 @@ class PackWriter {
   bool install(platform::OutputFile& archive, platform::OutputFile& list);
   void report_outcome(const game::ReplaceOutcome& outcome);
   void print_created(const game::ReplaceOutcome& outcome);
+  std::string folder_of(std::size_t index) const;
+  void print_backup(const game::ReplaceOutcome& outcome, std::size_t index, Piece name);
 
   MessageArg in_dir(std::string_view native_name) const {
     return {native(options_.out_dir), native("\\"), native(native_name)};
@@ -216,11 +219,29 @@ void PackWriter::report_outcome(const game::ReplaceOutcome& outcome) {
                                             : in_dir(plan_.other_lists[outcome.failed - 2].name);
   print_diagnostic(msg::kWriteFailed, {failed});
   for (const game::ReplaceOutcome::Stranded& stranded : outcome.stranded) {
-    // Beside the file it belongs to, in the archive's folder or in DIR.
-    std::string dir = options_.out_dir;
-    if (stranded.index == 0 && !targets_.folder.empty()) dir += "\\" + targets_.folder;
+    std::string dir = folder_of(stranded.index);
     print_diagnostic(msg::kOldFileKeptAs, {{native(dir), native("\\"), native(stranded.name)}});
   }
+}
+
+// The folder of the change's file `index` as shown: the archive's folder,
+// or DIR; a hidden name beside the file is shown in it.
+std::string PackWriter::folder_of(std::size_t index) const {
+  std::string dir = options_.out_dir;
+  if (index == 0 && !targets_.folder.empty()) dir += "\\" + targets_.folder;
+  return dir;
+}
+
+// NAME.orig as the user knows the name, or the hidden name it had to take.
+void PackWriter::print_backup(const game::ReplaceOutcome& outcome, std::size_t index, Piece name) {
+  const std::string& kept = outcome.backups[index];
+  if (kept.empty()) return;
+  if (!kept.starts_with(platform::kAsidePrefix)) {
+    print_notice(msg::kBackupCreated, {backup_of(name)});
+    return;
+  }
+  std::string dir = folder_of(index);
+  print_notice(msg::kBackupCreated, {{native(dir), native("\\"), native(kept)}});
 }
 
 void PackWriter::print_created(const game::ReplaceOutcome& outcome) {
@@ -229,14 +250,10 @@ void PackWriter::print_created(const game::ReplaceOutcome& outcome) {
   for (const OtherList& other : plan_.other_lists) {
     print_notice(msg::kOtherListRewritten, {in_dir(other.name)});
   }
-  if (outcome.backed_up[1]) print_notice(msg::kBackupCreated, {backup_of(native(targets_.list))});
-  if (outcome.backed_up[0]) {
-    print_notice(msg::kBackupCreated, {backup_of(shift_jis(plan_.archive_name))});
-  }
+  print_backup(outcome, 1, native(targets_.list));
+  print_backup(outcome, 0, shift_jis(plan_.archive_name));
   for (std::size_t i = 0; i < plan_.other_lists.size(); ++i) {
-    if (outcome.backed_up[i + 2]) {
-      print_notice(msg::kBackupCreated, {backup_of(native(plan_.other_lists[i].name))});
-    }
+    print_backup(outcome, i + 2, native(plan_.other_lists[i].name));
   }
 }
 

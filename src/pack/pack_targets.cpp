@@ -7,6 +7,7 @@
 #include "path/path_split.h"
 #include "platform/folder.h"
 #include "platform/name_forms.h"
+#include "platform/process.h"
 #include "platform/temp_name.h"
 
 namespace bcd {
@@ -20,6 +21,28 @@ bool is_change_name(std::string_view native_name) {
   return key == platform::name_key(game::kJournalName) ||
          key.starts_with(platform::name_key(platform::kTempPrefix)) ||
          key.starts_with(platform::name_key(platform::kAsidePrefix));
+}
+
+// Whether the real run could make DIR as make_folder_path does: the nearest
+// part of it that exists is a folder. A file there (`-o notes.txt`) makes the
+// dry run fail as the real run would, not promise a pack.
+bool folder_could_be_made(std::string_view path) {
+  std::string rest(path);
+  for (;;) {
+    while (rest.size() > 1 && platform::is_native_separator(rest.back())) rest.pop_back();
+    std::size_t cut = rest.size();
+    while (cut > 0 && !platform::is_native_separator(rest[cut - 1])) --cut;
+    if (cut == 0 && rest.empty()) return true;
+    std::string parent = cut == 0 ? std::string(".") : rest.substr(0, cut);
+    std::string tail = rest.substr(cut);
+    if (tail.empty()) return true;  // the root
+    if (std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(parent)) {
+      platform::EntryKind kind = platform::kind_of(*dir, native(tail));
+      return kind == platform::EntryKind::missing || kind == platform::EntryKind::directory;
+    }
+    if (cut == 0) return true;  // the real run says what is wrong with "."
+    rest = parent;
+  }
 }
 
 }  // namespace
@@ -45,6 +68,10 @@ std::optional<PackTargets> check_targets(const PackOptions& options, const PackP
   // bcdtool's dry run over a DIR that its real run makes: an empty folder.
   bool made_later = !targets.out && options.tool_conventions && options.dry_run &&
                     !platform::directory_id(options.out_dir);
+  if (made_later && !folder_could_be_made(options.out_dir)) {
+    print_diagnostic(msg::kCannotCreateDirectory, {native(options.out_dir)});
+    return std::nullopt;
+  }
   if (!targets.out && !made_later) {
     print_diagnostic(msg::kNoDirectory, {native(options.out_dir)});
     return std::nullopt;

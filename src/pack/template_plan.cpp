@@ -78,6 +78,7 @@ class TemplatePlanner {
   std::optional<platform::InputFile> compared_;     // the folder file open for a comparison
   std::vector<std::optional<ReturnedText>> texts_;  // --text: per member, once examined
   std::optional<ArchiveBlocks> blocks_;             // --text: the originals, for a look
+  std::string text_buffer_;                         // --text: the file being looked at
 };
 
 bool TemplatePlanner::read_template() {
@@ -204,12 +205,12 @@ const ReturnedText& TemplatePlanner::text_of(std::size_t index) {
   // The original first: most members are no text, and their files need not
   // be opened twice.
   if (!blocks_) blocks_.emplace(*plan_.original);
-  std::optional<std::string> before = possible_text(*blocks_, member.source_offset, size);
+  std::optional<std::string_view> before = possible_text(*blocks_, member.source_offset, size);
   if (!before) return *text;
   std::optional<platform::InputFile> folder_file = platform::InputFile::open_listed(
       folder_dir(options_.folder, file.subfolder), file.native_name);
   // A file that cannot be opened is the writer's to report.
-  if (folder_file) *text = examine_text(*before, *folder_file, file.size);
+  if (folder_file) *text = examine_text(*before, *folder_file, file.size, text_buffer_);
   return *text;
 }
 

@@ -37,6 +37,15 @@ void TextScan::feed_shift_jis(unsigned char b) {
 void TextScan::feed_utf8(unsigned char b) {
   if (utf8_left_ > 0) {
     if ((b & 0xC0) != 0x80) utf8_valid_ = false;
+    // After these leads the second byte's range is narrower: an overlong
+    // form, a surrogate or a code point past U+10FFFF is no UTF-8, and
+    // --text, which converts only UTF-8, would pack it as it is.
+    unsigned char lead = utf8_lead_;
+    utf8_lead_ = 0;
+    if ((lead == 0xE0 && b < 0xA0) || (lead == 0xED && b > 0x9F) || (lead == 0xF0 && b < 0x90) ||
+        (lead == 0xF4 && b > 0x8F)) {
+      utf8_valid_ = false;
+    }
     --utf8_left_;
     return;
   }
@@ -45,6 +54,7 @@ void TextScan::feed_utf8(unsigned char b) {
   if (length > 1) {
     utf8_beyond_ = true;
     utf8_left_ = length - 1;
+    utf8_lead_ = b;
   }
 }
 

@@ -36,8 +36,9 @@ class TextScan {
   bool sjis_lead_pending_ = false;
   bool utf8_valid_ = true;
   bool utf8_beyond_ = false;
-  std::size_t utf8_left_ = 0;  // continuation bytes still due
-  std::string head_;           // the first bytes, for a byte-order mark
+  std::size_t utf8_left_ = 0;    // continuation bytes still due
+  unsigned char utf8_lead_ = 0;  // a sequence's first byte, until its second is seen
+  std::string head_;             // the first bytes, for a byte-order mark
   bool after_cr_ = false;
   bool crlf_ = false;
   bool bare_lf_ = false;

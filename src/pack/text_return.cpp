@@ -33,7 +33,7 @@ std::optional<std::string> original_text(const OriginalBytes& original) {
 
 }  // namespace
 
-bool ArchiveBlocks::read(std::int64_t offset, std::int64_t size, std::string& out) {
+std::optional<std::string_view> ArchiveBlocks::read(std::int64_t offset, std::int64_t size) {
   constexpr std::int64_t kBlock = 1024 * 1024;
   auto held = static_cast<std::int64_t>(block_.size());
   bool inside = offset >= block_offset_ && offset + size <= block_offset_ + held;
@@ -45,32 +45,31 @@ bool ArchiveBlocks::read(std::int64_t offset, std::int64_t size, std::string& ou
     held = static_cast<std::int64_t>(block_.size());
     inside = size <= held;
   }
-  if (!inside) return read_exactly(archive_, offset, size, out);
-  out.assign(block_, static_cast<std::size_t>(offset - block_offset_),
-             static_cast<std::size_t>(size));
-  return true;
+  if (!inside) {
+    if (!read_exactly(archive_, offset, size, large_)) return std::nullopt;
+    return large_;
+  }
+  return std::string_view(block_).substr(static_cast<std::size_t>(offset - block_offset_),
+                                         static_cast<std::size_t>(size));
 }
 
-std::optional<std::string> possible_text(ArchiveBlocks& archive, std::int64_t offset,
-                                         std::int64_t size) {
+std::optional<std::string_view> possible_text(ArchiveBlocks& archive, std::int64_t offset,
+                                              std::int64_t size) {
   if (size <= 0 || size > static_cast<std::int64_t>(text::kMaxTextSize)) return std::nullopt;
   // Most members are pictures and sounds: their first bytes tell.
   constexpr std::int64_t kGlance = 512;
-  std::string bytes;
-  if (!archive.read(offset, std::min(size, kGlance), bytes) || !text::may_begin_game_text(bytes) ||
-      !archive.read(offset, size, bytes)) {
-    return std::nullopt;
-  }
-  return bytes;
+  std::optional<std::string_view> head = archive.read(offset, std::min(size, kGlance));
+  if (!head || !text::may_begin_game_text(*head)) return std::nullopt;
+  return archive.read(offset, size);
 }
 
 ReturnedText examine_text(std::string_view before, platform::InputFile& file,
-                          std::int64_t file_size) {
+                          std::int64_t file_size, std::string& buffer) {
   ReturnedText returned;
   if (file_size > kMaxEditedTextSize) return returned;
-  std::string edited;
   // A file that cannot be read whole is the writer's to report.
-  if (!read_exactly(file, 0, file_size, edited)) return returned;
+  if (!read_exactly(file, 0, file_size, buffer)) return returned;
+  std::string_view edited = buffer;
   // The common case, a text left as it was, in one pass.
   if (text::is_game_text_as_utf8(before, edited)) {
     returned.fate = TextFate::kept;

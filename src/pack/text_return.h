@@ -30,14 +30,15 @@ class ArchiveBlocks {
  public:
   explicit ArchiveBlocks(platform::InputFile& archive) : archive_(archive) {}
 
-  // `size` bytes at `offset`; false when the archive ends first or cannot
-  // be read.
-  bool read(std::int64_t offset, std::int64_t size, std::string& out);
+  // `size` bytes at `offset`, valid until the next call; nothing when the
+  // archive ends first or cannot be read.
+  std::optional<std::string_view> read(std::int64_t offset, std::int64_t size);
 
  private:
   platform::InputFile& archive_;
   std::string block_;
   std::int64_t block_offset_ = 0;
+  std::string large_;  // a member larger than a block, read on its own
 };
 
 // The original bytes of a member: `size` bytes at `offset` of the archive.
@@ -66,14 +67,16 @@ struct ReturnedText {
 // The original's bytes when they may be the game's text; nothing for a
 // member that is not read whole because its size or its first bytes already
 // say it is none.
-std::optional<std::string> possible_text(ArchiveBlocks& archive, std::int64_t offset,
-                                         std::int64_t size);
+// The bytes are valid until the next read from `archive`.
+std::optional<std::string_view> possible_text(ArchiveBlocks& archive, std::int64_t offset,
+                                              std::int64_t size);
 
 // What --text makes of `file`, `file_size` bytes, the folder's file of a
 // member whose original is `before` (as possible_text read it). A file too
-// large to be the UTF-8 form of a text is not read.
+// large to be the UTF-8 form of a text is not read. `buffer` holds the file
+// meanwhile: kept from one call to the next, its room is made once.
 ReturnedText examine_text(std::string_view before, platform::InputFile& file,
-                          std::int64_t file_size);
+                          std::int64_t file_size, std::string& buffer);
 
 // The bytes that `file`, examined as converted, goes back as: read and
 // converted again as the archive is written, so that a pack holds no more

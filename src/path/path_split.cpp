@@ -22,7 +22,10 @@ struct TailScan {
 TailScan scan(std::string_view path, bool text_is_shift_jis = true) {
   TailScan result;
   for (std::size_t pos = 0; pos < path.size();) {
-    std::size_t len = text_is_shift_jis ? sjis::char_length(path, pos) : 1;
+    // ASCII is never a lead byte: the table is asked only above it.
+    std::size_t len = text_is_shift_jis && static_cast<unsigned char>(path[pos]) >= 0x80
+                          ? sjis::char_length(path, pos)
+                          : 1;
     if (len == 1 && is_separator(path[pos])) {
       result = TailScan{pos + 1, std::nullopt, std::nullopt};
     } else if (len == 1 && path[pos] == '.') {

@@ -24,6 +24,10 @@ bool remove_file(const OutputDirectory& dir, const std::string& name);
 // Whether a file or anything else stands at `name` in `dir`.
 bool name_taken(const OutputDirectory& dir, const std::string& name);
 
+// Whether `name` is longer than the file system of `dir` lets a name be, so
+// that nothing can ever stand at it.
+bool name_too_long(const OutputDirectory& dir, const std::string& name);
+
 // Makes the renames done in `dir` so far last through a power cut.
 void sync_directory(const OutputDirectory& dir);
 

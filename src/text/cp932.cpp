@@ -23,11 +23,18 @@ int lead_index(unsigned char lead) {
 const DoubleByteUtf8& double_byte_utf8() {
   static const DoubleByteUtf8 table = [] {
     DoubleByteUtf8 made{};
+    for (unsigned b = 0; b < 256; ++b) {
+      int lead = lead_index(static_cast<unsigned char>(b));
+      made.row[b] = lead < 0 ? DoubleByteUtf8::kNoRow : static_cast<std::uint8_t>(lead);
+    }
     for (std::size_t i = 0; i < std::size(cp932_table::kDecode); ++i) {
       char32_t c = cp932_table::kDecode[i];
-      char bytes[4];
-      made.length[i] = c == 0 ? 0 : static_cast<std::uint8_t>(utf8_bytes(c, bytes));
-      std::copy_n(bytes, made.length[i], made.utf8[i]);
+      if (c == 0) continue;
+      char utf8[4];
+      std::size_t length = utf8_bytes(c, utf8);
+      char* code = made.code[(i / 189) * 256 + 0x40 + i % 189];
+      std::copy_n(utf8, length, code);
+      code[3] = static_cast<char>(length);
     }
     return made;
   }();

@@ -22,12 +22,14 @@ std::optional<Decoded> cp932_decode(std::string_view bytes, std::size_t pos);
 
 // Every double-byte code's UTF-8 form, made once from the decoding table:
 // three bytes at most, since every character of the code page is in the
-// Basic Multilingual Plane. A length of 0 marks a code with no character.
-// Indexed as the decoding table: lead (0x81-0x9F, 0xE0-0xFC) x 189 + trail
-// - 0x40.
+// Basic Multilingual Plane. Each entry holds them in order, then their
+// count (0: a code with no character), so that one four-byte load gives
+// both. A lead byte gives its row, a whole 256 entries: any trail byte
+// indexes it, the ones no code uses giving a count of 0.
 struct DoubleByteUtf8 {
-  std::uint8_t length[11340];
-  char utf8[11340][3];
+  static constexpr std::uint8_t kNoRow = 0xFF;
+  std::uint8_t row[256];   // lead byte -> row, kNoRow for the others
+  char code[60 * 256][4];  // row x 256 + trail byte
 };
 const DoubleByteUtf8& double_byte_utf8();
 
@@ -35,7 +37,8 @@ const DoubleByteUtf8& double_byte_utf8();
 // a table: its length in `bytes` (1 or 2) and its UTF-8 bytes (1 to 3), or a
 // `length` of 0 where there is no character, as for cp932_decode. Converting
 // a whole text this way skips a decode and an encode per character; inline,
-// since a text's conversion is this call once per character.
+// since a text's conversion is this call once per character. Beyond ASCII,
+// `utf8` points to four readable bytes: the form, then bytes to ignore.
 struct Utf8Form {
   std::size_t length;
   std::size_t utf8_length;
@@ -44,10 +47,10 @@ struct Utf8Form {
 inline Utf8Form cp932_utf8_form(std::string_view bytes, std::size_t pos,
                                 const DoubleByteUtf8& table) {
   // U+FF61-U+FF9F, the half-width forms of 0xA1-0xDF, as UTF-8.
-  static constexpr char kHalfWidth[63][3] = {
+  static constexpr char kHalfWidth[63][4] = {
 #define BCD_HW(n)                                         \
   {'\xEF', static_cast<char>(0xBD + ((0x21 + (n)) >> 6)), \
-   static_cast<char>(0x80 | ((0x21 + (n)) & 0x3F))}
+   static_cast<char>(0x80 | ((0x21 + (n)) & 0x3F)), 3}
       BCD_HW(0),  BCD_HW(1),  BCD_HW(2),  BCD_HW(3),  BCD_HW(4),  BCD_HW(5),  BCD_HW(6),
       BCD_HW(7),  BCD_HW(8),  BCD_HW(9),  BCD_HW(10), BCD_HW(11), BCD_HW(12), BCD_HW(13),
       BCD_HW(14), BCD_HW(15), BCD_HW(16), BCD_HW(17), BCD_HW(18), BCD_HW(19), BCD_HW(20),
@@ -62,13 +65,12 @@ inline Utf8Form cp932_utf8_form(std::string_view bytes, std::size_t pos,
   auto b = static_cast<unsigned char>(bytes[pos]);
   if (b < 0x80) return {1, 1, bytes.data() + pos};
   if (b >= 0xA1 && b <= 0xDF) return {1, 3, kHalfWidth[b - 0xA1]};
-  int lead = b >= 0x81 && b <= 0x9F ? b - 0x81 : b >= 0xE0 && b <= 0xFC ? b - 0xE0 + 31 : -1;
-  if (lead < 0 || pos + 1 >= bytes.size()) return {};
-  auto trail = static_cast<unsigned char>(bytes[pos + 1]);
-  if (trail < 0x40 || trail > 0xFC) return {};
-  std::size_t index = static_cast<std::size_t>(lead) * 189 + (trail - 0x40);
-  if (table.length[index] == 0) return {};
-  return {2, table.length[index], table.utf8[index]};
+  std::uint8_t row = table.row[b];
+  if (row == DoubleByteUtf8::kNoRow || pos + 1 >= bytes.size()) return {};
+  const char* code = table.code[row * 256u + static_cast<unsigned char>(bytes[pos + 1])];
+  auto utf8_length = static_cast<unsigned char>(code[3]);
+  if (utf8_length == 0) return {};
+  return {2, utf8_length, code};
 }
 
 // Appends the code Windows writes for `c`; false, appending nothing, when

@@ -1,6 +1,10 @@
 #include "text/game_text.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -13,6 +17,127 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 bool is_allowed_control(char32_t c) {
   return c == '\t' || c == '\r' || c == '\n';
+}
+
+// Whether the ASCII byte `b` may stand in a text whose last byte is at
+// `last`: printable, TAB, CR, LF, or the end-of-file mark as the last byte.
+bool is_text_ascii(unsigned char b, bool last) {
+  return (b >= 0x20 && b != 0x7F) || is_allowed_control(b) || (b == 0x1A && last);
+}
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+std::uint64_t word_at(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The high bit of each byte of `word` below 0x20; bytes above the first
+// such byte may be marked too (a borrow), the first one is exact.
+std::uint64_t control_bytes(std::uint64_t word) {
+  return (word - kEachByte * 0x20) & ~word & kHighBits;
+}
+
+// The high bit of each byte of `word` that is 0, first one exact.
+std::uint64_t zero_bytes(std::uint64_t word) {
+  return (word - kEachByte) & ~word & kHighBits;
+}
+
+// The high bit of each byte of `word` that is not printable ASCII (below
+// 0x20, 0x7F, or 0x80 and above); as for control_bytes, the first marked
+// byte is exact: 0x7F + 1 is the first to reach the high bit, and only
+// 0xFF, marked itself, carries into the next byte.
+std::uint64_t unprintable_bytes(std::uint64_t word) {
+  return control_bytes(word) | (((word + kEachByte) | word) & kHighBits);
+}
+
+// Whether the `n` bytes at `a` and `b` are the same: for the short runs
+// between a script's Japanese, without a call.
+bool same_bytes(const char* a, const char* b, std::size_t n) {
+  for (; n >= 8; a += 8, b += 8, n -= 8) {
+    if (word_at(a) != word_at(b)) return false;
+  }
+  for (; n > 0; ++a, ++b, --n) {
+    if (*a != *b) return false;
+  }
+  return true;
+}
+
+// The first n bytes of a word as memory holds it, for n from 0 to 3.
+constexpr std::uint32_t kFirstBytes[4] = {
+    0, std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0xFF, 0, 0, 0}),
+    std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0xFF, 0xFF, 0, 0}),
+    std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0xFF, 0xFF, 0xFF, 0})};
+
+// Whether the four bytes at `edited` begin with the UTF-8 form `code` of
+// `length` bytes (the table's four bytes): one compare.
+bool begins_with_form(const char* edited, const char* code, std::size_t length) {
+  std::uint32_t want;
+  std::uint32_t got;
+  std::memcpy(&want, code, 4);
+  std::memcpy(&got, edited, 4);
+  return ((want ^ got) & kFirstBytes[length]) == 0;
+}
+
+// Whether `edited` goes on at `at` with the UTF-8 of `form`, a character
+// beyond ASCII.
+bool continues_with(std::string_view edited, std::size_t at, const Utf8Form& form) {
+  std::size_t left = edited.size() - at;
+  if (left >= 4) return begins_with_form(edited.data() + at, form.utf8, form.utf8_length);
+  return left >= form.utf8_length && same_bytes(edited.data() + at, form.utf8, form.utf8_length);
+}
+
+// The double-byte characters from `pos` on, most of a Japanese script,
+// compared with `edited` from `at` on: one table look and one compare
+// each, while both have room. Moves `pos` and `at` past those that match;
+// false at a code with no character or one that `edited` does not go on
+// with.
+bool match_double_bytes(std::string_view bytes, std::size_t& pos, std::string_view edited,
+                        std::size_t& at, const DoubleByteUtf8& table) {
+  if (bytes.size() - pos < 2 || edited.size() - at < 4) return true;
+  const auto* from = reinterpret_cast<const unsigned char*>(bytes.data()) + pos;
+  const auto* const from_end =
+      reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size() - 1;
+  const char* to = edited.data() + at;
+  const char* const to_end = edited.data() + edited.size() - 3;
+  bool same = true;
+  for (; from < from_end && to < to_end; from += 2) {
+    std::uint8_t row = table.row[from[0]];
+    if (row == DoubleByteUtf8::kNoRow) break;
+    const char* code = table.code[row * 256u + from[1]];
+    auto length = static_cast<unsigned char>(code[3]);
+    if (length == 0 || !begins_with_form(to, code, length)) {
+      same = false;
+      break;
+    }
+    to += length;
+  }
+  pos = static_cast<std::size_t>(from - reinterpret_cast<const unsigned char*>(bytes.data()));
+  at = static_cast<std::size_t>(to - edited.data());
+  return same;
+}
+
+// Where the printable ASCII that starts at `pos` ends. Most of a script's
+// bytes that are not Japanese are such runs, and they are the same bytes in
+// both forms: looked at eight at a time instead of through the tables.
+std::size_t printable_ascii_end(std::string_view bytes, std::size_t pos) {
+  const std::size_t size = bytes.size();
+  for (; size - pos >= 8; pos += 8) {
+    std::uint64_t marked = unprintable_bytes(word_at(bytes.data() + pos));
+    if (marked == 0) continue;
+    if constexpr (std::endian::native == std::endian::little) {
+      return pos + static_cast<std::size_t>(std::countr_zero(marked)) / 8;
+    }
+    break;
+  }
+  while (pos < size) {
+    auto b = static_cast<unsigned char>(bytes[pos]);
+    if (b < 0x20 || b >= 0x7F) break;
+    ++pos;
+  }
+  return pos;
 }
 
 struct Line {
@@ -80,53 +205,87 @@ std::string_view line_end_for(std::string_view edited_end, bool original_crlf, T
 
 bool is_game_text(std::string_view bytes) {
   if (bytes.empty() || bytes.size() > kMaxTextSize) return false;
+  const DoubleByteUtf8& table = double_byte_utf8();
+  const std::size_t size = bytes.size();
   bool beyond_ascii = false;
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    std::optional<Decoded> d = cp932_decode(bytes, pos);
-    if (!d) return false;
-    if (d->c < 0x20 && !is_allowed_control(d->c) && !(d->c == 0x1A && pos + 1 == bytes.size())) {
-      return false;
+  for (std::size_t pos = 0; pos < size;) {
+    auto b = static_cast<unsigned char>(bytes[pos]);
+    if (b >= 0x80) {
+      // Every character beyond ASCII is one of the table's, none a control.
+      Utf8Form form = cp932_utf8_form(bytes, pos, table);
+      if (form.length == 0) return false;
+      pos += form.length;
+      beyond_ascii = true;
+    } else if (b < 0x20 || b == 0x7F) {
+      if (!is_text_ascii(b, pos + 1 == size)) return false;
+      ++pos;
+    } else {
+      pos = printable_ascii_end(bytes, pos);
     }
-    if (d->c == 0x7F) return false;
-    beyond_ascii = beyond_ascii || d->c >= 0x80;
-    pos += d->length;
   }
   return beyond_ascii || all_lines_end_in_crlf(bytes);
 }
 
 bool is_game_text_as_utf8(std::string_view bytes, std::string_view edited) {
   if (bytes.empty() || bytes.size() > kMaxTextSize) return false;
-  bool beyond_ascii = false;
   const DoubleByteUtf8& table = double_byte_utf8();
+  const std::size_t size = bytes.size();
+  bool beyond_ascii = false;
   std::size_t at = 0;  // in `edited`
-  for (std::size_t pos = 0; pos < bytes.size();) {
+  for (std::size_t pos = 0; pos < size;) {
     auto b = static_cast<unsigned char>(bytes[pos]);
-    if (b < 0x80) {  // most of a script: compared as it is
-      bool allowed = b >= 0x20 || is_allowed_control(b) || (b == 0x1A && pos + 1 == bytes.size());
-      if (!allowed || b == 0x7F || at >= edited.size() || edited[at] != bytes[pos]) return false;
-      ++at;
-      ++pos;
+    if (b >= 0x80) {
+      beyond_ascii = true;
+      std::size_t from = pos;
+      if (!match_double_bytes(bytes, pos, edited, at, table)) return false;
+      if (pos != from) continue;
+      // A half-width character, or a code near either end.
+      Utf8Form form = cp932_utf8_form(bytes, pos, table);
+      if (form.length == 0 || !continues_with(edited, at, form)) return false;
+      at += form.utf8_length;
+      pos += form.length;
       continue;
     }
-    Utf8Form form = cp932_utf8_form(bytes, pos, table);
-    if (form.length == 0 || edited.size() - at < form.utf8_length) return false;
-    for (std::size_t k = 0; k < form.utf8_length; ++k) {
-      if (edited[at + k] != form.utf8[k]) return false;
+    // ASCII is its own UTF-8: a run of it, line ends included, is
+    // compared as it is.
+    std::size_t end = pos;
+    while (end < size && static_cast<unsigned char>(bytes[end]) < 0x80) {
+      auto c = static_cast<unsigned char>(bytes[end]);
+      if (c >= 0x20 && c != 0x7F) {
+        end = printable_ascii_end(bytes, end);
+      } else if (is_text_ascii(c, end + 1 == size)) {
+        ++end;
+      } else {
+        return false;
+      }
     }
-    at += form.utf8_length;
-    pos += form.length;
-    beyond_ascii = true;
+    std::size_t run = end - pos;
+    if (edited.size() - at < run || !same_bytes(edited.data() + at, bytes.data() + pos, run)) {
+      return false;
+    }
+    at += run;
+    pos = end;
   }
   return at == edited.size() && (beyond_ascii || all_lines_end_in_crlf(bytes));
 }
 
 bool may_begin_game_text(std::string_view head) {
   // No trail byte is below 0x40: every byte below 0x20 is a character of
-  // its own. The end-of-file mark may be the member's last byte.
-  return std::none_of(head.begin(), head.end(), [](char c) {
+  // its own. The end-of-file mark may be the member's last byte. A text's
+  // head is looked at eight bytes at a time, each suspect word byte by byte.
+  auto refused = [](char c) {
     auto b = static_cast<unsigned char>(c);
     return (b < 0x20 && !is_allowed_control(b) && b != 0x1A) || b == 0x7F;
-  });
+  };
+  std::size_t pos = 0;
+  for (; head.size() - pos >= 8; pos += 8) {
+    std::uint64_t word = word_at(head.data() + pos);
+    if ((control_bytes(word) | zero_bytes(word ^ (kEachByte * 0x7F))) != 0 &&
+        std::any_of(head.begin() + pos, head.begin() + pos + 8, refused)) {
+      return false;
+    }
+  }
+  return std::none_of(head.begin() + pos, head.end(), refused);
 }
 
 std::string game_text_to_utf8(std::string_view bytes) {
@@ -147,28 +306,52 @@ bool game_text_as_utf8(std::string_view bytes, std::string& out) {
   bool any_line_end = false;
   bool all_crlf = true;  // every CR followed by LF, every LF after a CR
   const std::size_t size = bytes.size();
+  const auto* const first = reinterpret_cast<const unsigned char*>(bytes.data());
   for (std::size_t pos = 0; pos < size;) {
     auto b = static_cast<unsigned char>(bytes[pos]);
-    if (b < 0x80) {
-      if (b < 0x20 || b == 0x7F) {
-        if (b == '\n') {
-          any_line_end = true;
-          all_crlf = all_crlf && pos > 0 && bytes[pos - 1] == '\r';
-        } else if (b == '\r') {
-          all_crlf = all_crlf && pos + 1 < size && bytes[pos + 1] == '\n';
-        } else if (b != '\t' && !(b == 0x1A && pos + 1 == size)) {
-          return false;
-        }
+    if (b >= 0x80) {
+      beyond_ascii = true;
+      // A run of double-byte codes, one table look and one four-byte write
+      // each: no code makes more than three bytes of its two, so the room
+      // made above holds the fourth.
+      const unsigned char* from = first + pos;
+      for (const unsigned char* const last = first + size - 1; from < last; from += 2) {
+        std::uint8_t row = table.row[from[0]];
+        if (row == DoubleByteUtf8::kNoRow) break;
+        const char* code = table.code[row * 256u + from[1]];
+        auto length = static_cast<unsigned char>(code[3]);
+        if (length == 0) return false;
+        std::memcpy(to, code, 4);
+        to += length;
       }
-      *to++ = static_cast<char>(b);
-      ++pos;
+      if (from != first + pos) {
+        pos = static_cast<std::size_t>(from - first);
+        continue;
+      }
+      // A half-width character, or a lead byte at the very end.
+      Utf8Form form = cp932_utf8_form(bytes, pos, table);
+      if (form.length == 0) return false;
+      for (std::size_t k = 0; k < form.utf8_length; ++k) *to++ = form.utf8[k];
+      pos += form.length;
       continue;
     }
-    Utf8Form form = cp932_utf8_form(bytes, pos, table);
-    if (form.length == 0) return false;
-    for (std::size_t k = 0; k < form.utf8_length; ++k) *to++ = form.utf8[k];
-    pos += form.length;
-    beyond_ascii = true;
+    if (b >= 0x20 && b != 0x7F) {
+      std::size_t end = printable_ascii_end(bytes, pos);
+      std::memcpy(to, bytes.data() + pos, end - pos);
+      to += end - pos;
+      pos = end;
+      continue;
+    }
+    if (b == '\n') {
+      any_line_end = true;
+      all_crlf = all_crlf && pos > 0 && bytes[pos - 1] == '\r';
+    } else if (b == '\r') {
+      all_crlf = all_crlf && pos + 1 < size && bytes[pos + 1] == '\n';
+    } else if (b != '\t' && !(b == 0x1A && pos + 1 == size)) {
+      return false;
+    }
+    *to++ = static_cast<char>(b);
+    ++pos;
   }
   out.resize(static_cast<std::size_t>(to - out.data()));
   return beyond_ascii || (any_line_end && all_crlf);

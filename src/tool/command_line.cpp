@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "lang/catalog.h"
 #include "pack/pack_cli.h"
 #include "tool/nearest_command.h"
 
@@ -35,117 +36,150 @@ class HelpWithoutHidden : public CLI::Formatter {
   }
 };
 
+std::string tr(std::size_t key) {
+  return std::string(lang::text(key));
+}
+
+// The parser's own words in the run's language: its labels, and the
+// descriptions that it and bcdpack's options bring.
+void speak_in_help(CLI::App& app, CLI::Formatter& formatter) {
+  namespace key = lang::key;
+  formatter.label("Usage", tr(key::label_usage));
+  formatter.label("OPTIONS", tr(key::label_options));
+  formatter.label("SUBCOMMAND", tr(key::label_subcommand));
+  formatter.label("Positionals", tr(key::label_positionals));
+  formatter.label("REQUIRED", tr(key::label_required));
+  formatter.label("Excludes", tr(key::label_excludes));
+  formatter.label("Needs", tr(key::label_needs));
+  app.option_defaults()->group(tr(key::label_option_group));
+  app.group(tr(key::label_command_group));
+  app.set_help_flag("-h,--help", tr(key::help_help));
+}
+
+void describe_pack_options(CLI::App& pack) {
+  namespace key = lang::key;
+  const std::pair<const char*, std::size_t> descriptions[] = {
+      {"-f", key::help_pack_force},        {"-o", key::help_pack_out},
+      {"--list", key::help_pack_list},     {"--add", key::help_pack_add},
+      {"--backup", key::help_pack_backup}, {"--new-list", key::help_pack_new_list},
+      {"--text", key::help_pack_text},     {"--dry-run", key::help_pack_dry_run},
+      {"FOLDER", key::help_pack_folder},
+  };
+  for (const auto& [name, description] : descriptions) {
+    if (CLI::Option* option = pack.get_option_no_throw(name)) option->description(tr(description));
+  }
+}
+
 // One PATH, then the patterns that choose members, as tar and unzip take
 // them.
-void add_path_and_patterns(CLI::App& command, ToolCommand& line, const char* what) {
-  command.add_option("PATH", line.path, "A game directory or a list file")->required();
-  command.add_option("PATTERN", line.patterns, what);
+void add_path_and_patterns(CLI::App& command, ToolCommand& line, std::size_t what) {
+  command.add_option("PATH", line.path, tr(lang::key::help_path))->required();
+  command.add_option("PATTERN", line.patterns, tr(what));
   keep_double_dash(command);
 }
 
 void add_extract(CLI::App& app, ToolCommand& line) {
-  CLI::App* extract = app.add_subcommand("extract", "Extract members, with their folders");
+  CLI::App* extract = app.add_subcommand("extract", tr(lang::key::help_extract));
   extract->alias("x");
   ExtractOptions& options = line.extract;
-  extract->add_option("-o,--out", options.out_dir, "Write into DIR (made when missing)")
+  extract->add_option("-o,--out", options.out_dir, tr(lang::key::help_out))
       ->type_name("DIR")
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   CLI::Option* overwrite =
-      extract->add_flag("--overwrite", line.overwrite, "Replace files that are there");
+      extract->add_flag("--overwrite", line.overwrite, tr(lang::key::help_overwrite));
   CLI::Option* skip =
-      extract->add_flag("--skip-existing", line.skip_existing, "Keep files that are there");
+      extract->add_flag("--skip-existing", line.skip_existing, tr(lang::key::help_skip_existing));
   overwrite->excludes(skip);
-  extract->add_flag("--flat", options.flat, "Drop the folder part of names, as bcdunpack does");
-  extract->add_flag("-t,--text", options.text,
-                    "Write the game's Shift_JIS texts as UTF-8, other members as they are");
-  add_path_and_patterns(*extract, line, "Extract only the members that match");
+  extract->add_flag("--flat", options.flat, tr(lang::key::help_flat));
+  extract->add_flag("-t,--text", options.text, tr(lang::key::help_text));
+  add_path_and_patterns(*extract, line, lang::key::help_patterns);
   extract->callback([&line] { line.command = Command::extract; });
 }
 
 // Operands that must all be given, in order.
-void add_operands(CLI::App& command, ToolCommand& line, const char* name, const char* what,
+void add_operands(CLI::App& command, ToolCommand& line, const char* name, std::size_t what,
                   std::size_t count) {
-  command.add_option(name, line.operands, what)->required()->expected(static_cast<int>(count));
+  command.add_option(name, line.operands, tr(what))->required()->expected(static_cast<int>(count));
   keep_double_dash(command);
 }
 
 void add_diff_and_patch(CLI::App& app, ToolCommand& line) {
-  CLI::App* diff = app.add_subcommand("diff", "Name the members two games or list files differ in");
-  diff->add_flag("--json", line.json, "JSON Lines, one object per difference");
-  add_operands(*diff, line, "A-B", "Two game directories or two list files", 2);
+  CLI::App* diff = app.add_subcommand("diff", tr(lang::key::help_diff));
+  diff->add_flag("--json", line.json, tr(lang::key::help_diff_json));
+  add_operands(*diff, line, "A-B", lang::key::help_diff_operands, 2);
   diff->callback([&line] { line.command = Command::diff; });
 
-  CLI::App* patch = app.add_subcommand("patch", "Make, show, apply and undo a patch file");
+  CLI::App* patch = app.add_subcommand("patch", tr(lang::key::help_patch));
   patch->require_subcommand(1);
-  CLI::App* create = patch->add_subcommand("create", "Make a patch from ORIGINAL to MODIFIED");
-  create->add_option("-o,--out", line.patch_out, "The patch file to write")
+  CLI::App* create = patch->add_subcommand("create", tr(lang::key::help_patch_create));
+  create->add_option("-o,--out", line.patch_out, tr(lang::key::help_patch_out))
       ->type_name("PATCH")
       ->required();
-  create->add_flag("-t,--text", line.text,
-                   "Files extract --text wrote go back to Shift_JIS, as pack --text does");
-  add_operands(*create, line, "ORIGINAL-MODIFIED",
-               "The game as shipped, and the game after packing or a folder of changed files "
-               "as extract lays them out",
-               2);
+  create->add_flag("-t,--text", line.text, tr(lang::key::help_patch_text));
+  add_operands(*create, line, "ORIGINAL-MODIFIED", lang::key::help_patch_games, 2);
   create->callback([&line] { line.command = Command::patch_create; });
-  CLI::App* show = patch->add_subcommand("show", "What a patch changes, and for which edition");
-  show->add_flag("--json", line.json, "JSON Lines");
-  add_operands(*show, line, "PATCH", "A .bcdpatch file", 1);
+  CLI::App* show = patch->add_subcommand("show", tr(lang::key::help_patch_show));
+  show->add_flag("--json", line.json, tr(lang::key::help_patch_json));
+  add_operands(*show, line, "PATCH", lang::key::help_patch_file, 1);
   show->callback([&line] { line.command = Command::patch_show; });
-  CLI::App* apply = patch->add_subcommand("apply", "Apply a patch to a game, all or nothing");
-  apply->add_flag("-n,--dry-run", line.dry_run, "Check everything and show the plan only");
-  add_operands(*apply, line, "PATCH-GAME", "The patch file and the game directory", 2);
+  CLI::App* apply = patch->add_subcommand("apply", tr(lang::key::help_patch_apply));
+  apply->add_flag("-n,--dry-run", line.dry_run, tr(lang::key::help_patch_dry_run));
+  add_operands(*apply, line, "PATCH-GAME", lang::key::help_patch_and_game, 2);
   apply->callback([&line] { line.command = Command::patch_apply; });
-  CLI::App* undo = patch->add_subcommand("undo", "Put back what an apply of the patch replaced");
-  add_operands(*undo, line, "PATCH-GAME", "The patch file and the game directory", 2);
+  CLI::App* undo = patch->add_subcommand("undo", tr(lang::key::help_patch_undo));
+  add_operands(*undo, line, "PATCH-GAME", lang::key::help_patch_and_game, 2);
   undo->callback([&line] { line.command = Command::patch_undo; });
   for (CLI::App* command : patch->get_subcommands([](CLI::App*) { return true; })) {
     command->fallthrough();
+    if (CLI::Option* help = command->get_help_ptr()) {
+      help->group(app.option_defaults()->get_group());
+    }
   }
 }
 
 void add_commands(CLI::App& app, ToolCommand& line) {
-  CLI::App* list = app.add_subcommand("list", "List the members of each list file");
+  CLI::App* list = app.add_subcommand("list", tr(lang::key::help_list));
   list->alias("l");
-  CLI::Option* json = list->add_flag("--json", line.json, "JSON Lines, one object per member");
-  list->add_flag("-t,--text", line.list_text,
-                 "With --json: say of each member whether it is one of the game's texts "
-                 "(reads the archives)")
-      ->needs(json);
-  list->add_flag("--hash", line.hash, "Each member's SHA-256, read from the archives");
-  add_path_and_patterns(*list, line, "List only the members that match");
+  CLI::Option* json = list->add_flag("--json", line.json, tr(lang::key::help_json));
+  list->add_flag("-t,--text", line.list_text, tr(lang::key::help_list_text))->needs(json);
+  list->add_flag("--hash", line.hash, tr(lang::key::help_hash));
+  add_path_and_patterns(*list, line, lang::key::help_list_patterns);
   list->callback([&line] { line.command = Command::list; });
 
-  CLI::App* test = app.add_subcommand("test", "Check list files against their archives");
+  CLI::App* test = app.add_subcommand("test", tr(lang::key::help_test));
   test->alias("t");
-  add_path_and_patterns(*test, line, "Check only the members that match");
+  add_path_and_patterns(*test, line, lang::key::help_test_patterns);
   test->callback([&line] { line.command = Command::test; });
 
   add_extract(app, line);
 
-  CLI::App* cat = app.add_subcommand("cat", "Write members' bytes to standard output");
-  cat->add_flag("-t,--text", line.text,
-                "The game's Shift_JIS texts as UTF-8, other members as they are");
-  cat->add_option("PATH", line.path, "A game directory or a list file")->required();
-  cat->add_option("MEMBER", line.members, "Members' names, as list shows them")->required();
+  CLI::App* cat = app.add_subcommand("cat", tr(lang::key::help_cat));
+  cat->add_flag("-t,--text", line.text, tr(lang::key::help_cat_text));
+  cat->add_option("PATH", line.path, tr(lang::key::help_path))->required();
+  cat->add_option("MEMBER", line.members, tr(lang::key::help_members))->required();
   keep_double_dash(*cat);
   cat->callback([&line] { line.command = Command::cat; });
 
-  CLI::App* recover =
-      app.add_subcommand("recover", "Finish or undo a change that a kill or power cut stopped");
-  recover->add_option("DIR", line.paths, "Game directories")->required();
+  CLI::App* recover = app.add_subcommand("recover", tr(lang::key::help_recover));
+  recover->add_option("DIR", line.paths, tr(lang::key::help_game_dirs))->required();
   keep_double_dash(*recover);
   recover->callback([&line] { line.command = Command::recover; });
 
-  CLI::App* pack = app.add_subcommand("pack", "Pack a folder into a list file and archive");
+  CLI::App* pack = app.add_subcommand("pack", tr(lang::key::help_pack));
   add_pack_options(*pack, line.pack);
+  describe_pack_options(*pack);
   pack->callback([&line] { line.command = Command::pack; });
 
   add_diff_and_patch(app, line);
 
-  // -q and --strict before or after the command.
+  // -q and --strict before or after the command. A command's -h came from
+  // the parser before the group of options had its name in the run's
+  // language.
   for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
     command->fallthrough();
+    if (CLI::Option* help = command->get_help_ptr()) {
+      help->group(app.option_defaults()->get_group());
+    }
   }
 }
 
@@ -211,11 +245,10 @@ std::optional<std::string> unknown_command(const CLI::App& app,
     if (command->check_name(*verb)) return std::nullopt;
     names.push_back(command->get_name());
   }
-  std::string text = "unknown command '" + *verb + "'";
   if (std::optional<std::string> near = nearest_command(*verb, names)) {
-    text += "; did you mean '" + *near + "'?";
+    return lang::filled(lang::text(lang::key::tool_unknown_command_near), {*verb, *near});
   }
-  return text;
+  return lang::filled(lang::text(lang::key::tool_unknown_command), {*verb});
 }
 
 }  // namespace
@@ -223,19 +256,24 @@ std::optional<std::string> unknown_command(const CLI::App& app,
 ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
   ParsedLine parsed;
   ToolCommand& line = parsed.command;
-  CLI::App app("Look inside, check, extract and pack the .bcd archives of the games", "bcdtool");
+  CLI::App app(tr(lang::key::help_about), "bcdtool");
   // Options start with '-' on Windows too: "/ev" is a pattern anchored at the
   // archive's folder, and "/" starts a path, never an option. Set before the
   // verbs are added, which take it over.
   app.allow_windows_style_options(false);
-  app.set_version_flag("--version", "bcdtool " BCD_VERSION);
-  app.add_flag("-q,--quiet", line.quiet, "Print only failures and warnings");
-  app.add_flag("--strict", line.strict, "End with status 1 after a warning");
+  auto formatter = std::make_shared<HelpWithoutHidden>();
+  app.formatter(formatter);
+  speak_in_help(app, *formatter);
+  app.set_version_flag("--version", std::string("bcdtool " BCD_VERSION),
+                       tr(lang::key::help_version));
+  app.add_flag("-q,--quiet", line.quiet, tr(lang::key::help_quiet));
+  app.add_flag("--strict", line.strict, tr(lang::key::help_strict));
+  // Read before the parse (tool/run_language.h); here for the help and so
+  // that the parser takes it.
+  std::string language;
+  app.add_option("--lang", language, tr(lang::key::help_lang))->type_name("en|ja");
   app.require_subcommand(1);
-  app.footer(
-      "Exit status: 0 all was done; 1 warnings, with --strict; 2 a failure, a problem found\n"
-      "or a wrong command line.");
-  app.formatter(std::make_shared<HelpWithoutHidden>());
+  app.footer(tr(lang::key::help_exit_status));
   add_commands(app, line);
   // "--" before the verb ends bcdtool's own options: CLI11 reads what
   // follows, and says what is wrong with it.
@@ -258,19 +296,18 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
     parsed.text = app.version() + "\n";
     return parsed;
   } catch (const CLI::ParseError& error) {
-    parsed.text = error.what();
+    parsed.text = lang::translated(error.what(), "cli.");
     bracketed.restore(parsed.text);
     std::replace(parsed.text.begin(), parsed.text.end(), '\n', ' ');  // one line
     return parsed;
   }
   restore_values(line, bracketed);
   if (line.command == Command::pack && !pack_options_complete(line.pack)) {
-    parsed.text =
-        "pack: FOLDER and every option's value must be given, --add and --text need --list";
+    parsed.text = tr(lang::key::tool_pack_incomplete);
     return parsed;
   }
   if (line.command == Command::extract && line.extract.out_dir.empty()) {
-    parsed.text = "extract: --out needs a folder";
+    parsed.text = tr(lang::key::tool_out_empty);
     return parsed;
   }
   line.extract.quiet = line.quiet;

@@ -6,6 +6,7 @@
 #include "path/member_path.h"
 #include "path/path_split.h"
 #include "platform/process.h"
+#include "tool/run_language.h"
 
 namespace bcd::tool {
 namespace {
@@ -104,17 +105,19 @@ Extraction::PathTaken Extraction::take_path(const std::vector<std::string>& part
   return PathTaken::clash;
 }
 
-void Extraction::write(const platform::OutputDirectory& dir, const std::string& file, Bytes bytes,
+void Extraction::write(const ListContext& list, const ListRecord& record,
+                       const platform::OutputDirectory& dir, const std::string& file, Bytes bytes,
                        const MessageArg& shown) {
   std::int32_t size = bytes.size;
   WhenExisting existing =
       options_.existing == Existing::overwrite ? WhenExisting::replace : WhenExisting::keep;
   bool converted = false;
+  platform::SystemError error;
   auto write_into = [&](const platform::OutputDirectory& into) {
     return options_.text ? write_member_as_text(into, shift_jis(file), inputs_.files, existing,
-                                                bytes.offset, size, *archive_, converted)
+                                                bytes.offset, size, *archive_, converted, &error)
                          : write_member(into, shift_jis(file), inputs_.files, existing,
-                                        bytes.offset, size, *archive_);
+                                        bytes.offset, size, *archive_, &error);
   };
   MemberWrite outcome = write_into(dir);
   if (outcome == MemberWrite::open_failed) {
@@ -122,20 +125,23 @@ void Extraction::write(const platform::OutputDirectory& dir, const std::string& 
       outcome = write_into(*kept);
     }
   }
+  // Each failure names the list and the record it came from, and the file.
+  MessageArg entry = shift_jis(record.entry_name());
+  std::string reason = reason_text(error);
   switch (outcome) {
     case MemberWrite::exists:
       ++status_.existing;
       if (options_.existing == Existing::refuse) {
-        print_diagnostic(msg::kAlreadyExists, {shown});
+        print_diagnostic(msg::kToolMemberExists, {list.list_arg(), entry, shown});
         status_.fail();
       }
       return;
     case MemberWrite::open_failed:
-      print_diagnostic(msg::kOpenFailed, {shown});
+      print_diagnostic(msg::kToolCreateFailed, {list.list_arg(), entry, shown, native(reason)});
       status_.fail();
       return;
     case MemberWrite::write_failed:
-      print_diagnostic(msg::kWriteFailed, {shown});
+      print_diagnostic(msg::kToolWriteFailed, {list.list_arg(), entry, shown, native(reason)});
       status_.fail();
       return;
     case MemberWrite::interrupted:
@@ -143,7 +149,7 @@ void Extraction::write(const platform::OutputDirectory& dir, const std::string& 
     case MemberWrite::cut_short:
       // What the archive had is left, as bcdunpack leaves it, but the member
       // is not whole: neither a line for it nor its bytes in the summary.
-      print_diagnostic(msg::kArchiveEndsEarly, {shown});
+      print_diagnostic(msg::kToolMemberCut, {list.list_arg(), entry, shown});
       status_.fail();
       return;
     case MemberWrite::written:
@@ -168,14 +174,19 @@ void Extraction::record(const ListContext& list, const ListRecord& record) {
   parts_.pop_back();
   const platform::OutputDirectory* dir = tree_.folder(parts_, inputs_.source_dir);
   if (!dir) {
+    platform::SystemError error = platform::last_system_error();
     if (!tree_.root_failed()) {
       std::string folder = joined_shown(parts_);
-      print_diagnostic(msg::kCannotCreateDirectory, {{native(shown_prefix_), shift_jis(folder)}});
+      std::string reason = reason_text(error);
+      print_diagnostic(msg::kToolFolderFailed, {list.list_arg(),
+                                                shift_jis(record.entry_name()),
+                                                {native(shown_prefix_), shift_jis(folder)},
+                                                native(reason)});
     }
     status_.fail();
     return;
   }
-  write(*dir, file, bytes, shown);
+  write(list, record, *dir, file, bytes, shown);
 }
 
 }  // namespace bcd::tool

@@ -52,7 +52,8 @@ class Extraction final : public WalkAction {
   };
   std::optional<InTheWay> record_in_the_way(const std::vector<std::string>& parts,
                                             std::uint32_t index);
-  void write(const platform::OutputDirectory& dir, const std::string& file, Bytes bytes,
+  void write(const ListContext& list, const ListRecord& record,
+             const platform::OutputDirectory& dir, const std::string& file, Bytes bytes,
              const MessageArg& shown);
 
   const ExtractOptions& options_;

@@ -10,12 +10,16 @@
 #include "game/change_journal.h"
 #include "game/game_folder.h"
 #include "path/member_path.h"
+#include "path/path_climb.h"
 #include "path/path_split.h"
 #include "path/windows_names.h"
 #include "platform/console.h"
+#include "platform/folder.h"
 #include "platform/interruption.h"
 #include "platform/name_forms.h"
 #include "platform/process.h"
+#include "platform/system_error.h"
+#include "tool/run_language.h"
 
 namespace bcd::tool {
 namespace {
@@ -46,7 +50,12 @@ void walk_list(const ListFile& entry, WalkAction& action, PatternMatcher& matche
   std::optional<platform::InputFile> list_file =
       platform::InputFile::open(source_dir, native(entry.name));
   if (!list_file) {
-    print_diagnostic(msg::kOpenFailed, {list.list_arg()});
+    std::string reason = reason_text(platform::last_system_error());
+    if (reason.empty()) {
+      print_diagnostic(msg::kOpenFailed, {list.list_arg()});
+    } else {
+      print_diagnostic(msg::kToolOpenFailed, {list.list_arg(), native(reason)});
+    }
     status.fail();
     return;
   }
@@ -65,7 +74,17 @@ void walk_list(const ListFile& entry, WalkAction& action, PatternMatcher& matche
   if (action.needs_archive()) {
     archive = open_archive(source_dir, list.archive_name);
     if (!archive) {
-      print_diagnostic(msg::kToolArchiveOpenFailed, {list.list_arg(), native(list.shown_archive)});
+      // A name that climbs out of the game folder is not looked for at all.
+      platform::SystemError error = climbs_above_start(list.archive_name)
+                                        ? platform::SystemError{}
+                                        : platform::last_system_error();
+      if (error.code == 0) {
+        print_diagnostic(msg::kToolArchiveOpenFailed,
+                         {list.list_arg(), native(list.shown_archive)});
+      } else {
+        print_diagnostic(msg::kToolArchiveMissing,
+                         {list.list_arg(), native(list.shown_archive), native(reason_text(error))});
+      }
       status.fail();
       return;
     }
@@ -83,12 +102,29 @@ void check_for_interrupted_change(const std::string& path, RunStatus& status) {
   status.fail();
 }
 
+// A FOLDER one level above the game (the folder the game was unpacked
+// into): each subfolder that holds list files is named, to be given instead.
+void hint_lists_one_folder_down(const std::string& path) {
+  std::optional<std::vector<platform::FolderEntry>> entries = platform::list_folder(path);
+  if (!entries) return;
+  std::sort(entries->begin(), entries->end(),
+            [](const auto& a, const auto& b) { return a.name < b.name; });
+  for (const platform::FolderEntry& entry : *entries) {
+    if (entry.kind != platform::EntryKind::directory) continue;
+    std::string below = game::joined_path(path, entry.name);
+    if (!list_files_of(below).empty()) {
+      print_diagnostic(msg::kHintListsOneFolderDown, {native(below)});
+    }
+  }
+}
+
 void walk_path(const std::string& path, WalkAction& action, PatternMatcher& matcher,
                RunStatus& status) {
   check_for_interrupted_change(path, status);
   std::vector<ListFile> lists = list_files_of(path);
   if (lists.empty()) {
     print_diagnostic(msg::kToolNoListFile, {native(path)});
+    hint_lists_one_folder_down(path);
     status.fail();
   }
   for (const ListFile& list : lists) {

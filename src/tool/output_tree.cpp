@@ -4,6 +4,8 @@
 #include "common/print.h"
 #include "platform/folder.h"
 #include "platform/name_forms.h"
+#include "platform/system_error.h"
+#include "tool/run_language.h"
 
 namespace bcd::tool {
 namespace {
@@ -30,7 +32,8 @@ const platform::OutputDirectory* OutputTree::root() {
   if (root_failed_) return nullptr;
   if (platform::make_folder_path(root_path_)) root_ = platform::OutputDirectory::open(root_path_);
   if (!root_) {
-    print_diagnostic(msg::kCannotCreateDirectory, {native(root_path_)});
+    std::string reason = reason_text(platform::last_system_error());
+    print_diagnostic(msg::kToolOutFolderFailed, {native(root_path_), native(reason)});
     root_failed_ = true;
     return nullptr;
   }

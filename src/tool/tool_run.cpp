@@ -4,6 +4,7 @@
 #include "common/print.h"
 #include "game/list_files.h"
 #include "game/recovery.h"
+#include "lang/catalog.h"
 #include "pack/pack_command.h"
 #include "patch/patch_apply.h"
 #include "patch/patch_create.h"
@@ -19,6 +20,7 @@
 #include "tool/extract_tally.h"
 #include "tool/json_listing.h"
 #include "tool/list_action.h"
+#include "tool/run_language.h"
 #include "tool/test_action.h"
 
 namespace bcd::tool {
@@ -163,6 +165,8 @@ int run_command(const ToolCommand& line) {
 }  // namespace
 
 int run_tool(std::string_view program_path, const std::vector<std::string>& args) {
+  LanguageChoice language = choose_run_language(args);
+  speak(language);
   if (is_dropped_patch(args)) {
     int status = patch::apply_patch(args[0], game::file_of_path(args[0]).source_dir, false);
     RunStatus output;
@@ -170,6 +174,10 @@ int run_tool(std::string_view program_path, const std::vector<std::string>& args
     return status != 0 ? status : output.exit_status();
   }
   ParsedLine parsed = parse_tool_arguments(args);
+  if (language.unknown) {
+    parsed.outcome = Parse::usage_error;
+    parsed.text = lang::filled(lang::text(lang::key::tool_bad_language), {*language.unknown});
+  }
   switch (parsed.outcome) {
     case Parse::done: {
       print_text("%s", {native(parsed.text)});

@@ -59,5 +59,27 @@ INSTANTIATE_TEST_SUITE_P(Tools, ClosingPause,
                                            ToolCase{"bcdpack", Tool::pack, {"../src/folder"}}),
                          [](const auto& info) { return info.param.name; });
 
+// A patch file dropped on bcdtool in Explorer: its only argument, no
+// terminal but the window of its own. The patch goes on the folder it lies
+// in, the window shows what was done and waits for Enter.
+TEST(ClosingPauseOfADroppedPatch, ShowsWhatWasDoneAndWaits) {
+  if (!runs_windows_build()) GTEST_SKIP() << "only the Windows build has console windows";
+  Sandbox box;
+  const std::string list = "[BinaryCombineData]\na.bcd\n[x]\n0\n1\n";
+  box.lay_out(box.source(), {file("a.bcl", list), file("a.bcd", "x")});
+  box.lay_out(box.work(), {file("mod/a.bcl", list), file("mod/a.bcd", "y")});
+  RunOptions tool{.tool = Tool::tool};
+  RunResult create =
+      run_tool({"patch", "create", "-o", "fix.bcdpatch", "../src", "mod"}, box.work(), tool);
+  ASSERT_EQ(create.status, 0) << create.out << create.err;
+  fs::copy(box.work() / "fix.bcdpatch", box.source() / "fix.bcdpatch");
+  PromptRun run = run_tool_alone_on_terminal({"fix.bcdpatch"}, box.source(), kPrompt, Tool::tool);
+  EXPECT_TRUE(run.prompt_shown) << run.result.out;
+  EXPECT_TRUE(run.waited_at_prompt);
+  EXPECT_EQ(run.result.status, 0) << run.result.out;
+  EXPECT_NE(run.result.out.find("パッチを適用しました"), std::string::npos) << run.result.out;
+  EXPECT_EQ(read_tree(box.source())["a.bcd"], "y");
+}
+
 }  // namespace
 }  // namespace e2e

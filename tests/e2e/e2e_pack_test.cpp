@@ -1175,6 +1175,33 @@ TEST(Pack, FileSystemsWithoutSafeRenamesReplaceThePair) {
   }
 }
 
+// A list whose name leaves no room for ".orig" (255 bytes at most here):
+// its backup is kept under the hidden name the old file took, and the run
+// names it, rather than the old list going with the change.
+TEST(Pack, BackupOfANameTooLongForOrigIsKeptHidden) {
+  if (runs_windows_build()) GTEST_SKIP() << "Wine's own name limit comes first";
+  const std::string list_name = std::string(247, 'p') + ".bcl";
+  const std::string list = kHeader + "data.bcd\r\n" + rec("c", "0", "3");
+  Sandbox box;
+  box.lay_out(box.root(), {file("work/out/" + list_name, list), file("work/out/data.bcd", "old"),
+                           file("work/ed/c", "new")});
+  RunResult run = pack({"-f", "-o", "out", "-l", "out/" + list_name, "ed"}, box.work());
+  EXPECT_EQ(run.status, 0) << run.out;
+  Tree out = read_tree(box.work() / "out");
+  std::vector<std::string> hidden;
+  for (const auto& [name, bytes] : out) {
+    if (!name.starts_with(".bcdold-")) continue;
+    hidden.push_back(name);
+    EXPECT_EQ(bytes, list);
+    EXPECT_NE(run.out.find(console_text("バックアップを作成しました [out\\" + name + "]\n")),
+              std::string::npos)
+        << run.out;
+  }
+  EXPECT_EQ(hidden.size(), 1u);
+  EXPECT_EQ(out["data.bcd.orig"], "old");
+  EXPECT_EQ(out["data.bcd"], "new");
+}
+
 // Ctrl+C while the new files are flushed to the disk (the shim sends SIGINT
 // at the Nth fsync): the archive's and the list's flushes come before the
 // commit point and leave the old pair, interrupted; the directory's, after

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog_text.h"
 #include "fault_injection.h"
 #include "harness.h"
 #include "platform/sha256.h"
@@ -56,13 +57,20 @@ RunResult bcdtool(const std::vector<std::string>& args, const fs::path& cwd,
   return run_tool(args, cwd, {.tool = Tool::tool, .environment = std::move(environment)});
 }
 
-std::string said(const RunResult& run) {
+// The messages are checked in each language, rendered from its catalog.
+constexpr Language kBoth[] = {Language::en, Language::ja};
+
+std::vector<std::string> speaking(Language language) {
+  return {"BCDTOOL_LANG=" + std::string(code(language))};
+}
+
+std::string printed(const RunResult& run) {
   return run.out + run.err;
 }
 
 bool says(const RunResult& run, const std::string& utf8) {
-  return said(run).find(sjis(utf8)) != std::string::npos ||
-         said(run).find(utf8) != std::string::npos;
+  return printed(run).find(sjis(utf8)) != std::string::npos ||
+         printed(run).find(utf8) != std::string::npos;
 }
 
 Tree visible(const Tree& tree) {
@@ -137,28 +145,29 @@ TEST_P(PatchRoundTrip, ApplyMakesModifiedOnceAndUndoMakesOriginal) {
   const Tree modified = read_tree(box.work() / "mod");
 
   RunResult create = bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, box.work());
-  ASSERT_EQ(create.status, 0) << said(create);
+  ASSERT_EQ(create.status, 0) << printed(create);
   RunResult dry = bcdtool({"patch", "apply", "-n", "p.bcdpatch", "game"}, box.work());
-  EXPECT_EQ(dry.status, 0) << said(dry);
+  EXPECT_EQ(dry.status, 0) << printed(dry);
   EXPECT_EQ(read_tree(box.work() / "game"), original);
 
   RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work());
-  ASSERT_EQ(apply.status, 0) << said(apply);
+  ASSERT_EQ(apply.status, 0) << printed(apply);
   EXPECT_EQ(visible(read_tree(box.work() / "game")), modified);
   EXPECT_EQ(bcdtool({"diff", "game", "mod"}, box.work()).status, 0);
   EXPECT_EQ(bcdtool({"test", "game"}, box.work()).status, 0);
 
   Tree applied = read_tree(box.work() / "game");
   RunResult again = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work());
-  EXPECT_EQ(again.status, 0) << said(again);
-  EXPECT_TRUE(says(again, "適用済み")) << said(again);
+  EXPECT_EQ(again.status, 0) << printed(again);
+  EXPECT_TRUE(says(again, render(said_head("kPatchAlreadyApplied"), Language::ja)))
+      << printed(again);
   EXPECT_EQ(read_tree(box.work() / "game"), applied);
 
   RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
-  ASSERT_EQ(undo.status, 0) << said(undo);
+  ASSERT_EQ(undo.status, 0) << printed(undo);
   EXPECT_EQ(read_tree(box.work() / "game"), original);
   RunResult undo_again = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
-  EXPECT_EQ(undo_again.status, 2) << said(undo_again);
+  EXPECT_EQ(undo_again.status, 2) << printed(undo_again);
   EXPECT_EQ(read_tree(box.work() / "game"), original);
 }
 
@@ -183,7 +192,7 @@ void make_patch(MadePatch& made) {
   made.modified = read_tree(made.box.work() / "mod");
   RunResult create =
       bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, made.box.work());
-  ASSERT_EQ(create.status, 0) << said(create);
+  ASSERT_EQ(create.status, 0) << printed(create);
 }
 
 struct OtherEdition {
@@ -198,29 +207,32 @@ TEST(PatchApply, AnotherEditionIsRefusedNamingEachMemberAndHow) {
   const std::string archive = "AAAABBBBBB" + picture;
   const std::vector<OtherEdition> editions = {
       {"OtherBytes", "", "AAAAXBBBBB" + picture,
-       "(内容) [game" + sep() + "data.bcl] [scr" + sep() + "b.txt]"},
+       said("kPatchWrongBytes", {"game" + sep() + "data.bcl", "scr" + sep() + "b.txt"})},
       {"Missing", kHeader + "data\\data.bcd\r\n" + rec("a.txt", 0, 4) + rec("c.bmp", 10, 5000), "",
-       "(ありません) [game" + sep() + "data.bcl] [scr" + sep() + "b.txt]"},
+       said("kPatchWrongMissing", {"game" + sep() + "data.bcl", "scr" + sep() + "b.txt"})},
       {"OtherSize",
        kHeader + "data\\data.bcd\r\n" + rec("a.txt", 0, 4) + rec("scr\\b.txt", 4, 5) +
            rec("c.bmp", 10, 5000),
-       "", "(サイズ) [game" + sep() + "data.bcl] [scr" + sep() + "b.txt]"},
+       "", said("kPatchWrongSize", {"game" + sep() + "data.bcl", "scr" + sep() + "b.txt"})},
       {"ArchiveCutShort", "", archive.substr(0, archive.size() - 1),
-       "(ありません) [game" + sep() + "data.bcl] [c.bmp]"},
+       said("kPatchWrongMissing", {"game" + sep() + "data.bcl", "c.bmp"})},
   };
-  for (const OtherEdition& edition : editions) {
-    SCOPED_TRACE(edition.name);
-    MadePatch made;
-    make_patch(made);
-    if (!edition.list.empty()) std::ofstream(made.game() / "data.bcl") << edition.list;
-    if (!edition.archive.empty()) {
-      std::ofstream(made.game() / "data" / "data.bcd", std::ios::binary) << edition.archive;
+  for (Language language : kBoth) {
+    for (const OtherEdition& edition : editions) {
+      SCOPED_TRACE(edition.name + "_" + std::string(code(language)));
+      MadePatch made;
+      make_patch(made);
+      if (!edition.list.empty()) std::ofstream(made.game() / "data.bcl") << edition.list;
+      if (!edition.archive.empty()) {
+        std::ofstream(made.game() / "data" / "data.bcd", std::ios::binary) << edition.archive;
+      }
+      Tree before = read_tree(made.game());
+      RunResult apply =
+          bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work(), speaking(language));
+      EXPECT_EQ(apply.status, 2) << printed(apply);
+      EXPECT_TRUE(says(apply, render(edition.named, language))) << printed(apply);
+      EXPECT_EQ(read_tree(made.game()), before);
     }
-    Tree before = read_tree(made.game());
-    RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work());
-    EXPECT_EQ(apply.status, 2) << said(apply);
-    EXPECT_TRUE(says(apply, edition.named)) << said(apply);
-    EXPECT_EQ(read_tree(made.game()), before);
   }
 }
 
@@ -231,19 +243,18 @@ TEST(PatchApply, DamagedPatchIsRefusedBeforeAnyChange) {
     std::string told;
   };
   const std::vector<Damage> damages = {
-      {"Magic", [](std::string& p) { p[0] = 'X'; }, "パッチファイルではありません"},
-      {"Version", [](std::string& p) { p[8] = 9; }, "対応していない版のパッチです"},
-      {"Member", [](std::string& p) { p[24] ^= 0x55; }, "パッチのデータが壊れています"},
-      {"Manifest", [](std::string& p) { p[p.size() - 80] ^= 0x01; }, "パッチの目録が壊れています"},
+      {"Magic", [](std::string& p) { p[0] = 'X'; }, said_head("kPatchNotAPatch")},
+      {"Version", [](std::string& p) { p[8] = 9; }, said_head("kPatchUnknownVersion")},
+      {"Member", [](std::string& p) { p[24] ^= 0x55; }, said_head("kPatchDataDamaged")},
+      {"Manifest", [](std::string& p) { p[p.size() - 80] ^= 0x01; },
+       said_head("kPatchManifestDamaged")},
       {"ManifestHash", [](std::string& p) { p[p.size() - 30] ^= 0x01; },
-       "パッチの目録が壊れています"},
+       said_head("kPatchManifestDamaged")},
       {"CutInTheTail", [](std::string& p) { p.resize(p.size() - 3); },
-       "パッチファイルが途中で終わっています"},
-      {"CutInTheMembers", [](std::string& p) { p.resize(40); },
-       "パッチファイルが途中で終わっています"},
-      {"CutInTheHead", [](std::string& p) { p.resize(10); },
-       "パッチファイルが途中で終わっています"},
-      {"Empty", [](std::string& p) { p.clear(); }, "パッチファイルではありません"},
+       said_head("kPatchTruncated")},
+      {"CutInTheMembers", [](std::string& p) { p.resize(40); }, said_head("kPatchTruncated")},
+      {"CutInTheHead", [](std::string& p) { p.resize(10); }, said_head("kPatchTruncated")},
+      {"Empty", [](std::string& p) { p.clear(); }, said_head("kPatchNotAPatch")},
   };
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.name);
@@ -255,13 +266,16 @@ TEST(PatchApply, DamagedPatchIsRefusedBeforeAnyChange) {
     for (const char* verb : {"show", "apply"}) {
       std::vector<std::string> args = {"patch", verb, "p.bcdpatch"};
       if (std::string(verb) == "apply") args.push_back("game");
-      RunResult run = bcdtool(args, made.box.work());
-      if (damage.name == "Member" && std::string(verb) == "show") {
-        EXPECT_EQ(run.status, 0) << "show reads the manifest only";
-        continue;
+      for (Language language : kBoth) {
+        RunResult run = bcdtool(args, made.box.work(), speaking(language));
+        if (damage.name == "Member" && std::string(verb) == "show") {
+          EXPECT_EQ(run.status, 0) << "show reads the manifest only";
+          continue;
+        }
+        EXPECT_EQ(run.status, 2) << verb << printed(run);
+        EXPECT_TRUE(says(run, render(damage.told, language)))
+            << verb << code(language) << printed(run);
       }
-      EXPECT_EQ(run.status, 2) << verb << said(run);
-      EXPECT_TRUE(says(run, damage.told)) << verb << said(run);
     }
     EXPECT_EQ(read_tree(made.game()), made.original);
   }
@@ -272,12 +286,12 @@ TEST(PatchCreate, NothingToPatchWritesNoFile) {
   make_patch(made);
   RunResult run =
       bcdtool({"patch", "create", "-o", "none.bcdpatch", "orig", "game"}, made.box.work());
-  EXPECT_EQ(run.status, 2) << said(run);
+  EXPECT_EQ(run.status, 2) << printed(run);
   EXPECT_FALSE(fs::exists(made.box.work() / "none.bcdpatch"));
   // Nor does it ever take the place of a file it is made from.
   for (const char* input : {"orig/data.bcl", "mod/data/data.bcd"}) {
     RunResult over = bcdtool({"patch", "create", "-o", input, "orig", "mod"}, made.box.work());
-    EXPECT_EQ(over.status, 2) << said(over);
+    EXPECT_EQ(over.status, 2) << printed(over);
   }
   EXPECT_EQ(read_tree(made.box.work() / "orig"), made.original);
   EXPECT_EQ(read_tree(made.box.work() / "mod"), made.modified);
@@ -307,8 +321,8 @@ TEST(PatchCreate, ListOnlyOneGameHoldsIsRefusedUnlessNewWithItsArchive) {
     made.box.lay_out(made.box.work(), c.extra);
     RunResult run =
         bcdtool({"patch", "create", "-o", "q.bcdpatch", "orig", "mod"}, made.box.work());
-    EXPECT_EQ(run.status, 2) << said(run);
-    EXPECT_TRUE(says(run, c.told)) << said(run);
+    EXPECT_EQ(run.status, 2) << printed(run);
+    EXPECT_TRUE(says(run, c.told)) << printed(run);
     EXPECT_FALSE(fs::exists(made.box.work() / "q.bcdpatch"));
   }
 }
@@ -327,24 +341,29 @@ TEST(PatchApply, AGameHoldingTheListAPatchAddsIsAnotherEdition) {
     std::ofstream(there, std::ios::binary) << "the player's own";
     const Tree before = read_tree(box.work() / "game");
     RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work());
-    EXPECT_EQ(apply.status, 2) << said(apply);
-    EXPECT_TRUE(says(apply, "パッチの作成元と違います (内容)")) << said(apply);
+    EXPECT_EQ(apply.status, 2) << printed(apply);
+    EXPECT_TRUE(says(apply, "パッチの作成元と違います (内容)")) << printed(apply);
     EXPECT_EQ(read_tree(box.work() / "game"), before);
     fs::remove(there);
   }
 }
 
 TEST(PatchUndo, AFileChangedSinceIsRefusedByName) {
-  MadePatch made;
-  make_patch(made);
-  ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work()).status, 0);
-  std::ofstream(made.game() / "data.bcl", std::ios::app) << "\r\n";
-  Tree before = read_tree(made.game());
-  RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, made.box.work());
-  EXPECT_EQ(undo.status, 2) << said(undo);
-  EXPECT_TRUE(says(undo, "パッチの適用後に変更されたファイルです [game" + sep() + "data.bcl]"))
-      << said(undo);
-  EXPECT_EQ(read_tree(made.game()), before);
+  for (Language language : kBoth) {
+    SCOPED_TRACE(code(language));
+    MadePatch made;
+    make_patch(made);
+    ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work()).status, 0);
+    std::ofstream(made.game() / "data.bcl", std::ios::app) << "\r\n";
+    Tree before = read_tree(made.game());
+    RunResult undo =
+        bcdtool({"patch", "undo", "p.bcdpatch", "game"}, made.box.work(), speaking(language));
+    EXPECT_EQ(undo.status, 2) << printed(undo);
+    EXPECT_TRUE(
+        says(undo, render(said("kPatchChangedSince", {"game" + sep() + "data.bcl"}), language)))
+        << printed(undo);
+    EXPECT_EQ(read_tree(made.game()), before);
+  }
 }
 
 // The patch with its manifest edited and its manifest hash made to match: a
@@ -395,9 +414,9 @@ TEST(PatchApply, BytesBuiltAgainstLyingHashesAreRefusedBeforeAnythingIsReplaced)
       manifest.replace(at, truth.size(), hex_sha256("a lie"));
     });
     RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work());
-    EXPECT_EQ(apply.status, 2) << said(apply);
+    EXPECT_EQ(apply.status, 2) << printed(apply);
     EXPECT_TRUE(says(apply, "パッチで作ったファイルが記録と一致しません " + lie.named))
-        << said(apply);
+        << printed(apply);
     EXPECT_EQ(read_tree(made.game()), made.original) << "nothing replaced, nothing left";
   }
 }
@@ -427,16 +446,16 @@ TEST(PatchUndo, KeptBytesBetweenMembersChangedSinceAreRefusedByName) {
       std::ofstream(box.work() / "game" / kept, std::ios::binary) << "AAAAqqqqBB";
       const Tree before = read_tree(box.work() / "game");
       RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
-      EXPECT_EQ(undo.status, 2) << said(undo);
+      EXPECT_EQ(undo.status, 2) << printed(undo);
       EXPECT_TRUE(
           says(undo, "保存した元のファイルが保存時と一致しません [game" + sep() + kept + "]"))
-          << said(undo);
+          << printed(undo);
       EXPECT_EQ(read_tree(box.work() / "game"), before);
       // Put right by hand, it undoes.
       std::ofstream(box.work() / "game" / kept, std::ios::binary) << "AAAAppppBB";
     }
     RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
-    ASSERT_EQ(undo.status, 0) << said(undo);
+    ASSERT_EQ(undo.status, 0) << printed(undo);
     EXPECT_EQ(read_tree(box.work() / "game"), original);
     if (spoil) break;
   }
@@ -449,9 +468,11 @@ TEST(PatchDropped, OnlyArgumentAppliesToItsOwnFolder) {
   make_patch(made);
   fs::copy(made.box.work() / "p.bcdpatch", made.game() / "Translation.BCDPATCH");
   for (int drop = 0; drop < 2; ++drop) {
-    RunResult run = bcdtool({"Translation.BCDPATCH"}, made.game());
-    EXPECT_EQ(run.status, 0) << said(run);
-    EXPECT_TRUE(says(run, drop == 0 ? "パッチを適用しました" : "適用済み")) << said(run);
+    Language language = kBoth[drop];
+    RunResult run = bcdtool({"Translation.BCDPATCH"}, made.game(), speaking(language));
+    EXPECT_EQ(run.status, 0) << printed(run);
+    std::string told = drop == 0 ? said_head("kPatchApplied") : said_head("kPatchAlreadyApplied");
+    EXPECT_TRUE(says(run, render(told, language))) << printed(run);
     Tree game = visible(read_tree(made.game()));
     game.erase("Translation.BCDPATCH");
     EXPECT_EQ(game, made.modified);
@@ -467,11 +488,12 @@ TEST(Diff, StatusesAsDiffAndCmp) {
     int status;
     std::string out;
   };
+  const std::string differences =
+      said("kDiffMemberChanged", {"mod" + sep() + "data.bcl", "a.txt"}) +
+      said("kDiffMemberAdded", {"mod" + sep() + "data.bcl", "d.txt"});
   const std::vector<Case> cases = {
       {{"diff", "orig", "game"}, 0, ""},
-      {{"diff", "orig", "mod"},
-       1,
-       "変更 [mod" + sep() + "data.bcl] [a.txt]\n追加 [mod" + sep() + "data.bcl] [d.txt]\n"},
+      {{"diff", "orig", "mod"}, 1, differences},
       {{"diff", "--json", "mod", "orig"},
        1,
        "{\"list\":\"orig" + json_sep +
@@ -480,18 +502,18 @@ TEST(Diff, StatusesAsDiffAndCmp) {
            json_sep +
            "data.bcl\",\"name\":\"d.txt\",\"change\":\"removed\","
            "\"old_size\":3,\"new_size\":0}\n"},
-      {{"diff", "orig/data.bcl", "mod/data.bcl"},
-       1,
-       "変更 [mod" + sep() + "data.bcl] [a.txt]\n追加 [mod" + sep() + "data.bcl] [d.txt]\n"},
+      {{"diff", "orig/data.bcl", "mod/data.bcl"}, 1, differences},
       {{"diff", "orig", "nowhere"}, 2, ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.args[1] + " " + c.args.back());
-    RunResult run = bcdtool(c.args, made.box.work());
-    EXPECT_EQ(run.status, c.status) << said(run);
-    // Windows ends the lines its own way; the statuses are the same.
-    if (c.status != 2 && !runs_windows_build()) {
-      EXPECT_EQ(run.out, c.out);
+  for (Language language : kBoth) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.args[1] + " " + c.args.back() + " " + std::string(code(language)));
+      RunResult run = bcdtool(c.args, made.box.work(), speaking(language));
+      EXPECT_EQ(run.status, c.status) << printed(run);
+      // Windows ends the lines its own way; the statuses are the same.
+      if (c.status != 2 && !runs_windows_build()) {
+        EXPECT_EQ(run.out, render(c.out, language));
+      }
     }
   }
 }
@@ -542,7 +564,7 @@ TEST_P(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
     RunResult run = bcdtool(
         args, made.box.work(),
         {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH, "BCD_CALL_COUNTS=" + counts.string()});
-    ASSERT_EQ(run.status, 0) << said(run);
+    ASSERT_EQ(run.status, 0) << printed(run);
     std::ifstream in(counts);
     std::string kind;
     int n = 0;
@@ -557,20 +579,20 @@ TEST_P(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
       RunResult killed = bcdtool(args, made.box.work(),
                                  {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
                                   "BCD_KILL_AT=" + kind + ":" + std::to_string(n)});
-      EXPECT_EQ(killed.status, -1) << said(killed);
+      EXPECT_EQ(killed.status, -1) << printed(killed);
       RunResult recover = bcdtool({"recover", "game"}, made.box.work());
-      EXPECT_EQ(recover.status, 0) << said(recover);
+      EXPECT_EQ(recover.status, 0) << printed(recover);
       Tree after = visible(read_tree(made.game()));
       bool is_old = after == made.original;
       bool is_new = after == made.modified;
-      EXPECT_TRUE(is_old || is_new) << said(recover);
+      EXPECT_TRUE(is_old || is_new) << printed(recover);
       saw_old += is_old;
       saw_new += is_new;
       EXPECT_EQ(bcdtool({"test", "game"}, made.box.work()).status, 0);
       bool kept_files = read_tree(made.game()) != visible(read_tree(made.game()));
       RunResult again = bcdtool(args, made.box.work());
       // An undo killed once its work was done leaves nothing to undo.
-      EXPECT_EQ(again.status, verb == "undo" && is_old && !kept_files ? 2 : 0) << said(again);
+      EXPECT_EQ(again.status, verb == "undo" && is_old && !kept_files ? 2 : 0) << printed(again);
       Tree done = read_tree(made.game());
       if (verb == "apply") {
         EXPECT_EQ(visible(done), made.modified);
@@ -625,12 +647,12 @@ TEST(PatchApply, HeldFileFailedStepOrFullDiskLeavesTheGameAsItWas) {
     }
     RunResult apply =
         bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work(), trouble.environment);
-    EXPECT_EQ(apply.status, 2) << said(apply);
-    EXPECT_TRUE(says(apply, trouble.told)) << said(apply);
-    EXPECT_EQ(read_tree(made.game()), made.original) << said(apply);
+    EXPECT_EQ(apply.status, 2) << printed(apply);
+    EXPECT_TRUE(says(apply, trouble.told)) << printed(apply);
+    EXPECT_EQ(read_tree(made.game()), made.original) << printed(apply);
     held.reset();
     RunResult again = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work());
-    EXPECT_EQ(again.status, 0) << said(again);
+    EXPECT_EQ(again.status, 0) << printed(again);
     EXPECT_EQ(visible(read_tree(made.game())), made.modified);
   }
 }
@@ -663,20 +685,20 @@ TEST(PatchFromChangedFiles, PatchMakesWhatPackMakesKeepsMissingMembersAndUndoes)
   const Tree changed = read_tree(made.work() / "mod");
 
   RunResult create = bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, made.work());
-  ASSERT_EQ(create.status, 0) << said(create);
-  EXPECT_TRUE(says(create, "リスト [1] : 変更 [1] : 追加 [1] : 削除 [0]")) << said(create);
+  ASSERT_EQ(create.status, 0) << printed(create);
+  EXPECT_TRUE(says(create, "リスト [1] : 変更 [1] : 追加 [1] : 削除 [0]")) << printed(create);
   // The packs it ran left nothing behind, and said nothing of their own.
   EXPECT_EQ(read_tree(made.work() / "mod"), changed);
   for (const auto& [path, bytes] : read_tree(made.work())) {
     EXPECT_NE(path[0], '.') << path;
   }
-  EXPECT_FALSE(says(create, ".bcdnew")) << said(create);
+  EXPECT_FALSE(says(create, ".bcdnew")) << printed(create);
 
   RunResult pack =
       bcdtool({"pack", "--add", "-l", "orig/data.bcl", "-o", "packed", "mod/data"}, made.work());
-  ASSERT_EQ(pack.status, 0) << said(pack);
+  ASSERT_EQ(pack.status, 0) << printed(pack);
   RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.work());
-  ASSERT_EQ(apply.status, 0) << said(apply);
+  ASSERT_EQ(apply.status, 0) << printed(apply);
   Tree patched = visible(read_tree(made.work() / "game"));
   Tree packed = read_tree(made.work() / "packed");
   EXPECT_EQ(patched["data.bcl"], packed["data.bcl"]);
@@ -686,7 +708,7 @@ TEST(PatchFromChangedFiles, PatchMakesWhatPackMakesKeepsMissingMembersAndUndoes)
   RunResult listed = bcdtool({"list", "game/data.bcl"}, made.work());
   for (const std::string& member : std::vector<std::string>{"a.txt", "scr" + sep() + "b.txt",
                                                             "c.bmp", "new" + sep() + "d.txt"}) {
-    EXPECT_TRUE(says(listed, member)) << said(listed);
+    EXPECT_TRUE(says(listed, member)) << printed(listed);
   }
 
   ASSERT_EQ(bcdtool({"patch", "undo", "p.bcdpatch", "game"}, made.work()).status, 0);
@@ -701,15 +723,15 @@ TEST(PatchFromChangedFiles, TextGoesBackToShiftJisAndWhatItCannotHoldIsNamed) {
   made.box.lay_out(made.work(), {file("mod/data/s.txt", "ABC\r\n\xF0\x9F\x98\x80\r\n")});
   RunResult refused =
       bcdtool({"patch", "create", "-t", "-o", "p.bcdpatch", "orig", "mod"}, made.work());
-  EXPECT_EQ(refused.status, 2) << said(refused);
-  EXPECT_TRUE(says(refused, "Shift_JIS にない文字です")) << said(refused);
-  EXPECT_TRUE(says(refused, "s.txt] 2 行 1 文字目")) << said(refused);
+  EXPECT_EQ(refused.status, 2) << printed(refused);
+  EXPECT_TRUE(says(refused, "Shift_JIS にない文字です")) << printed(refused);
+  EXPECT_TRUE(says(refused, "s.txt] 2 行 1 文字目")) << printed(refused);
   EXPECT_FALSE(fs::exists(made.work() / "p.bcdpatch"));
 
   made.box.lay_out(made.work(), {file("mod/data/s.txt", "ABC\r\nあい\r\n")});
   RunResult create =
       bcdtool({"patch", "create", "--text", "-o", "p.bcdpatch", "orig", "mod"}, made.work());
-  ASSERT_EQ(create.status, 0) << said(create);
+  ASSERT_EQ(create.status, 0) << printed(create);
   ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.work()).status, 0);
   EXPECT_EQ(read_tree(made.work() / "game")["data.bcd"], "ABC\r\n" + sjis("あい") + "\r\nxyz");
 }
@@ -741,8 +763,8 @@ TEST(PatchFromChangedFiles, FolderNoListOwnsIsRefusedWithNothingWritten) {
     made.box.lay_out(made.work(), c.modified);
     const Tree before = read_tree(made.work());
     RunResult run = bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, made.work());
-    EXPECT_EQ(run.status, 2) << said(run);
-    EXPECT_TRUE(says(run, c.told)) << said(run);
+    EXPECT_EQ(run.status, 2) << printed(run);
+    EXPECT_TRUE(says(run, c.told)) << printed(run);
     EXPECT_EQ(read_tree(made.work()), before);
   }
 }
@@ -896,17 +918,17 @@ TEST(PatchProperty, RandomGamesAndEditsApplyRefuseRepeatAndUndo) {
     const Tree new_set = read_tree(box.work() / "mod");
     if (old_set == new_set) continue;  // the edits cancelled out
     RunResult create = bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, box.work());
-    ASSERT_EQ(create.status, 0) << said(create);
+    ASSERT_EQ(create.status, 0) << printed(create);
 
     fs::copy(box.work() / "orig", box.work() / "game", fs::copy_options::recursive);
     RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work());
-    ASSERT_EQ(apply.status, 0) << said(apply);
+    ASSERT_EQ(apply.status, 0) << printed(apply);
     EXPECT_EQ(visible(read_tree(box.work() / "game")), new_set);
     Tree applied = read_tree(box.work() / "game");
     EXPECT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work()).status, 0);
     EXPECT_EQ(read_tree(box.work() / "game"), applied);
     RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
-    EXPECT_EQ(undo.status, 0) << said(undo);
+    EXPECT_EQ(undo.status, 0) << printed(undo);
     EXPECT_EQ(read_tree(box.work() / "game"), old_set);
 
     // Another edition: one byte of one non-empty member of the original differs.
@@ -930,11 +952,13 @@ TEST(PatchProperty, RandomGamesAndEditsApplyRefuseRepeatAndUndo) {
         for (char& c : shown) {
           if (c == '\\') c = sep()[0];
         }
-        EXPECT_TRUE(says(refused, "(内容)") && says(refused, shown)) << said(refused);
+        EXPECT_TRUE(says(refused, render(said_head("kPatchWrongBytes"), Language::ja)) &&
+                    says(refused, shown))
+            << printed(refused);
         EXPECT_TRUE(recorded);
         EXPECT_EQ(read_tree(box.work() / "other"), before);
       } else {
-        EXPECT_EQ(refused.status, 0) << said(refused);
+        EXPECT_EQ(refused.status, 0) << printed(refused);
         RunResult show = bcdtool({"patch", "show", "--json", "p.bcdpatch"}, box.work());
         for (const RandomList& list : other.lists) {
           if (list.archive != a) continue;

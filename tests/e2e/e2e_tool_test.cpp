@@ -10,8 +10,10 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "catalog_text.h"
 #include "harness.h"
 #include "platform/name_forms.h"
 
@@ -67,9 +69,15 @@ RunResult bcdtool(const std::vector<std::string>& args, const fs::path& cwd,
   return run_tool(args, cwd, options);
 }
 
+RunOptions in_language(Language language) {
+  RunOptions options;
+  options.environment = {"BCDTOOL_LANG=" + std::string(code(language))};
+  return options;
+}
+
 std::string summary(int lists, int records, int bytes, int failures) {
-  return "リスト数 [" + std::to_string(lists) + "] : エントリ数 [" + std::to_string(records) +
-         "] : バイト数 [" + std::to_string(bytes) + "] : 失敗 [" + std::to_string(failures) + "]\n";
+  return said("kToolSummary", {std::to_string(lists), std::to_string(records),
+                               std::to_string(bytes), std::to_string(failures)});
 }
 
 // Two records for one file, each named with its list: by default both of
@@ -77,14 +85,14 @@ std::string summary(int lists, int records, int bytes, int failures) {
 std::string clash(const std::string& first, const std::string& second,
                   const std::string& first_list = in_src("data.bcl"),
                   const std::string& second_list = in_src("data.bcl")) {
-  return "同じファイル名のエントリです [" + first_list + "] [" + first + "] [" + second_list +
-         "] [" + second + "]\n";
+  return said("kToolSamePath", {first_list, first, second_list, second});
 }
 
-const std::string kListing = "リスト [../src/data.bcl] アーカイブ [../src/data.bcd]\n" +
-                             shown("         4          0 bg/title.bmp\n") +
-                             shown("         3          4 ev/a.txt\n") +
-                             "         2          7 テスト.txt\n";
+const std::string kListed = shown("         4          0 bg/title.bmp\n") +
+                            shown("         3          4 ev/a.txt\n") +
+                            "         2          7 テスト.txt\n";
+const std::string kListing =
+    said("kToolListHeading", {"../src/data.bcl", "../src/data.bcd"}) + kListed;
 
 // A line of `list --json --text` for a member of ../src/data.bcl.
 std::string json_line(const std::string& name, int offset, int size, bool text) {
@@ -113,18 +121,26 @@ void PrintTo(const ToolCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class ToolRun : public ::testing::TestWithParam<ToolCase> {};
+// Every case of the tables runs in each language, its messages rendered from
+// that language's catalog.
+class ToolRun : public ::testing::TestWithParam<std::tuple<ToolCase, Language>> {};
+
+const auto kLanguages = ::testing::Values(Language::en, Language::ja);
+
+std::string case_name(const ::testing::TestParamInfo<ToolRun::ParamType>& info) {
+  return std::get<0>(info.param).name + "_" + std::string(code(std::get<1>(info.param)));
+}
 
 TEST_P(ToolRun, StatusAndStreams) {
-  const ToolCase& c = GetParam();
+  const auto& [c, language] = GetParam();
   if (runs_windows_build() && !c.not_under_wine.empty()) GTEST_SKIP() << c.not_under_wine;
   Sandbox box;
   box.lay_out(box.root(), c.nodes);
   std::string game_before = fingerprint(box.source());
-  RunResult r = bcdtool(c.args, box.work());
+  RunResult r = bcdtool(c.args, box.work(), in_language(language));
   EXPECT_EQ(r.status, c.status) << r.err;
   if (c.exact_out) {
-    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.out, render(c.out, language));
   }
   // Help and version are read by people: on Windows, its own line ends.
   bool for_people = std::find_if(c.args.begin(), c.args.end(), [](const std::string& arg) {
@@ -141,10 +157,12 @@ TEST_P(ToolRun, StatusAndStreams) {
   } else {
     EXPECT_EQ(out.find('\r'), std::string::npos) << "line ends are LF";
   }
-  for (const std::string& line : c.out_has) {
+  for (const std::string& expected : c.out_has) {
+    std::string line = render(expected, language);
     EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
   }
-  for (const std::string& line : c.err) {
+  for (const std::string& expected : c.err) {
+    std::string line = render(expected, language);
     EXPECT_NE(r.err.find(line), std::string::npos) << line << "\nin:\n" << r.err;
   }
   EXPECT_EQ(r.err.find('\r'), std::string::npos) << "line ends are LF";
@@ -156,277 +174,443 @@ TEST_P(ToolRun, StatusAndStreams) {
   EXPECT_EQ(fingerprint(box.source()), game_before) << "the game directory changed";
 }
 
-const std::string kBadLine = "コマンドラインが正しくありません: ";
+const std::string kBadLine = said_head("kToolBadCommandLine");
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, ToolRun,
+    ::testing::Combine(
+        ::testing::Values(
+            // The parser's reasons come in the run's language too.
+            ToolCase{"NoCommand",
+                     game(),
+                     {},
+                     2,
+                     "",
+                     {kBadLine, said("cli.subcommand"), "bcdtool --help"}},
+            ToolCase{"UnknownCommand", game(), {"frobnicate"}, 2, "", {kBadLine}},
+            ToolCase{"ListWithoutPath",
+                     game(),
+                     {"list"},
+                     2,
+                     "",
+                     {kBadLine, said("cli.required", {"PATH"})}},
+            ToolCase{"UnknownOption",
+                     game(),
+                     {"list", "--bogus", "../src"},
+                     2,
+                     "",
+                     {kBadLine, said("cli.extra", {"--bogus"})}},
+            ToolCase{"OptionWithoutItsValue",
+                     game(),
+                     {"extract", "../src", "-o"},
+                     2,
+                     "",
+                     {kBadLine, said("cli.missing_value", {"--out", "1", "DIR"})}},
+            ToolCase{"UnknownLanguage",
+                     game(),
+                     {"--lang=fr", "list", "../src"},
+                     2,
+                     "",
+                     {kBadLine, said("tool.bad_language", {"fr"})}},
+            ToolCase{"OverwriteAndSkipTogether",
+                     game(),
+                     {"extract", "--overwrite", "--skip-existing", "../src"},
+                     2,
+                     "",
+                     {kBadLine, said("cli.excludes", {"--overwrite", "--skip-existing"})},
+                     true,
+                     {},
+                     kNothing},
+            ToolCase{"PackWithoutFolder",
+                     game(),
+                     {"pack"},
+                     2,
+                     "",
+                     {kBadLine, said("tool.pack_incomplete")}},
+            ToolCase{"EmptyOutputFolder",
+                     game(),
+                     {"extract", "-o", "", "../src"},
+                     2,
+                     "",
+                     {kBadLine},
+                     true,
+                     {},
+                     kNothing},
+            // Help in the run's language: the commands' and options'
+            // descriptions, bcdpack's options under pack too.
+            ToolCase{"Help",
+                     game(),
+                     {"--help"},
+                     0,
+                     "",
+                     {},
+                     false,
+                     {"list", "test", "extract", said("help.about"), said("help.list"),
+                      said("help.lang")}},
+            ToolCase{"CommandHelp",
+                     game(),
+                     {"extract", "--help"},
+                     0,
+                     "",
+                     {},
+                     false,
+                     {"--skip-existing", "--flat", "PATTERN", said("help.skip_existing"),
+                      said("help.patterns")}},
+            ToolCase{"PackHelp",
+                     game(),
+                     {"pack", "--help"},
+                     0,
+                     "",
+                     {},
+                     false,
+                     {"--dry-run", said("help.pack_dry_run"), said("help.pack_folder")}},
+            ToolCase{"Version", game(), {"--version"}, 0, "", {}, false, {"bcdtool "}},
+            ToolCase{"QuietBeforeTheCommand",
+                     game(),
+                     {"-q", "list", "../src/data.bcl"},
+                     0,
+                     kListing,
+                     {}},
+            ToolCase{
+                "QuietAfterTheOperand", game(), {"list", "../src/data.bcl", "-q"}, 0, kListing, {}},
+            // "--" after an operand still ends the options: what follows is an operand.
+            ToolCase{"DoubleDashAfterAPath",
+                     game(),
+                     {"list", "../src/data.bcl", "--", "-q"},
+                     2,
+                     said("kToolListHeading", {"../src/data.bcl", "../src/data.bcd"}),
+                     {said("kToolNoMatch", {"-q"}), summary(1, 0, 0, 1)}},
+            ToolCase{"DoubleDashAfterAPattern",
+                     game(),
+                     {"extract", "../src", "bg/*", "--", "ev/*"},
+                     0,
+                     shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
+                     {summary(1, 2, 7, 0)}},
+            // An operand in brackets is a name or a pattern, never a list of values.
+            ToolCase{
+                "PathInBrackets",
+                {file("work/[1.0]/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
+                {"list", "[1.0]", "[a,b]"},
+                2,
+                "",
+                {said("kToolNoMatch", {"[a,b]"}), summary(1, 0, 0, 1)},
+                false,
+                {said("kToolListHeading", {shown("[1.0]/data.bcl"), shown("[1.0]/data.bcd")})}},
+            ToolCase{"PatternInBrackets",
+                     game(),
+                     {"extract", "../src", "[be][gv]"},
+                     0,
+                     shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
+                     {summary(1, 2, 7, 0)}},
+            // The short verbs, as 7z has them.
+            ToolCase{"ShortList", game(), {"l", "../src/data.bcl"}, 0, kListing, {}},
+            ToolCase{"ShortTest", game(), {"t", "../src"}, 0, "", {summary(1, 3, 9, 0)}},
+            ToolCase{
+                "ShortExtract", game(), {"x", "../src", "ev/*"}, 0, shown("data/ev/a.txt\n"), {}},
+            // A verb that names no command says so, with the nearest when it is
+            // one slip away, after bcdtool's own options too.
+            ToolCase{"SwappedLetters",
+                     game(),
+                     {"lsit", "../src"},
+                     2,
+                     "",
+                     {kBadLine + said("tool.unknown_command_near", {"lsit", "list"}) +
+                      " (bcdtool --help"}},
+            ToolCase{"LetterLeftOut",
+                     game(),
+                     {"-q", "--strict", "extact", "../src"},
+                     2,
+                     "",
+                     {said("tool.unknown_command_near", {"extact", "extract"})},
+                     true,
+                     {},
+                     kNothing},
+            ToolCase{
+                "NoCommandNear",
+                game(),
+                {"frobnicate", "../src"},
+                2,
+                "",
+                {kBadLine + said("tool.unknown_command", {"frobnicate"}) + " (bcdtool --help"}},
+            ToolCase{"ShortVerbIsNoPrefix",
+                     game(),
+                     {"e", "../src"},
+                     2,
+                     "",
+                     {kBadLine + said("tool.unknown_command", {"e"}) + " ("}},
+            // The help of diff and patch, and the exit statuses, in the run's language.
+            ToolCase{"PatchHelp",
+                     game(),
+                     {"patch", "apply", "--help"},
+                     0,
+                     "",
+                     {},
+                     false,
+                     {said("help.patch_dry_run"), said("help.patch_and_game")}},
+            ToolCase{"ExitStatusesInTheHelp",
+                     game(),
+                     {"--help"},
+                     0,
+                     "",
+                     {},
+                     false,
+                     {said("help.exit_status"), said("help.strict"), said("help.diff"),
+                      said("help.cat")}},
+            ToolCase{"ListUsageShowsOnlyItsOperands",
+                     game(),
+                     {"list", "--help"},
+                     0,
+                     "",
+                     {},
+                     false,
+                     {said("label.usage") + ": bcdtool list [" + said("label.options") +
+                      "] PATH [PATTERN...]\n"}}),
+        kLanguages),
+    case_name);
+
+// Which language a run speaks: --lang first, then BCDTOOL_LANG, then the
+// first of LC_ALL, LC_MESSAGES and LANG that is set; English where none
+// names a language the catalogs hold.
+struct LanguageCase {
+  std::string name;
+  std::vector<std::string> environment;  // NAME=VALUE, or NAME to remove it
+  std::vector<std::string> options;      // before the command
+  Language spoken;
+  std::string not_under_wine = {};
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ToolLanguage : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(ToolLanguage, FailureAndHelpSpeakIt) {
+  const LanguageCase& c = GetParam();
+  if (runs_windows_build() && !c.not_under_wine.empty()) GTEST_SKIP() << c.not_under_wine;
+  Sandbox box;
+  box.lay_out(box.root(), game());
+  RunOptions options;
+  options.environment = {"BCDTOOL_LANG", "LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+  options.environment.insert(options.environment.end(), c.environment.begin(), c.environment.end());
+  std::vector<std::string> args = c.options;
+  args.insert(args.end(), {"list", "../nothing"});
+  RunResult r = bcdtool(args, box.work(), options);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            render(said("kToolOpenFailed", {"../nothing", missing_file()}) + summary(1, 0, 0, 1),
+                   c.spoken));
+  args = c.options;
+  args.push_back("--help");
+  r = bcdtool(args, box.work(), options);
+  EXPECT_NE(r.out.find(render(said("help.extract"), c.spoken)), std::string::npos) << r.out;
+}
+
+// Wine takes the user's language from LANG and LC_* in its own way.
+const std::string kLocaleOnLinux = "the locale variables are read by the Linux build";
+
+INSTANTIATE_TEST_SUITE_P(
+    Choice, ToolLanguage,
     ::testing::Values(
-        ToolCase{"NoCommand", game(), {}, 2, "", {kBadLine, "bcdtool --help"}},
-        ToolCase{"UnknownCommand", game(), {"frobnicate"}, 2, "", {kBadLine}},
-        ToolCase{"ListWithoutPath", game(), {"list"}, 2, "", {kBadLine}},
-        ToolCase{"UnknownOption", game(), {"list", "--bogus", "../src"}, 2, "", {kBadLine}},
-        ToolCase{"OverwriteAndSkipTogether",
-                 game(),
-                 {"extract", "--overwrite", "--skip-existing", "../src"},
-                 2,
-                 "",
-                 {kBadLine},
-                 true,
-                 {},
-                 kNothing},
-        ToolCase{"PackWithoutFolder", game(), {"pack"}, 2, "", {kBadLine}},
-        ToolCase{"EmptyOutputFolder",
-                 game(),
-                 {"extract", "-o", "", "../src"},
-                 2,
-                 "",
-                 {kBadLine},
-                 true,
-                 {},
-                 kNothing},
-        ToolCase{"Help", game(), {"--help"}, 0, "", {}, false, {"list", "test", "extract"}},
-        ToolCase{"CommandHelp",
-                 game(),
-                 {"extract", "--help"},
-                 0,
-                 "",
-                 {},
-                 false,
-                 {"--skip-existing", "--flat", "PATTERN"}},
-        ToolCase{"Version", game(), {"--version"}, 0, "", {}, false, {"bcdtool "}},
-        ToolCase{
-            "QuietBeforeTheCommand", game(), {"-q", "list", "../src/data.bcl"}, 0, kListing, {}},
-        ToolCase{
-            "QuietAfterTheOperand", game(), {"list", "../src/data.bcl", "-q"}, 0, kListing, {}},
-        // "--" after an operand still ends the options: what follows is an operand.
-        ToolCase{"DoubleDashAfterAPath",
-                 game(),
-                 {"list", "../src/data.bcl", "--", "-q"},
-                 2,
-                 kListing.substr(0, kListing.find('\n') + 1),
-                 {"一致するエントリがありません [-q]\n", summary(1, 0, 0, 1)}},
-        ToolCase{"DoubleDashAfterAPattern",
-                 game(),
-                 {"extract", "../src", "bg/*", "--", "ev/*"},
-                 0,
-                 shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
-                 {summary(1, 2, 7, 0)}},
-        // An operand in brackets is a name or a pattern, never a list of values.
-        ToolCase{"PathInBrackets",
-                 {file("work/[1.0]/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
-                 {"list", "[1.0]", "[a,b]"},
-                 2,
-                 "",
-                 {"一致するエントリがありません [[a,b]]\n", summary(1, 0, 0, 1)},
-                 false,
-                 {shown("リスト [[1.0]/data.bcl] アーカイブ [[1.0]/data.bcd]\n")}},
-        ToolCase{"PatternInBrackets",
-                 game(),
-                 {"extract", "../src", "[be][gv]"},
-                 0,
-                 shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
-                 {summary(1, 2, 7, 0)}},
-        // The short verbs, as 7z has them.
-        ToolCase{"ShortList", game(), {"l", "../src/data.bcl"}, 0, kListing, {}},
-        ToolCase{"ShortTest", game(), {"t", "../src"}, 0, "", {summary(1, 3, 9, 0)}},
-        ToolCase{"ShortExtract", game(), {"x", "../src", "ev/*"}, 0, shown("data/ev/a.txt\n"), {}},
-        // A verb that names no command says so, with the nearest when it is
-        // one slip away, after bcdtool's own options too.
-        ToolCase{"SwappedLetters",
-                 game(),
-                 {"lsit", "../src"},
-                 2,
-                 "",
-                 {kBadLine + "unknown command 'lsit'; did you mean 'list'? (bcdtool --help"}},
-        ToolCase{"LetterLeftOut",
-                 game(),
-                 {"-q", "--strict", "extact", "../src"},
-                 2,
-                 "",
-                 {"unknown command 'extact'; did you mean 'extract'?"},
-                 true,
-                 {},
-                 kNothing},
-        ToolCase{"NoCommandNear",
-                 game(),
-                 {"frobnicate", "../src"},
-                 2,
-                 "",
-                 {kBadLine + "unknown command 'frobnicate' (bcdtool --help"}},
-        ToolCase{"ShortVerbIsNoPrefix",
-                 game(),
-                 {"e", "../src"},
-                 2,
-                 "",
-                 {kBadLine + "unknown command 'e' ("}},
-        ToolCase{"ListUsageShowsOnlyItsOperands",
-                 game(),
-                 {"list", "--help"},
-                 0,
-                 "",
-                 {},
-                 false,
-                 {"Usage: bcdtool list [OPTIONS] PATH [PATTERN...]\n"}}),
+        LanguageCase{"NothingSetIsEnglish", {}, {}, Language::en},
+        LanguageCase{"VariableJapanese", {"BCDTOOL_LANG=ja"}, {}, Language::ja},
+        LanguageCase{"OptionOverVariable", {"BCDTOOL_LANG=ja"}, {"--lang=en"}, Language::en},
+        LanguageCase{"OptionAsTwoArguments", {"BCDTOOL_LANG=en"}, {"--lang", "ja"}, Language::ja},
+        LanguageCase{
+            "VariableOverLocale", {"LANG=ja_JP.UTF-8", "BCDTOOL_LANG=en"}, {}, Language::en},
+        LanguageCase{"UnknownVariableLeavesTheLocale",
+                     {"LANG=ja_JP.UTF-8", "BCDTOOL_LANG=xx"},
+                     {},
+                     Language::ja,
+                     kLocaleOnLinux},
+        LanguageCase{"JapaneseLocale", {"LANG=ja_JP.UTF-8"}, {}, Language::ja, kLocaleOnLinux},
+        LanguageCase{"FirstSetVariableDecides",
+                     {"LC_ALL=C", "LANG=ja_JP.UTF-8"},
+                     {},
+                     Language::en,
+                     kLocaleOnLinux},
+        LanguageCase{"MessagesLocale",
+                     {"LC_MESSAGES=ja_JP.eucJP", "LANG=en_US.UTF-8"},
+                     {},
+                     Language::ja,
+                     kLocaleOnLinux},
+        LanguageCase{"OtherLanguageIsEnglish", {"LANG=fr_FR.UTF-8"}, {}, Language::en}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     List, ToolRun,
-    ::testing::Values(
-        ToolCase{
-            "OneListFile", game(), {"list", "../src/data.bcl"}, 0, kListing, {summary(1, 3, 9, 0)}},
-        ToolCase{"GameDirectory",
-                 game(),
-                 {"list", "../src"},
-                 0,
-                 "リスト [" + in_src("data.bcl") + "] アーカイブ [" + in_src("data.bcd") + "]\n" +
-                     kListing.substr(kListing.find('\n') + 1),
-                 {summary(1, 3, 9, 0)}},
-        ToolCase{"WithoutTheArchive",
-                 {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
-                 {"list", "../src/data.bcl"},
-                 0,
-                 kListing,
-                 {summary(1, 3, 9, 0)}},
-        ToolCase{"MissingPath",
-                 game(),
-                 {"list", "../nothing"},
-                 2,
-                 "",
-                 {"ファイルを開けませんでした [../nothing]\n", summary(1, 0, 0, 1)}},
-        ToolCase{"DirectoryWithoutListFile",
-                 {dir("src/empty")},
-                 {"list", "../src/empty"},
-                 2,
-                 "",
-                 {"リストファイルがありません [../src/empty]\n", summary(0, 0, 0, 1)}},
-        ToolCase{"NoListFile",
-                 {file("src/data.bcl", "just text\r\n")},
-                 {"list", "../src/data.bcl"},
-                 2,
-                 "",
-                 {"変換できない形式です [../src/data.bcl]\n"}},
-        ToolCase{"RecordsBcdunpackRefuses",
-                 game(rec("a.txt", "0", "1") + rec("neg", "0", "-1") +
-                      rec("big", "2147483648", "1") + rec("sub\\", "0", "1")),
-                 {"list", "../src/data.bcl"},
-                 2,
-                 "",
-                 {"不正なエントリです [../src/data.bcl] [neg]\n",
-                  "不正なエントリです [../src/data.bcl] [big]\n",
-                  "不正なエントリです [../src/data.bcl] [sub\\]\n", summary(1, 1, 1, 3)},
-                 false,
-                 {"         1          0 a.txt\n"}},
-        ToolCase{"NameThatIsNoShiftJis",
-                 game(rec("\xFF"
-                          "a.txt",
-                          "0", "1")),
-                 {"list", "../src/data.bcl"},
-                 0,
-                 "",
-                 {},
-                 false,
-                 {"         1          0 \\xFFa.txt\n"}},
-        // --text reads the archive to tell the game's texts, as extract
-        // --text takes them, from the rest.
-        ToolCase{"JsonMarksTheTexts",
-                 game(rec("s.txt", "0", "8") + rec("b.bin", "8", "3") + rec("l.txt", "11", "4") +
-                          rec("c.txt", "15", "5") + rec("cut.txt", "18", "4"),
-                      sjis("日本語\r\n") + std::string("\x82\x00\xFF", 3) + "abc\nabc\r\n"),
-                 {"list", "--json", "--text", "../src/data.bcl"},
-                 0,
-                 json_line("s.txt", 0, 8, true) + json_line("b.bin", 8, 3, false) +
-                     json_line("l.txt", 11, 4, false) + json_line("c.txt", 15, 5, true) +
-                     json_line("cut.txt", 18, 4, false),
-                 {summary(1, 5, 24, 0)}},
-        ToolCase{"TextNeedsJson", game(), {"list", "--text", "../src"}, 2, "", {kBadLine}},
-        ToolCase{"JsonTextNeedsTheArchive",
-                 {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
-                 {"list", "--json", "--text", "../src/data.bcl"},
-                 2,
-                 "",
-                 {"ファイルを開けませんでした [../src/data.bcl] [../src/data.bcd]\n"}},
-        ToolCase{"ListCutShort",
-                 game(rec("a.txt", "0", "1") + "[b.txt]\r\n1\r\n"),
-                 {"list", "../src/data.bcl"},
-                 2,
-                 "",
-                 {"エントリが途中で終わっています [../src/data.bcl]\n"},
-                 false,
-                 {"a.txt\n"}}),
-    [](const auto& info) { return info.param.name; });
+    ::testing::Combine(
+        ::testing::Values(
+            ToolCase{"OneListFile",
+                     game(),
+                     {"list", "../src/data.bcl"},
+                     0,
+                     kListing,
+                     {summary(1, 3, 9, 0)}},
+            ToolCase{"GameDirectory",
+                     game(),
+                     {"list", "../src"},
+                     0,
+                     said("kToolListHeading", {in_src("data.bcl"), in_src("data.bcd")}) + kListed,
+                     {summary(1, 3, 9, 0)}},
+            ToolCase{"WithoutTheArchive",
+                     {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
+                     {"list", "../src/data.bcl"},
+                     0,
+                     kListing,
+                     {summary(1, 3, 9, 0)}},
+            ToolCase{
+                "MissingPath",
+                game(),
+                {"list", "../nothing"},
+                2,
+                "",
+                {said("kToolOpenFailed", {"../nothing", missing_file()}), summary(1, 0, 0, 1)}},
+            ToolCase{"DirectoryWithoutListFile",
+                     {dir("src/empty")},
+                     {"list", "../src/empty"},
+                     2,
+                     "",
+                     {said("kToolNoListFile", {"../src/empty"}), summary(0, 0, 0, 1)}},
+            ToolCase{"NoListFile",
+                     {file("src/data.bcl", "just text\r\n")},
+                     {"list", "../src/data.bcl"},
+                     2,
+                     "",
+                     {said("kUnknownFormat", {"../src/data.bcl"})}},
+            ToolCase{"RecordsBcdunpackRefuses",
+                     game(rec("a.txt", "0", "1") + rec("neg", "0", "-1") +
+                          rec("big", "2147483648", "1") + rec("sub\\", "0", "1")),
+                     {"list", "../src/data.bcl"},
+                     2,
+                     "",
+                     {said("kToolBadRecord", {"../src/data.bcl", "neg"}),
+                      said("kToolBadRecord", {"../src/data.bcl", "big"}),
+                      said("kToolBadRecord", {"../src/data.bcl", "sub\\"}), summary(1, 1, 1, 3)},
+                     false,
+                     {"         1          0 a.txt\n"}},
+            ToolCase{"NameThatIsNoShiftJis",
+                     game(rec("\xFF"
+                              "a.txt",
+                              "0", "1")),
+                     {"list", "../src/data.bcl"},
+                     0,
+                     "",
+                     {},
+                     false,
+                     {"         1          0 \\xFFa.txt\n"}},
+            // --text reads the archive to tell the game's texts, as extract
+            // --text takes them, from the rest.
+            ToolCase{
+                "JsonMarksTheTexts",
+                game(rec("s.txt", "0", "8") + rec("b.bin", "8", "3") + rec("l.txt", "11", "4") +
+                         rec("c.txt", "15", "5") + rec("cut.txt", "18", "4"),
+                     sjis("日本語\r\n") + std::string("\x82\x00\xFF", 3) + "abc\nabc\r\n"),
+                {"list", "--json", "--text", "../src/data.bcl"},
+                0,
+                json_line("s.txt", 0, 8, true) + json_line("b.bin", 8, 3, false) +
+                    json_line("l.txt", 11, 4, false) + json_line("c.txt", 15, 5, true) +
+                    json_line("cut.txt", 18, 4, false),
+                {summary(1, 5, 24, 0)}},
+            ToolCase{"TextNeedsJson",
+                     game(),
+                     {"list", "--text", "../src"},
+                     2,
+                     "",
+                     {kBadLine, said("cli.requires", {"--text", "--json"})}},
+            ToolCase{"JsonTextNeedsTheArchive",
+                     {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
+                     {"list", "--json", "--text", "../src/data.bcl"},
+                     2,
+                     "",
+                     {said("kToolArchiveMissing",
+                           {"../src/data.bcl", "../src/data.bcd", missing_file()})}},
+            ToolCase{"ListCutShort",
+                     game(rec("a.txt", "0", "1") + "[b.txt]\r\n1\r\n"),
+                     {"list", "../src/data.bcl"},
+                     2,
+                     "",
+                     {said("kCutRecord", {"../src/data.bcl"})},
+                     false,
+                     {"a.txt\n"}}),
+        kLanguages),
+    case_name);
 
 INSTANTIATE_TEST_SUITE_P(
     Test, ToolRun,
-    ::testing::Values(
-        ToolCase{"GoodGame",
-                 game(),
-                 {"test", "../src"},
-                 0,
-                 "",
-                 {summary(1, 3, 9, 0)},
-                 true,
-                 {},
-                 kNothing},
-        ToolCase{"MissingArchive",
-                 {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
-                 {"test", "../src/data.bcl"},
-                 2,
-                 "",
-                 {"ファイルを開けませんでした [../src/data.bcl] [../src/data.bcd]\n",
-                  summary(1, 0, 0, 1)}},
-        // Of a game's several lists, the one whose archive is missing is named.
-        ToolCase{"MissingArchiveOfOneListOfSeveral",
-                 plus(game(), {file("src/omake.bcl", kHeader + "omake.bcd\r\n" + kRecords),
-                               file("src/voice.bcl", kHeader + "data.bcd\r\n" + kRecords)}),
-                 {"test", "../src"},
-                 2,
-                 "",
-                 {"ファイルを開けませんでした [" + in_src("omake.bcl") + "] [" +
-                      in_src("omake.bcd") + "]\n",
-                  summary(3, 6, 18, 1)}},
-        ToolCase{"ArchiveFoundIgnoringLetterCase",
-                 {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords),
-                  file("src/DATA.BCD", kArchive)},
-                 {"test", "../src/data.bcl"},
-                 0,
-                 "",
-                 {summary(1, 3, 9, 0)}},
-        ToolCase{"ArchiveTooShort",
-                 game(kRecords, "AAAABBBC"),
-                 {"test", "../src/data.bcl"},
-                 2,
-                 "",
-                 {"アーカイブが途中で終わっています [../src/data.bcl] [テスト.txt]\n",
-                  summary(1, 3, 7, 1)}},
-        // An empty member has no bytes to lie outside the archive: extract writes it.
-        ToolCase{"EmptyMemberPastTheEnd",
-                 game(rec("empty.txt", "100", "0")),
-                 {"test", "../src/data.bcl"},
-                 0,
-                 "",
-                 {summary(1, 1, 0, 0)}},
-        ToolCase{"InvalidNumber",
-                 game(rec("a.txt", "-5", "1")),
-                 {"test", "../src/data.bcl"},
-                 2,
-                 "",
-                 {"不正なエントリです [../src/data.bcl] [a.txt]\n"}},
-        ToolCase{"NamesThatLeaveTheFolder",
-                 game(rec("..\\up.txt", "0", "1") + rec("\\root.txt", "0", "1") +
-                      rec("C:drive.txt", "0", "1") + rec("bg\\CON.txt", "0", "1") +
-                      rec("bg\\\\twice.txt", "0", "1") + rec("bg\\...\\dots.txt", "0", "1") +
-                      rec("ok.txt", "0", "1")),
-                 {"test", "../src/data.bcl"},
-                 2,
-                 "",
-                 {"使用できないファイル名です [../src/data.bcl] [..\\up.txt]\n",
-                  "使用できないファイル名です [../src/data.bcl] [\\root.txt]\n",
-                  "使用できないファイル名です [../src/data.bcl] [C:drive.txt]\n",
-                  "使用できないファイル名です [../src/data.bcl] [bg\\CON.txt]\n",
-                  "使用できないファイル名です [../src/data.bcl] [bg\\\\twice.txt]\n",
-                  "使用できないファイル名です [../src/data.bcl] [bg\\...\\dots.txt]\n",
-                  summary(1, 7, 1, 6)}}),
-    [](const auto& info) { return info.param.name; });
+    ::testing::Combine(
+        ::testing::Values(
+            ToolCase{"GoodGame",
+                     game(),
+                     {"test", "../src"},
+                     0,
+                     "",
+                     {summary(1, 3, 9, 0)},
+                     true,
+                     {},
+                     kNothing},
+            ToolCase{"MissingArchive",
+                     {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
+                     {"test", "../src/data.bcl"},
+                     2,
+                     "",
+                     {said("kToolArchiveMissing",
+                           {"../src/data.bcl", "../src/data.bcd", missing_file()}),
+                      summary(1, 0, 0, 1)}},
+            // Of a game's several lists, the one whose archive is missing is named.
+            ToolCase{"MissingArchiveOfOneListOfSeveral",
+                     plus(game(), {file("src/omake.bcl", kHeader + "omake.bcd\r\n" + kRecords),
+                                   file("src/voice.bcl", kHeader + "data.bcd\r\n" + kRecords)}),
+                     {"test", "../src"},
+                     2,
+                     "",
+                     {said("kToolArchiveMissing",
+                           {in_src("omake.bcl"), in_src("omake.bcd"), missing_file()}),
+                      summary(3, 6, 18, 1)}},
+            ToolCase{"ArchiveFoundIgnoringLetterCase",
+                     {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords),
+                      file("src/DATA.BCD", kArchive)},
+                     {"test", "../src/data.bcl"},
+                     0,
+                     "",
+                     {summary(1, 3, 9, 0)}},
+            ToolCase{"ArchiveTooShort",
+                     game(kRecords, "AAAABBBC"),
+                     {"test", "../src/data.bcl"},
+                     2,
+                     "",
+                     {said("kToolOutsideArchive", {"../src/data.bcl", "テスト.txt"}),
+                      summary(1, 3, 7, 1)}},
+            // An empty member has no bytes to lie outside the archive: extract writes it.
+            ToolCase{"EmptyMemberPastTheEnd",
+                     game(rec("empty.txt", "100", "0")),
+                     {"test", "../src/data.bcl"},
+                     0,
+                     "",
+                     {summary(1, 1, 0, 0)}},
+            ToolCase{"InvalidNumber",
+                     game(rec("a.txt", "-5", "1")),
+                     {"test", "../src/data.bcl"},
+                     2,
+                     "",
+                     {said("kToolBadRecord", {"../src/data.bcl", "a.txt"})}},
+            ToolCase{"NamesThatLeaveTheFolder",
+                     game(rec("..\\up.txt", "0", "1") + rec("\\root.txt", "0", "1") +
+                          rec("C:drive.txt", "0", "1") + rec("bg\\CON.txt", "0", "1") +
+                          rec("bg\\\\twice.txt", "0", "1") + rec("bg\\...\\dots.txt", "0", "1") +
+                          rec("ok.txt", "0", "1")),
+                     {"test", "../src/data.bcl"},
+                     2,
+                     "",
+                     {said("kToolUnsafeName", {"../src/data.bcl", "..\\up.txt"}),
+                      said("kToolUnsafeName", {"../src/data.bcl", "\\root.txt"}),
+                      said("kToolUnsafeName", {"../src/data.bcl", "C:drive.txt"}),
+                      said("kToolUnsafeName", {"../src/data.bcl", "bg\\CON.txt"}),
+                      said("kToolUnsafeName", {"../src/data.bcl", "bg\\\\twice.txt"}),
+                      said("kToolUnsafeName", {"../src/data.bcl", "bg\\...\\dots.txt"}),
+                      summary(1, 7, 1, 6)}}),
+        kLanguages),
+    case_name);
 
 // A folder packed over the list and archive made from it before: folder mode
 // warns that the old list's order and folders are not kept.
@@ -435,58 +619,60 @@ std::vector<Node> repack() {
           file("work/data.bcd", "")};
 }
 
-const std::string kRepackWarning = "警告: 元のリストを使わずに置き換えます";
+const std::string kRepackWarning = said_head("kListWithoutTemplate");
 
 // Warnings are no failure: --strict, before or after the command, makes
 // them end the run with 1, and a failure keeps its 2.
 INSTANTIATE_TEST_SUITE_P(
     Strict, ToolRun,
-    ::testing::Values(
-        ToolCase{"WarningAloneIsSuccess",
-                 repack(),
-                 {"pack", "-f", "data"},
-                 0,
-                 "",
-                 {kRepackWarning},
-                 false},
-        ToolCase{"WarningUnderStrict",
-                 repack(),
-                 {"--strict", "pack", "-f", "data"},
-                 1,
-                 "",
-                 {kRepackWarning},
-                 false},
-        ToolCase{"StrictAfterTheCommand",
-                 repack(),
-                 {"pack", "-f", "data", "--strict"},
-                 1,
-                 "",
-                 {kRepackWarning},
-                 false},
-        ToolCase{"StrictWithoutWarnings",
-                 game(),
-                 {"--strict", "test", "../src"},
-                 0,
-                 "",
-                 {summary(1, 3, 9, 0)}},
-        ToolCase{"StrictTestOfAWindowsName",
-                 game(rec("star*.txt", "0", "1")),
-                 {"--strict", "test", "../src/data.bcl"},
-                 1,
-                 "",
-                 {"警告: Windows では使用できないファイル名です [../src/data.bcl] [star*.txt]\n",
-                  summary(1, 1, 1, 0)},
-                 true,
-                 {},
-                 {},
-                 "the name is a failure on Windows"},
-        ToolCase{"FailureAndWarningUnderStrict",
-                 game(rec("star*.txt", "0", "1") + rec("far.txt", "100", "1")),
-                 {"--strict", "test", "../src/data.bcl"},
-                 2,
-                 "",
-                 {"アーカイブが途中で終わっています [../src/data.bcl] [far.txt]\n"}}),
-    [](const auto& info) { return info.param.name; });
+    ::testing::Combine(
+        ::testing::Values(ToolCase{"WarningAloneIsSuccess",
+                                   repack(),
+                                   {"pack", "-f", "data"},
+                                   0,
+                                   "",
+                                   {kRepackWarning},
+                                   false},
+                          ToolCase{"WarningUnderStrict",
+                                   repack(),
+                                   {"--strict", "pack", "-f", "data"},
+                                   1,
+                                   "",
+                                   {kRepackWarning},
+                                   false},
+                          ToolCase{"StrictAfterTheCommand",
+                                   repack(),
+                                   {"pack", "-f", "data", "--strict"},
+                                   1,
+                                   "",
+                                   {kRepackWarning},
+                                   false},
+                          ToolCase{"StrictWithoutWarnings",
+                                   game(),
+                                   {"--strict", "test", "../src"},
+                                   0,
+                                   "",
+                                   {summary(1, 3, 9, 0)}},
+                          ToolCase{
+                              "StrictTestOfAWindowsName",
+                              game(rec("star*.txt", "0", "1")),
+                              {"--strict", "test", "../src/data.bcl"},
+                              1,
+                              "",
+                              {said("kToolWindowsRefusesName", {"../src/data.bcl", "star*.txt"}),
+                               summary(1, 1, 1, 0)},
+                              true,
+                              {},
+                              {},
+                              "the name is a failure on Windows"},
+                          ToolCase{"FailureAndWarningUnderStrict",
+                                   game(rec("star*.txt", "0", "1") + rec("far.txt", "100", "1")),
+                                   {"--strict", "test", "../src/data.bcl"},
+                                   2,
+                                   "",
+                                   {said("kToolOutsideArchive", {"../src/data.bcl", "far.txt"})}}),
+        kLanguages),
+    case_name);
 
 // Names in folders, nested, Japanese, and ones whose second byte is a
 // backslash (ソ and 表), all one byte at offset 0.
@@ -502,7 +688,7 @@ std::vector<Node> pattern_game() {
 
 // The listing of pattern_game() with only `names` (given with "/").
 std::string listed(const std::vector<std::string>& names) {
-  std::string out = "リスト [../src/data.bcl] アーカイブ [../src/data.bcd]\n";
+  std::string out = said("kToolListHeading", {"../src/data.bcl", "../src/data.bcd"});
   for (const std::string& n : names) out += shown("         1          0 " + n + "\n");
   return out;
 }
@@ -522,57 +708,73 @@ ToolCase listing_case(std::string case_name, std::string pattern, std::vector<st
 // path from the archive's folder.
 INSTANTIATE_TEST_SUITE_P(
     Patterns, ToolRun,
-    ::testing::Values(
-        listing_case("NameAloneInAnyFolder", "*.txt",
-                     {"ev/a.txt", "テスト.txt", "scr/sub/b.txt", "scr/c.txt", "ソ/表.txt",
-                      "[x].txt"}),
-        listing_case("WholeNameAlone", "title.bmp", {"bg/title.bmp"}),
-        listing_case("FolderNameAnywhere", "ev", {"ev/a.txt", "scr/ev/d.bmp"}),
-        listing_case("SeparatorMakesItTheWholePath", "scr/*.txt", {"scr/c.txt"}),
-        listing_case("LeadingSeparatorAnchorsAName", "/ev", {"ev/a.txt"}),
-        listing_case("BackslashSeparatesToo", "scr\\sub\\*", {"scr/sub/b.txt"}),
-        listing_case("DoubleStarCrossesFolders", "scr/**.txt", {"scr/sub/b.txt", "scr/c.txt"}),
-        listing_case("DoubleStarSlashIsAnyFolders", "**/ev/*", {"ev/a.txt", "scr/ev/d.bmp"}),
-        listing_case("BracketsAreASet", "[be][gv]/*", {"bg/title.bmp", "ev/a.txt"}),
-        listing_case("BracketInASetIsLiteral", "[[]x].txt", {"[x].txt"}),
-        listing_case("JapaneseName", "テ*", {"テスト.txt"}),
-        listing_case("SecondByteBackslashIsNoSeparator", "表.txt", {"ソ/表.txt"}),
-        listing_case("JapaneseFolder", "ソ/*", {"ソ/表.txt"}),
-        ToolCase{"ListPatternMatchingNothing",
-                 pattern_game(),
-                 {"list", "../src/data.bcl", "title.bmp", "none*"},
-                 2,
-                 listed({"bg/title.bmp"}),
-                 {"一致するエントリがありません [none*]\n", summary(1, 1, 1, 1)}},
-        // Only the members chosen are checked: the one past the archive's end
-        // is not among them.
-        ToolCase{"TestChecksOnlyTheMembersChosen",
-                 game(rec("ev\\a.txt", "0", "1") + rec("far.txt", "100", "1"), "A"),
-                 {"test", "../src/data.bcl", "ev/"},
-                 0,
-                 "",
-                 {summary(1, 1, 1, 0)}},
-        ToolCase{"TestOfAllFindsIt",
-                 game(rec("ev\\a.txt", "0", "1") + rec("far.txt", "100", "1"), "A"),
-                 {"test", "../src/data.bcl"},
-                 2,
-                 "",
-                 {"アーカイブが途中で終わっています [../src/data.bcl] [far.txt]\n"}}),
-    [](const auto& info) { return info.param.name; });
+    ::testing::Combine(
+        ::testing::Values(
+            listing_case("NameAloneInAnyFolder", "*.txt",
+                         {"ev/a.txt", "テスト.txt", "scr/sub/b.txt", "scr/c.txt", "ソ/表.txt",
+                          "[x].txt"}),
+            listing_case("WholeNameAlone", "title.bmp", {"bg/title.bmp"}),
+            listing_case("FolderNameAnywhere", "ev", {"ev/a.txt", "scr/ev/d.bmp"}),
+            listing_case("SeparatorMakesItTheWholePath", "scr/*.txt", {"scr/c.txt"}),
+            listing_case("LeadingSeparatorAnchorsAName", "/ev", {"ev/a.txt"}),
+            listing_case("BackslashSeparatesToo", "scr\\sub\\*", {"scr/sub/b.txt"}),
+            listing_case("DoubleStarCrossesFolders", "scr/**.txt", {"scr/sub/b.txt", "scr/c.txt"}),
+            listing_case("DoubleStarSlashIsAnyFolders", "**/ev/*", {"ev/a.txt", "scr/ev/d.bmp"}),
+            listing_case("BracketsAreASet", "[be][gv]/*", {"bg/title.bmp", "ev/a.txt"}),
+            listing_case("BracketInASetIsLiteral", "[[]x].txt", {"[x].txt"}),
+            listing_case("JapaneseName", "テ*", {"テスト.txt"}),
+            listing_case("SecondByteBackslashIsNoSeparator", "表.txt", {"ソ/表.txt"}),
+            listing_case("JapaneseFolder", "ソ/*", {"ソ/表.txt"}),
+            ToolCase{"ListPatternMatchingNothing",
+                     pattern_game(),
+                     {"list", "../src/data.bcl", "title.bmp", "none*"},
+                     2,
+                     listed({"bg/title.bmp"}),
+                     {said("kToolNoMatch", {"none*"}), summary(1, 1, 1, 1)}},
+            // Only the members chosen are checked: the one past the archive's end
+            // is not among them.
+            ToolCase{"TestChecksOnlyTheMembersChosen",
+                     game(rec("ev\\a.txt", "0", "1") + rec("far.txt", "100", "1"), "A"),
+                     {"test", "../src/data.bcl", "ev/"},
+                     0,
+                     "",
+                     {summary(1, 1, 1, 0)}},
+            ToolCase{"TestOfAllFindsIt",
+                     game(rec("ev\\a.txt", "0", "1") + rec("far.txt", "100", "1"), "A"),
+                     {"test", "../src/data.bcl"},
+                     2,
+                     "",
+                     {said("kToolOutsideArchive", {"../src/data.bcl", "far.txt"})}}),
+        kLanguages),
+    case_name);
 
 // Where the user is one step off, the message after the failure says how.
-INSTANTIATE_TEST_SUITE_P(Hints, ToolRun,
-                         ::testing::Values(ToolCase{
-                             "ArchiveGivenForItsList",
-                             plus(game(), {file("work/data/a.txt", "A")}),
-                             {"pack", "-n", "-l", "../src/data.bcd", "data"},
-                             2,
-                             "",
-                             {"変換できない形式です [data.bcd]\n",
-                              "-l にはアーカイブではなくそのリストファイル (*.bcl) "
-                              "を指定してください [../src/data.bcd]\n",
-                              "何も作成しませんでした\n"}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Hints, ToolRun,
+    ::testing::Combine(
+        ::testing::Values(ToolCase{"ArchiveGivenForItsList",
+                                   plus(game(), {file("work/data/a.txt", "A")}),
+                                   {"pack", "-n", "-l", "../src/data.bcd", "data"},
+                                   2,
+                                   "",
+                                   {said("kUnknownFormat", {"data.bcd"}),
+                                    said("kHintListNotArchive", {"../src/data.bcd"}),
+                                    said("kNothingWritten")}},
+                          // The folder the game was unpacked into, given for the game.
+                          ToolCase{"FolderAboveTheGame",
+                                   {file("src/game/data.bcl", kHeader + "data.bcd\r\n" + kRecords),
+                                    file("src/game/data.bcd", kArchive), dir("src/other")},
+                                   {"extract", "../src"},
+                                   2,
+                                   "",
+                                   {said("kToolNoListFile", {"../src"}) +
+                                        said("kHintListsOneFolderDown", {in_src("game")}),
+                                    summary(0, 0, 0, 1)},
+                                   true,
+                                   {},
+                                   kNothing}),
+        kLanguages),
+    case_name);
 
 const Tree kExtracted = {
     {"data", "<dir>"},    {"data/bg", "<dir>"},     {"data/bg/title.bmp", "AAAA"},
@@ -583,260 +785,267 @@ const std::string kWrittenLines =
 
 INSTANTIATE_TEST_SUITE_P(
     Extract, ToolRun,
-    ::testing::Values(
-        ToolCase{"FoldersKept",
-                 game(),
-                 {"extract", "../src"},
-                 0,
-                 kWrittenLines,
-                 {summary(1, 3, 9, 0)},
-                 true,
-                 {},
-                 kExtracted},
-        // A list from a download, given on its own, names an archive whose
-        // folder and member land on another list's archive of the game.
-        ToolCase{
-            "NoListOfTheGameFolderIsWrittenOver",
-            {file("src/b.bcl", kHeader + "data\\b.bcd\r\n" + rec("x.txt", "0", "3")),
-             file("src/data/b.bcd", "XYZ"),
-             file("src/mod.bcl", kHeader + "data.mod.bcd\r\n" + rec("b.bcd", "0", "4")),
-             file("src/data.mod.bcd", "EVIL")},
-            {"extract", "--overwrite", "-o", "../src", "../src/mod.bcl"},
-            2,
-            "",
-            {"ファイルを開けませんでした [../src" + shown("/data/b.bcd]\n"), summary(1, 0, 0, 1)}},
-        // Shift_JIS texts (ASCII with CR LF among them) come out as UTF-8;
-        // binary members and ASCII with LF byte for byte.
-        ToolCase{"TextsAsUtf8",
-                 game(rec("s.txt", "0", "8") + rec("b.bin", "8", "3") + rec("l.txt", "11", "4") +
-                          rec("c.txt", "15", "5"),
-                      sjis("日本語\r\n") + std::string("\x82\x00\xFF", 3) + "abc\nabc\r\n"),
-                 {"extract", "--text", "../src"},
-                 0,
-                 "",
-                 {"UTF-8 に変換したテキスト [2]\n"},
-                 false,
-                 {},
-                 {{"data", "<dir>"},
-                  {"data/s.txt", "日本語\r\n"},
-                  {"data/b.bin", std::string("\x82\x00\xFF", 3)},
-                  {"data/l.txt", "abc\n"},
-                  {"data/c.txt", "abc\r\n"}}},
-        ToolCase{"IntoAFolderMadeWithItsParents",
-                 game(),
-                 {"extract", "../src", "-o", "out/deep"},
-                 0,
-                 // DIR as typed, then the tool's own separators.
-                 "out/deep" + shown("/data/bg/title.bmp\n") + "out/deep" +
-                     shown("/data/ev/a.txt\n") + "out/deep" + shown("/data/テスト.txt\n"),
-                 {},
-                 true,
-                 {},
-                 {{"out", "<dir>"},
-                  {"out/deep", "<dir>"},
-                  {"out/deep/data", "<dir>"},
-                  {"out/deep/data/bg", "<dir>"},
-                  {"out/deep/data/bg/title.bmp", "AAAA"},
-                  {"out/deep/data/ev", "<dir>"},
-                  {"out/deep/data/ev/a.txt", "BBB"},
-                  {"out/deep/data/テスト.txt", "CC"}}},
-        ToolCase{"OutGluedAndLong",
-                 game(),
-                 {"extract", "-oa", "../src", "ev/*"},
-                 0,
-                 shown("a/data/ev/a.txt\n"),
-                 {},
-                 true,
-                 {},
-                 {{"a", "<dir>"},
-                  {"a/data", "<dir>"},
-                  {"a/data/ev", "<dir>"},
-                  {"a/data/ev/a.txt", "BBB"}}},
-        ToolCase{"OutWithEquals",
-                 game(),
-                 {"extract", "--out=b", "../src", "--", "ev"},
-                 0,
-                 shown("b/data/ev/a.txt\n"),
-                 {}},
-        ToolCase{"Flat",
-                 game(rec("bg\\a.txt", "0", "4") + rec("ev\\a.txt", "4", "3")),
-                 {"extract", "--flat", "../src"},
-                 2,
-                 shown("data/a.txt\n"),
-                 {clash("bg\\a.txt", "ev\\a.txt"), summary(1, 1, 4, 1)},
-                 true,
-                 {},
-                 {{"data", "<dir>"}, {"data/a.txt", "AAAA"}}},
-        ToolCase{"TwoRecordsOnePath",
-                 game(rec("bg\\a.txt", "0", "4") + rec("bg/a.txt", "4", "3")),
-                 {"extract", "../src"},
-                 2,
-                 shown("data/bg/a.txt\n"),
-                 {clash("bg\\a.txt", "bg/a.txt")},
-                 true,
-                 {},
-                 {{"data", "<dir>"}, {"data/bg", "<dir>"}, {"data/bg/a.txt", "AAAA"}}},
-        // A member's path that is another's folder is a clash too, whichever
-        // comes first: never an existing file that --skip-existing keeps.
-        ToolCase{"FileWhereAnotherHasItsFolder",
-                 game(rec("bg\\a.txt", "0", "4") + rec("bg", "4", "3") + rec("ev", "4", "3") +
-                      rec("ev\\b.txt", "0", "1")),
-                 {"extract", "--skip-existing", "../src"},
-                 2,
-                 shown("data/bg/a.txt\n") + shown("data/ev\n"),
-                 {clash("bg\\a.txt", "bg"), clash("ev", "ev\\b.txt"), summary(1, 2, 7, 2)},
-                 true,
-                 {},
-                 {{"data", "<dir>"},
-                  {"data/bg", "<dir>"},
-                  {"data/bg/a.txt", "AAAA"},
-                  {"data/ev", "BBB"}}},
-        ToolCase{"PatternWithAFolder",
-                 game(),
-                 {"extract", "../src", "bg/*.bmp"},
-                 0,
-                 shown("data/bg/title.bmp\n"),
-                 {summary(1, 1, 4, 0)}},
-        ToolCase{"PatternWithTheOtherSeparator",
-                 game(),
-                 {"extract", "../src", "bg\\t?tle.*"},
-                 0,
-                 shown("data/bg/title.bmp\n"),
-                 {}},
-        ToolCase{"StarStaysInItsFolder",
-                 game(),
-                 {"extract", "../src", "*/*.txt"},
-                 0,
-                 shown("data/ev/a.txt\n"),
-                 {}},
-        ToolCase{"PatternNamingAFolder",
-                 game(),
-                 {"extract", "../src", "[a-f]?"},
-                 0,
-                 shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
-                 {}},
-        // A folder typed with its separator, as shell completion writes it.
-        ToolCase{"PatternEndingInASeparator",
-                 game(),
-                 {"extract", "../src", "bg/"},
-                 0,
-                 shown("data/bg/title.bmp\n"),
-                 {}},
-        // The second byte of ソ is a backslash, and no separator.
-        ToolCase{"PatternEndingInADoubleByteBackslash",
-                 game(kRecords + rec(name("ソ"), "0", "1")),
-                 {"extract", "../src", "ソ"},
-                 0,
-                 shown("data/ソ\n"),
-                 {}},
-        ToolCase{"JapanesePattern",
-                 game(),
-                 {"extract", "../src", "テ*"},
-                 0,
-                 shown("data/テスト.txt\n"),
-                 {}},
-        ToolCase{"PatternMatchingNothing",
-                 game(),
-                 {"extract", "../src", "ev/*", "nothing*"},
-                 2,
-                 shown("data/ev/a.txt\n"),
-                 {"一致するエントリがありません [nothing*]\n", summary(1, 1, 3, 1)}},
-        ToolCase{
-            "NamesThatLeaveTheFolderAreRefused",
-            game(rec("..\\up.txt", "0", "1") + rec("\\root.txt", "0", "1") +
-                 rec("C:drive.txt", "0", "1") + rec("bg\\nul", "0", "1") + rec("ok.txt", "0", "1")),
-            {"extract", "../src/data.bcl"},
-            2,
-            shown("data/ok.txt\n"),
-            {"使用できないファイル名です [../src/data.bcl] [..\\up.txt]\n",
-             "使用できないファイル名です [../src/data.bcl] [\\root.txt]\n",
-             "使用できないファイル名です [../src/data.bcl] [C:drive.txt]\n",
-             "使用できないファイル名です [../src/data.bcl] [bg\\nul]\n"},
-            true,
-            {},
-            {{"data", "<dir>"}, {"data/ok.txt", "A"}}},
-        // The member cut short is a failure: no line for it, its bytes not counted.
-        ToolCase{
-            "ArchiveEndsInsideAMember",
-            game(kRecords, "AAAABBBC"),
-            {"extract", "../src"},
-            2,
-            shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
-            {shown("アーカイブが途中で終わっています [data/テスト.txt]\n"), summary(1, 2, 7, 1)}},
-        ToolCase{"MissingArchive",
-                 {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
-                 {"extract", "../src"},
-                 2,
-                 "",
-                 {"ファイルを開けませんでした [" + in_src("data.bcl") + "] [" + in_src("data.bcd") +
-                  "]\n"},
-                 true,
-                 {},
-                 kNothing},
-        ToolCase{"ExistingFileKeptByDefault",
-                 plus(game(), {file("work/data/bg/title.bmp", "mine")}),
-                 {"extract", "../src"},
-                 2,
-                 shown("data/ev/a.txt\n") + shown("data/テスト.txt\n"),
-                 {shown("ファイルが既に存在します [data/bg/title.bmp]\n"), summary(1, 2, 5, 1),
-                  "既存のファイル [1]\n"},
-                 true,
-                 {},
-                 {{"data", "<dir>"},
-                  {"data/bg", "<dir>"},
-                  {"data/bg/title.bmp", "mine"},
-                  {"data/ev", "<dir>"},
-                  {"data/ev/a.txt", "BBB"},
-                  {"data/テスト.txt", "CC"}}},
-        ToolCase{"ExistingFileSkipped",
-                 plus(game(), {file("work/data/bg/title.bmp", "mine")}),
-                 {"extract", "--skip-existing", "../src"},
-                 0,
-                 shown("data/ev/a.txt\n") + shown("data/テスト.txt\n"),
-                 {summary(1, 2, 5, 0), "既存のファイル [1]\n"},
-                 true,
-                 {},
-                 {{"data", "<dir>"},
-                  {"data/bg", "<dir>"},
-                  {"data/bg/title.bmp", "mine"},
-                  {"data/ev", "<dir>"},
-                  {"data/ev/a.txt", "BBB"},
-                  {"data/テスト.txt", "CC"}}},
-        ToolCase{"ExistingFileReplacedByRename",
-                 plus(game(), {file("work/data/bg/title.bmp", "mine"),
-                               hardlink("work/kept.bmp", "work/data/bg/title.bmp")}),
-                 {"extract", "--overwrite", "../src"},
-                 0,
-                 kWrittenLines,
-                 {summary(1, 3, 9, 0)},
-                 true,
-                 {},
-                 {{"kept.bmp", "mine"},
-                  {"data", "<dir>"},
-                  {"data/bg", "<dir>"},
-                  {"data/bg/title.bmp", "AAAA"},
-                  {"data/ev", "<dir>"},
-                  {"data/ev/a.txt", "BBB"},
-                  {"data/テスト.txt", "CC"}},
-                 "Wine makes no hard links of Unix files"},
-        ToolCase{"GameDirectoryIsNeverTheOutput",
-                 {file("src/src.bcl", kHeader + "src.bcd\r\n" + rec("a.txt", "0", "1")),
-                  file("src/src.bcd", "A")},
-                 {"extract", "-o", "..", "../src"},
-                 2,
-                 "",
-                 {"ディレクトリを作成できません ["}},
-        ToolCase{"LinkInTheWayIsNotFollowed",
-                 plus(game(), {symlink("work/data/bg", "../../src")}),
-                 {"extract", "../src", "bg/*"},
-                 2,
-                 "",
-                 {"ディレクトリを作成できません [data/bg]\n"},
-                 true,
-                 {},
-                 {},
-                 "Wine shows a Unix symbolic link as a plain folder"}),
-    [](const auto& info) { return info.param.name; });
+    ::testing::Combine(
+        ::testing::Values(
+            ToolCase{"FoldersKept",
+                     game(),
+                     {"extract", "../src"},
+                     0,
+                     kWrittenLines,
+                     {summary(1, 3, 9, 0)},
+                     true,
+                     {},
+                     kExtracted},
+            // A list from a download, given on its own, names an archive whose
+            // folder and member land on another list's archive of the game.
+            ToolCase{"NoListOfTheGameFolderIsWrittenOver",
+                     {file("src/b.bcl", kHeader + "data\\b.bcd\r\n" + rec("x.txt", "0", "3")),
+                      file("src/data/b.bcd", "XYZ"),
+                      file("src/mod.bcl", kHeader + "data.mod.bcd\r\n" + rec("b.bcd", "0", "4")),
+                      file("src/data.mod.bcd", "EVIL")},
+                     {"extract", "--overwrite", "-o", "../src", "../src/mod.bcl"},
+                     2,
+                     "",
+                     {said("kToolCreateFailed", {"../src/mod.bcl", "b.bcd",
+                                                 "../src" + shown("/data/b.bcd"), reason(EEXIST)}),
+                      summary(1, 0, 0, 1)}},
+            // Shift_JIS texts (ASCII with CR LF among them) come out as UTF-8;
+            // binary members and ASCII with LF byte for byte.
+            ToolCase{"TextsAsUtf8",
+                     game(rec("s.txt", "0", "8") + rec("b.bin", "8", "3") +
+                              rec("l.txt", "11", "4") + rec("c.txt", "15", "5"),
+                          sjis("日本語\r\n") + std::string("\x82\x00\xFF", 3) + "abc\nabc\r\n"),
+                     {"extract", "--text", "../src"},
+                     0,
+                     "",
+                     {said("kToolTextsConverted", {"2"})},
+                     false,
+                     {},
+                     {{"data", "<dir>"},
+                      {"data/s.txt", "日本語\r\n"},
+                      {"data/b.bin", std::string("\x82\x00\xFF", 3)},
+                      {"data/l.txt", "abc\n"},
+                      {"data/c.txt", "abc\r\n"}}},
+            ToolCase{"IntoAFolderMadeWithItsParents",
+                     game(),
+                     {"extract", "../src", "-o", "out/deep"},
+                     0,
+                     // DIR as typed, then the tool's own separators.
+                     "out/deep" + shown("/data/bg/title.bmp\n") + "out/deep" +
+                         shown("/data/ev/a.txt\n") + "out/deep" + shown("/data/テスト.txt\n"),
+                     {},
+                     true,
+                     {},
+                     {{"out", "<dir>"},
+                      {"out/deep", "<dir>"},
+                      {"out/deep/data", "<dir>"},
+                      {"out/deep/data/bg", "<dir>"},
+                      {"out/deep/data/bg/title.bmp", "AAAA"},
+                      {"out/deep/data/ev", "<dir>"},
+                      {"out/deep/data/ev/a.txt", "BBB"},
+                      {"out/deep/data/テスト.txt", "CC"}}},
+            ToolCase{"OutGluedAndLong",
+                     game(),
+                     {"extract", "-oa", "../src", "ev/*"},
+                     0,
+                     shown("a/data/ev/a.txt\n"),
+                     {},
+                     true,
+                     {},
+                     {{"a", "<dir>"},
+                      {"a/data", "<dir>"},
+                      {"a/data/ev", "<dir>"},
+                      {"a/data/ev/a.txt", "BBB"}}},
+            ToolCase{"OutWithEquals",
+                     game(),
+                     {"extract", "--out=b", "../src", "--", "ev"},
+                     0,
+                     shown("b/data/ev/a.txt\n"),
+                     {}},
+            ToolCase{"Flat",
+                     game(rec("bg\\a.txt", "0", "4") + rec("ev\\a.txt", "4", "3")),
+                     {"extract", "--flat", "../src"},
+                     2,
+                     shown("data/a.txt\n"),
+                     {clash("bg\\a.txt", "ev\\a.txt"), summary(1, 1, 4, 1)},
+                     true,
+                     {},
+                     {{"data", "<dir>"}, {"data/a.txt", "AAAA"}}},
+            ToolCase{"TwoRecordsOnePath",
+                     game(rec("bg\\a.txt", "0", "4") + rec("bg/a.txt", "4", "3")),
+                     {"extract", "../src"},
+                     2,
+                     shown("data/bg/a.txt\n"),
+                     {clash("bg\\a.txt", "bg/a.txt")},
+                     true,
+                     {},
+                     {{"data", "<dir>"}, {"data/bg", "<dir>"}, {"data/bg/a.txt", "AAAA"}}},
+            // A member's path that is another's folder is a clash too, whichever
+            // comes first: never an existing file that --skip-existing keeps.
+            ToolCase{"FileWhereAnotherHasItsFolder",
+                     game(rec("bg\\a.txt", "0", "4") + rec("bg", "4", "3") + rec("ev", "4", "3") +
+                          rec("ev\\b.txt", "0", "1")),
+                     {"extract", "--skip-existing", "../src"},
+                     2,
+                     shown("data/bg/a.txt\n") + shown("data/ev\n"),
+                     {clash("bg\\a.txt", "bg"), clash("ev", "ev\\b.txt"), summary(1, 2, 7, 2)},
+                     true,
+                     {},
+                     {{"data", "<dir>"},
+                      {"data/bg", "<dir>"},
+                      {"data/bg/a.txt", "AAAA"},
+                      {"data/ev", "BBB"}}},
+            ToolCase{"PatternWithAFolder",
+                     game(),
+                     {"extract", "../src", "bg/*.bmp"},
+                     0,
+                     shown("data/bg/title.bmp\n"),
+                     {summary(1, 1, 4, 0)}},
+            ToolCase{"PatternWithTheOtherSeparator",
+                     game(),
+                     {"extract", "../src", "bg\\t?tle.*"},
+                     0,
+                     shown("data/bg/title.bmp\n"),
+                     {}},
+            ToolCase{"StarStaysInItsFolder",
+                     game(),
+                     {"extract", "../src", "*/*.txt"},
+                     0,
+                     shown("data/ev/a.txt\n"),
+                     {}},
+            ToolCase{"PatternNamingAFolder",
+                     game(),
+                     {"extract", "../src", "[a-f]?"},
+                     0,
+                     shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
+                     {}},
+            // A folder typed with its separator, as shell completion writes it.
+            ToolCase{"PatternEndingInASeparator",
+                     game(),
+                     {"extract", "../src", "bg/"},
+                     0,
+                     shown("data/bg/title.bmp\n"),
+                     {}},
+            // The second byte of ソ is a backslash, and no separator.
+            ToolCase{"PatternEndingInADoubleByteBackslash",
+                     game(kRecords + rec(name("ソ"), "0", "1")),
+                     {"extract", "../src", "ソ"},
+                     0,
+                     shown("data/ソ\n"),
+                     {}},
+            ToolCase{"JapanesePattern",
+                     game(),
+                     {"extract", "../src", "テ*"},
+                     0,
+                     shown("data/テスト.txt\n"),
+                     {}},
+            ToolCase{"PatternMatchingNothing",
+                     game(),
+                     {"extract", "../src", "ev/*", "nothing*"},
+                     2,
+                     shown("data/ev/a.txt\n"),
+                     {said("kToolNoMatch", {"nothing*"}), summary(1, 1, 3, 1)}},
+            ToolCase{"NamesThatLeaveTheFolderAreRefused",
+                     game(rec("..\\up.txt", "0", "1") + rec("\\root.txt", "0", "1") +
+                          rec("C:drive.txt", "0", "1") + rec("bg\\nul", "0", "1") +
+                          rec("ok.txt", "0", "1")),
+                     {"extract", "../src/data.bcl"},
+                     2,
+                     shown("data/ok.txt\n"),
+                     {said("kToolUnsafeName", {"../src/data.bcl", "..\\up.txt"}),
+                      said("kToolUnsafeName", {"../src/data.bcl", "\\root.txt"}),
+                      said("kToolUnsafeName", {"../src/data.bcl", "C:drive.txt"}),
+                      said("kToolUnsafeName", {"../src/data.bcl", "bg\\nul"})},
+                     true,
+                     {},
+                     {{"data", "<dir>"}, {"data/ok.txt", "A"}}},
+            // The member cut short is a failure: no line for it, its bytes not counted.
+            ToolCase{"ArchiveEndsInsideAMember",
+                     game(kRecords, "AAAABBBC"),
+                     {"extract", "../src"},
+                     2,
+                     shown("data/bg/title.bmp\n") + shown("data/ev/a.txt\n"),
+                     {said("kToolMemberCut",
+                           {"../src/data.bcl", "テスト.txt", shown("data/テスト.txt")}),
+                      summary(1, 2, 7, 1)}},
+            ToolCase{"MissingArchive",
+                     {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
+                     {"extract", "../src"},
+                     2,
+                     "",
+                     {said("kToolArchiveMissing",
+                           {in_src("data.bcl"), in_src("data.bcd"), missing_file()})},
+                     true,
+                     {},
+                     kNothing},
+            ToolCase{"ExistingFileKeptByDefault",
+                     plus(game(), {file("work/data/bg/title.bmp", "mine")}),
+                     {"extract", "../src"},
+                     2,
+                     shown("data/ev/a.txt\n") + shown("data/テスト.txt\n"),
+                     {said("kToolMemberExists",
+                           {"../src/data.bcl", "bg\\title.bmp", shown("data/bg/title.bmp")}),
+                      summary(1, 2, 5, 1), said("kToolKeptExisting", {"1"})},
+                     true,
+                     {},
+                     {{"data", "<dir>"},
+                      {"data/bg", "<dir>"},
+                      {"data/bg/title.bmp", "mine"},
+                      {"data/ev", "<dir>"},
+                      {"data/ev/a.txt", "BBB"},
+                      {"data/テスト.txt", "CC"}}},
+            ToolCase{"ExistingFileSkipped",
+                     plus(game(), {file("work/data/bg/title.bmp", "mine")}),
+                     {"extract", "--skip-existing", "../src"},
+                     0,
+                     shown("data/ev/a.txt\n") + shown("data/テスト.txt\n"),
+                     {summary(1, 2, 5, 0), said("kToolKeptExisting", {"1"})},
+                     true,
+                     {},
+                     {{"data", "<dir>"},
+                      {"data/bg", "<dir>"},
+                      {"data/bg/title.bmp", "mine"},
+                      {"data/ev", "<dir>"},
+                      {"data/ev/a.txt", "BBB"},
+                      {"data/テスト.txt", "CC"}}},
+            ToolCase{"ExistingFileReplacedByRename",
+                     plus(game(), {file("work/data/bg/title.bmp", "mine"),
+                                   hardlink("work/kept.bmp", "work/data/bg/title.bmp")}),
+                     {"extract", "--overwrite", "../src"},
+                     0,
+                     kWrittenLines,
+                     {summary(1, 3, 9, 0)},
+                     true,
+                     {},
+                     {{"kept.bmp", "mine"},
+                      {"data", "<dir>"},
+                      {"data/bg", "<dir>"},
+                      {"data/bg/title.bmp", "AAAA"},
+                      {"data/ev", "<dir>"},
+                      {"data/ev/a.txt", "BBB"},
+                      {"data/テスト.txt", "CC"}},
+                     "Wine makes no hard links of Unix files"},
+            ToolCase{
+                "GameDirectoryIsNeverTheOutput",
+                {file("src/src.bcl", kHeader + "src.bcd\r\n" + rec("a.txt", "0", "1")),
+                 file("src/src.bcd", "A")},
+                {"extract", "-o", "..", "../src"},
+                2,
+                "",
+                {said("kToolFolderFailed", {"../src/src.bcl", "a.txt", "../src", reason(EEXIST)})}},
+            ToolCase{"LinkInTheWayIsNotFollowed",
+                     plus(game(), {symlink("work/data/bg", "../../src")}),
+                     {"extract", "../src", "bg/*"},
+                     2,
+                     "",
+                     {said("kToolFolderFailed", {"../src/data.bcl", "bg\\title.bmp",
+                                                 shown("data/bg"), reason(ENOTDIR)})},
+                     true,
+                     {},
+                     {},
+                     "Wine shows a Unix symbolic link as a plain folder"}),
+        kLanguages),
+    case_name);
 
 // Two scripts: ≒ as the NEC row writes it and あ, then 台詞, each with CR LF.
 const std::string kTexts = "\x87\x90\x82\xA0\r\n" + sjis("台詞\r\n");
@@ -856,113 +1065,127 @@ Tree plus_files(Tree tree, const Tree& more) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pack, ToolRun,
-    ::testing::Values(
-        ToolCase{"FolderPacked",
-                 {file("src/ed/a.txt", "x"), dir("work/out")},
-                 {"pack", "-o", "out", "../src/ed"},
-                 0,
-                 " ファイル名 [a.txt]\tサイズ [1]\n",
-                 {"作成を完了しました\n", " ファイル数 [1] : バイト数 [1]\n"}},
-        ToolCase{"ExistingTargetRefused",
-                 {file("src/ed/a.txt", "x"), file("work/out/ed.bcl", "old")},
-                 {"pack", "-o", "out", "../src/ed"},
-                 2,
-                 "",
-                 {"ファイルが既に存在します [", "何も作成しませんでした\n"}},
-        ToolCase{"UnknownOption",
-                 plus(game(), kEditedInFolders),
-                 {"pack", "--bogus", "-l", "../src/data.bcl", "data"},
-                 2,
-                 "",
-                 {kBadLine},
-                 true,
-                 {},
-                 kEditedTree},
-        // The plan on standard output, the rest on standard
-        // error, and nothing written.
-        ToolCase{"DryRunOfAFolderLayout",
-                 plus(game(), kEditedInFolders),
-                 {"pack", "-n", "-o", ".", "-l", "../src/data.bcl", "data"},
-                 0,
-                 " 変更なし [bg\\title.bmp]\tサイズ [4]\n"
-                 " 変更 [ev\\a.txt]\tサイズ [5]\n"
-                 " 変更なし [テスト.txt]\tサイズ [2]\n",
-                 {"フォルダ付きの配置です [data]\n", "変更なし [2] : 変更 [1] : 追加 [0]\n",
-                  " バイト数 [11] : 元のバイト数 [9]\n", "試行のため何も作成しませんでした\n"},
-                 true,
-                 {},
-                 kEditedTree},
-        ToolCase{"FolderLayoutPacked",
-                 plus(game(), kEditedInFolders),
-                 {"pack", "-o", ".", "-l", "../src/data.bcl", "data"},
-                 0,
-                 "",
-                 {"フォルダ付きの配置です [data]\n", "作成を完了しました\n",
-                  " ファイル数 [3] : バイト数 [11]\n"},
-                 false,
-                 {"[title.bmp]\tサイズ [4]\n", "[a.txt]\tサイズ [5]\n"},
-                 plus_files(kEditedTree,
-                            {{"data.bcl",
-                              kHeader + "data.bcd\r\n" + rec("bg\\title.bmp", "0", "4") +
-                                  rec("ev\\a.txt", "4", "5") + rec(name("テスト.txt"), "9", "2")},
-                             {"data.bcd", "AAAACCCCCCC"}})},
-        // A script extracted with --text and edited goes back as Shift_JIS:
-        // the unchanged one keeps its ≒ of the NEC row, the edited one
-        // loses its byte-order mark and gets CR LF again, each said.
-        ToolCase{"TextGoesBackAsShiftJis",
-                 plus(game(rec("s.txt", "0", "6") + rec("t.txt", "6", "6"), kTexts),
-                      {file("work/data/s.txt", "≒あ\r\n"),
-                       file("work/data/t.txt", "\xEF\xBB\xBF台詞\n新\n")}),
-                 {"pack", "--text", "-o", ".", "-l", "../src/data.bcl", "data"},
-                 0,
-                 "",
-                 {"UTF-8 から Shift_JIS に戻します [data\\t.txt]\n",
-                  "BOM を取り除きます [data\\t.txt]\n", "改行を CR LF に戻します [data\\t.txt]\n",
-                  "作成を完了しました\n"},
-                 false,
-                 {},
-                 {{"data", "<dir>"},
-                  {"data/s.txt", "≒あ\r\n"},
-                  {"data/t.txt", "\xEF\xBB\xBF台詞\n新\n"},
-                  {"data.bcl",
-                   kHeader + "data.bcd\r\n" + rec("s.txt", "0", "6") + rec("t.txt", "6", "10")},
-                  {"data.bcd", kTexts.substr(0, 6) + sjis("台詞\r\n新\r\n")}}},
-        // Each character Shift_JIS lacks is named with its line and column,
-        // in the dry run as in the real one, and nothing is written.
-        ToolCase{"TextWithCharactersShiftJisLacks",
-                 plus(game(rec("s.txt", "0", "6") + rec("t.txt", "6", "6"), kTexts),
-                      {file("work/data/t.txt", "台詞\r\nA – é\r\n")}),
-                 {"pack", "-n", "--text", "-o", ".", "-l", "../src/data.bcl", "data"},
-                 2,
-                 "",
-                 {"Shift_JIS にない文字です [data\\t.txt] 2 行 3 文字目 – (U+2013)\n",
-                  "Shift_JIS にない文字です [data\\t.txt] 2 行 5 文字目 é (U+00E9)\n",
-                  "何も作成しませんでした\n"},
-                 true,
-                 {},
-                 {{"data", "<dir>"}, {"data/t.txt", "台詞\r\nA – é\r\n"}}},
-        ToolCase{"TextNeedsAList",
-                 game(),
-                 {"pack", "--text", "data"},
-                 2,
-                 "",
-                 {kBadLine, "--text need --list"}},
-        // Warnings go to standard error, and the pack goes on.
-        ToolCase{
-            "WarningsGoOnWithTheRun",
-            {file("src/data.bcl", kHeader + "data.bcd\r\n" + rec("s.txt", "0", "8")),
-             file("src/data.bcd", name("台詞\r\n") + "ab"), file("work/data/s.txt", "台詞です\n")},
-            {"pack", "-o", ".", "-l", "../src/data.bcl", "data"},
-            0,
-            "",
-            {"警告: UTF-8 のテキストです (ゲームは Shift_JIS で読みます) [",
-             "警告: 改行が CR LF から LF に変わりました [",
-             "--text を付けると UTF-8 のテキストを Shift_JIS に戻して作成します\n",
-             "作成を完了しました\n"},
-            false}),
-    [](const auto& info) { return info.param.name; });
+    ::testing::Combine(
+        ::testing::Values(
+            ToolCase{"FolderPacked",
+                     {file("src/ed/a.txt", "x"), dir("work/out")},
+                     {"pack", "-o", "out", "../src/ed"},
+                     0,
+                     said("kMemberName", {"a.txt"}) + said("kMemberSize", {"1"}),
+                     {said("kPackDone"), said("kPackSummary", {"1", "1"})}},
+            ToolCase{"ExistingTargetRefused",
+                     {file("src/ed/a.txt", "x"), file("work/out/ed.bcl", "old")},
+                     {"pack", "-o", "out", "../src/ed"},
+                     2,
+                     "",
+                     {said_head("kAlreadyExists"), said("kNothingWritten")}},
+            ToolCase{"UnknownOption",
+                     plus(game(), kEditedInFolders),
+                     {"pack", "--bogus", "-l", "../src/data.bcl", "data"},
+                     2,
+                     "",
+                     {kBadLine},
+                     true,
+                     {},
+                     kEditedTree},
+            // The plan on standard output, the rest on standard
+            // error, and nothing written.
+            ToolCase{"DryRunOfAFolderLayout",
+                     plus(game(), kEditedInFolders),
+                     {"pack", "-n", "-o", ".", "-l", "../src/data.bcl", "data"},
+                     0,
+                     said("kPlanKept", {"bg\\title.bmp", "4"}) +
+                         said("kPlanChanged", {"ev\\a.txt", "5"}) +
+                         said("kPlanKept", {"テスト.txt", "2"}),
+                     {said("kLayoutFolders", {"data"}), said("kPlanTotals", {"2", "1", "0"}),
+                      said("kPlanSizes", {"11", "9"}), said("kDryRunDone")},
+                     true,
+                     {},
+                     kEditedTree},
+            ToolCase{"FolderLayoutPacked",
+                     plus(game(), kEditedInFolders),
+                     {"pack", "-o", ".", "-l", "../src/data.bcl", "data"},
+                     0,
+                     "",
+                     {said("kLayoutFolders", {"data"}), said("kPackDone"),
+                      said("kPackSummary", {"3", "11"})},
+                     false,
+                     {said("kMemberName", {"title.bmp"}) + said("kMemberSize", {"4"}),
+                      said("kMemberName", {"a.txt"}) + said("kMemberSize", {"5"})},
+                     plus_files(kEditedTree, {{"data.bcl", kHeader + "data.bcd\r\n" +
+                                                               rec("bg\\title.bmp", "0", "4") +
+                                                               rec("ev\\a.txt", "4", "5") +
+                                                               rec(name("テスト.txt"), "9", "2")},
+                                              {"data.bcd", "AAAACCCCCCC"}})},
+            // A script extracted with --text and edited goes back as Shift_JIS:
+            // the unchanged one keeps its ≒ of the NEC row, the edited one
+            // loses its byte-order mark and gets CR LF again, each said.
+            ToolCase{"TextGoesBackAsShiftJis",
+                     plus(game(rec("s.txt", "0", "6") + rec("t.txt", "6", "6"), kTexts),
+                          {file("work/data/s.txt", "≒あ\r\n"),
+                           file("work/data/t.txt", "\xEF\xBB\xBF台詞\n新\n")}),
+                     {"pack", "--text", "-o", ".", "-l", "../src/data.bcl", "data"},
+                     0,
+                     "",
+                     {said("kTextReturned", {"data\\t.txt"}),
+                      said("kTextByteOrderMarkDropped", {"data\\t.txt"}),
+                      said("kTextCrlfRestored", {"data\\t.txt"}), said("kPackDone")},
+                     false,
+                     {},
+                     {{"data", "<dir>"},
+                      {"data/s.txt", "≒あ\r\n"},
+                      {"data/t.txt", "\xEF\xBB\xBF台詞\n新\n"},
+                      {"data.bcl",
+                       kHeader + "data.bcd\r\n" + rec("s.txt", "0", "6") + rec("t.txt", "6", "10")},
+                      {"data.bcd", kTexts.substr(0, 6) + sjis("台詞\r\n新\r\n")}}},
+            // Each character Shift_JIS lacks is named with its line and column,
+            // in the dry run as in the real one, and nothing is written.
+            ToolCase{"TextWithCharactersShiftJisLacks",
+                     plus(game(rec("s.txt", "0", "6") + rec("t.txt", "6", "6"), kTexts),
+                          {file("work/data/t.txt", "台詞\r\nA – é\r\n")}),
+                     {"pack", "-n", "--text", "-o", ".", "-l", "../src/data.bcl", "data"},
+                     2,
+                     "",
+                     {said("kTextUnencodable", {"data\\t.txt", "2", "3", "–", "2013"}),
+                      said("kTextUnencodable", {"data\\t.txt", "2", "5", "é", "00E9"}),
+                      said("kNothingWritten")},
+                     true,
+                     {},
+                     {{"data", "<dir>"}, {"data/t.txt", "台詞\r\nA – é\r\n"}}},
+            ToolCase{"TextNeedsAList",
+                     game(),
+                     {"pack", "--text", "data"},
+                     2,
+                     "",
+                     {kBadLine, said("tool.pack_incomplete")}},
+            // Warnings go to standard error, and the pack goes on.
+            ToolCase{"WarningsGoOnWithTheRun",
+                     {file("src/data.bcl", kHeader + "data.bcd\r\n" + rec("s.txt", "0", "8")),
+                      file("src/data.bcd", name("台詞\r\n") + "ab"),
+                      file("work/data/s.txt", "台詞です\n")},
+                     {"pack", "-o", ".", "-l", "../src/data.bcl", "data"},
+                     0,
+                     "",
+                     {said_head("kUtf8Text"), said_head("kLineEndsChanged"), said("kUtf8TextHint"),
+                      said("kPackDone")},
+                     false}),
+        kLanguages),
+    case_name);
 
 // -q leaves standard error to failures and warnings: no summary.
+// The cases below run in Japanese, the language the harness gives bcdtool.
+std::string ja_summary(int lists, int records, int bytes, int failures) {
+  return render(summary(lists, records, bytes, failures), Language::ja);
+}
+
+std::string ja_clash(const std::string& first, const std::string& second,
+                     const std::string& first_list = in_src("data.bcl"),
+                     const std::string& second_list = in_src("data.bcl")) {
+  return render(clash(first, second, first_list, second_list), Language::ja);
+}
+
+const std::string kJaListing = render(kListing, Language::ja);
+
 TEST(ToolQuiet, KeepsOnlyFailuresAndWarnings) {
   Sandbox box;
   box.lay_out(box.root(), game(kRecords + rec("bad", "-1", "1")));
@@ -973,7 +1196,7 @@ TEST(ToolQuiet, KeepsOnlyFailuresAndWarnings) {
   EXPECT_EQ(read_tree(box.work()).size(), kExtracted.size());
   r = bcdtool({"list", "-q", "../src/data.bcl"}, box.work());
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, kListing);
+  EXPECT_EQ(r.out, kJaListing);
 }
 
 // -q on a pack: its warnings and failures stay, its notices go.
@@ -998,7 +1221,7 @@ TEST(ToolExtract, NamesEqualButForLetterCase) {
   RunResult r = bcdtool({"extract", "../src"}, box.work());
   if (runs_windows_build()) {
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find(clash("bg\\A.txt", "BG\\a.txt")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(ja_clash("bg\\A.txt", "BG\\a.txt")), std::string::npos) << r.err;
   } else {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_tree(box.work() / "data"),
@@ -1041,7 +1264,7 @@ TEST(ToolSharedArchive, SharedRecordsAreOneFile) {
   box.lay_out(box.root(), shared_archive_game());
   RunResult r = bcdtool({"extract", "-o", "x", "../src"}, box.work());
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, summary(2, 4, 8, 0));
+  EXPECT_EQ(r.err, ja_summary(2, 4, 8, 0));
   EXPECT_EQ(sorted_lines(r.out),
             (std::vector<std::string>{shown("x/data/a.txt"), shown("x/data/b.txt"),
                                       shown("x/data/bg/p.bmp"), shown("x/data/d.txt")}));
@@ -1050,7 +1273,8 @@ TEST(ToolSharedArchive, SharedRecordsAreOneFile) {
   // Run again: each file is there once, so counted once.
   r = bcdtool({"extract", "-o", "x", "../src"}, box.work());
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find(summary(2, 0, 0, 4) + "既存のファイル [4]\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(ja_summary(2, 0, 0, 4) + "既存のファイル [4]\n"), std::string::npos)
+      << r.err;
 
   for (int run = 1; run <= 2; ++run) {
     r = bcdtool({"extract", "--skip-existing", "-o", "y", "../src"}, box.work());
@@ -1059,7 +1283,7 @@ TEST(ToolSharedArchive, SharedRecordsAreOneFile) {
     EXPECT_EQ(read_tree(box.work() / "y"), kSharedArchiveTree);
   }
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, summary(2, 0, 0, 0) + "既存のファイル [4]\n");
+  EXPECT_EQ(r.err, ja_summary(2, 0, 0, 0) + "既存のファイル [4]\n");
 }
 
 // Not the same bytes, or the same offset and size of another archive whose
@@ -1081,8 +1305,8 @@ TEST(ToolSharedArchive, ClashAcrossListsNamesBoth) {
     box.lay_out(box.root(), shared_archive_game(c.omake_records, c.omake_archive));
     RunResult r = bcdtool({"extract", "../src"}, box.work());
     EXPECT_EQ(r.status, 2) << c.what;
-    EXPECT_EQ(r.err, clash("b.txt", "b.txt", in_src("data.bcl"), in_src("omake.bcl")) +
-                         summary(2, 3, 7, 1))
+    EXPECT_EQ(r.err, ja_clash("b.txt", "b.txt", in_src("data.bcl"), in_src("omake.bcl")) +
+                         ja_summary(2, 3, 7, 1))
         << c.what;
     EXPECT_EQ(read_tree(box.work() / "data")["b.txt"], "BB") << c.what;
   }
@@ -1124,50 +1348,53 @@ TEST(ToolCat, MembersBytesOnStandardOutput) {
        {"cat", "--text", "../src", "s.txt", "b.bin"},
        0,
        "日本語\r\n" + binary,
-       {"UTF-8 に変換したテキスト [1]\n"}},
+       {said("kToolTextsConverted", {"1"})}},
       {"a name that is no member",
        game(),
        {"cat", "../src", "nothing.txt", "ev/a.txt"},
        2,
        "BBB",
-       {"一致するエントリがありません [nothing.txt]\n", summary(1, 1, 3, 1)}},
+       {said("kToolNoMatch", {"nothing.txt"}), summary(1, 1, 3, 1)}},
       {"a name is no pattern",
        game(),
        {"cat", "../src", "*.txt"},
        2,
        "",
-       {"一致するエントリがありません [*.txt]\n"}},
+       {said("kToolNoMatch", {"*.txt"})}},
       {"a name in another folder is another member",
        game(),
        {"cat", "../src", "title.bmp"},
        2,
        "",
-       {"一致するエントリがありません [title.bmp]\n"}},
+       {said("kToolNoMatch", {"title.bmp"})}},
       {"archive cut inside the member",
        game(kRecords, "AAAABBBC"),
        {"cat", "../src/data.bcl", "テスト.txt"},
        2,
        "C",
-       {"アーカイブが途中で終わっています [../src/data.bcl] [テスト.txt]\n"}},
+       {said("kToolOutsideArchive", {"../src/data.bcl", "テスト.txt"})}},
       {"archive missing",
        {file("src/data.bcl", kHeader + "data.bcd\r\n" + kRecords)},
        {"cat", "../src/data.bcl", "ev/a.txt"},
        2,
        "",
-       {"ファイルを開けませんでした [../src/data.bcl] [../src/data.bcd]\n"}},
+       {said("kToolArchiveMissing", {"../src/data.bcl", "../src/data.bcd", missing_file()})}},
       {"no member named", game(), {"cat", "../src"}, 2, "", {kBadLine}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Sandbox box;
-    box.lay_out(box.root(), c.nodes);
-    RunResult r = bcdtool(c.args, box.work());
-    EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_EQ(r.out, c.out);
-    for (const std::string& line : c.err) {
-      EXPECT_NE(r.err.find(line), std::string::npos) << line << "\nin:\n" << r.err;
+  for (Language language : {Language::en, Language::ja}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what + " (" + std::string(code(language)) + ")");
+      Sandbox box;
+      box.lay_out(box.root(), c.nodes);
+      RunResult r = bcdtool(c.args, box.work(), in_language(language));
+      EXPECT_EQ(r.status, c.status) << r.err;
+      EXPECT_EQ(r.out, c.out);
+      for (const std::string& expected : c.err) {
+        std::string line = render(expected, language);
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\nin:\n" << r.err;
+      }
+      EXPECT_EQ(read_tree(box.work()), Tree{}) << "cat writes no file";
     }
-    EXPECT_EQ(read_tree(box.work()), Tree{}) << "cat writes no file";
   }
 }
 
@@ -1179,7 +1406,7 @@ TEST(ToolCat, ClosedOutputPipeIsQuiet) {
   box.lay_out(box.root(), game(rec("big.bin", "0", std::to_string(big.size())), big));
   RunResult r = bcdtool({"cat", "../src", "big.bin"}, box.work(), {.close_output_after = 100});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, summary(1, 1, static_cast<int>(big.size()), 0));
+  EXPECT_EQ(r.err, ja_summary(1, 1, static_cast<int>(big.size()), 0));
 }
 
 // `pack` with bcdtool's conventions: -o/--out made with its parents as
@@ -1197,12 +1424,12 @@ TEST(ToolPack, OutFolderDryRunAndQuiet) {
     std::vector<std::string> not_made;  // below work/
     bool out_empty = false;
   };
-  const std::string refused = "-f がなければ実際の実行は拒否されます\n";
+  const std::string refused = said("kDryRunRefusedWithoutForce");
   const std::vector<Case> cases = {
       {"-o made with its parents",
        {"pack", "-o", "out/deep", "data"},
        0,
-       {" ファイル名 [a.txt]"},
+       {said("kMemberName", {"a.txt"})},
        {},
        {"out/deep/data.bcl", "out/deep/data.bcd"},
        {}},
@@ -1210,28 +1437,28 @@ TEST(ToolPack, OutFolderDryRunAndQuiet) {
       {"a dry run makes no folder",
        {"pack", "-n", "-o", "new/x", "data"},
        0,
-       {" 追加 [a.txt]\tサイズ [1]\n"},
-       {"試行のため何も作成しませんでした\n"},
+       {said("kPlanAdded", {"a.txt", "1"})},
+       {said("kDryRunDone")},
        {},
        {"new"}},
       {"a dry run over the pair: the plan, then the refusal",
        {"pack", "-n", "data"},
        2,
-       {" 追加 [a.txt]\tサイズ [1]\n"},
-       {"ファイルが既に存在します [", refused, "何も作成しませんでした\n"},
+       {said("kPlanAdded", {"a.txt", "1"})},
+       {said_head("kAlreadyExists"), refused, said("kNothingWritten")},
        {},
        {}},
       {"the real run over the pair",
        {"pack", "data"},
        2,
        {},
-       {"ファイルが既に存在します [", "何も作成しませんでした\n"},
+       {said_head("kAlreadyExists"), said("kNothingWritten")},
        {},
        {}},
       {"a dry run with -f over the pair",
        {"pack", "-n", "-f", "data"},
        0,
-       {" 追加 [a.txt]\tサイズ [1]\n"},
+       {said("kPlanAdded", {"a.txt", "1"})},
        {},
        {},
        {}},
@@ -1243,40 +1470,61 @@ TEST(ToolPack, OutFolderDryRunAndQuiet) {
        {"q/data.bcl"},
        {},
        true},
+      // A file where the folder would be: the dry run fails as the run does.
+      {"a dry run into a folder that cannot be made",
+       {"pack", "-n", "-o", "data/a.txt/x", "data"},
+       2,
+       {},
+       {said("kCannotCreateDirectory", {"data/a.txt/x"}), said("kNothingWritten")},
+       {},
+       {"data/a.txt/x"}},
+      {"a dry run into a file",
+       {"pack", "-n", "-o", "data.bcl", "data"},
+       2,
+       {},
+       {said("kCannotCreateDirectory", {"data.bcl"}), said("kNothingWritten")},
+       {},
+       {}},
       {"a folder that cannot be made",
        {"pack", "-o", "data/a.txt/x", "data"},
        2,
        {},
-       {"ディレクトリを作成できません [data/a.txt/x]\n", "何も作成しませんでした\n"},
+       {said("kCannotCreateDirectory", {"data/a.txt/x"}), said("kNothingWritten")},
        {},
        {}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Sandbox box;
-    box.lay_out(box.root(), repack());
-    RunResult r = bcdtool(c.args, box.work());
-    EXPECT_EQ(r.status, c.status) << r.err;
-    for (const std::string& line : c.out_has) {
-      EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
-    }
-    for (const std::string& line : c.err_has) {
-      EXPECT_NE(r.err.find(line), std::string::npos) << line << "\nin:\n" << r.err;
-    }
-    if (c.out_empty) {
-      EXPECT_EQ(r.out, "");
-      EXPECT_EQ(r.err.find("パス名"), std::string::npos) << r.err;
-    }
-    if (std::find(c.err_has.begin(), c.err_has.end(), refused) == c.err_has.end()) {
-      EXPECT_EQ(r.err.find(refused), std::string::npos) << r.err;
-    }
-    for (const std::string& path : c.made) {
-      EXPECT_TRUE(fs::is_regular_file(box.work() / path)) << path;
-    }
-    for (const std::string& path : c.not_made) EXPECT_FALSE(fs::exists(box.work() / path)) << path;
-    // The pair there before is untouched unless -f replaced it.
-    if (std::find(c.args.begin(), c.args.end(), "-f") == c.args.end()) {
-      EXPECT_EQ(read_tree(box.work())["data.bcl"], kHeader + "data.bcd\r\n");
+  for (Language language : {Language::en, Language::ja}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what + " (" + std::string(code(language)) + ")");
+      Sandbox box;
+      box.lay_out(box.root(), repack());
+      RunResult r = bcdtool(c.args, box.work(), in_language(language));
+      EXPECT_EQ(r.status, c.status) << r.err;
+      for (const std::string& expected : c.out_has) {
+        std::string line = render(expected, language);
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\nin:\n" << r.out;
+      }
+      for (const std::string& expected : c.err_has) {
+        std::string line = render(expected, language);
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << "\nin:\n" << r.err;
+      }
+      if (c.out_empty) {
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.find(render(said_head("kPathName"), language)), std::string::npos) << r.err;
+      }
+      if (std::find(c.err_has.begin(), c.err_has.end(), refused) == c.err_has.end()) {
+        EXPECT_EQ(r.err.find(render(refused, language)), std::string::npos) << r.err;
+      }
+      for (const std::string& path : c.made) {
+        EXPECT_TRUE(fs::is_regular_file(box.work() / path)) << path;
+      }
+      for (const std::string& path : c.not_made) {
+        EXPECT_FALSE(fs::exists(box.work() / path)) << path;
+      }
+      // The pair there before is untouched unless -f replaced it.
+      if (std::find(c.args.begin(), c.args.end(), "-f") == c.args.end()) {
+        EXPECT_EQ(read_tree(box.work())["data.bcl"], kHeader + "data.bcd\r\n");
+      }
     }
   }
 }
@@ -1289,13 +1537,17 @@ TEST(ToolPack, MissingOriginalNamedOnce) {
               {file("src/data.bcl", kHeader + "data.bcd\r\n" + rec("a.txt", "0", "1") +
                                         rec("b.txt", "1", "1") + rec("c.txt", "2", "1")),
                file("work/ed/a.txt", "x")});
-  RunResult r = bcdtool({"pack", "-o", "out", "-l", "../src/data.bcl", "ed"}, box.work());
-  EXPECT_EQ(r.status, 2);
-  const std::string line = "ファイルを開けませんでした [../src\\data.bcd]\n";
-  std::size_t first = r.err.find(line);
-  ASSERT_NE(first, std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << "named twice:\n" << r.err;
-  EXPECT_NE(r.err.find("何も作成しませんでした\n"), std::string::npos) << r.err;
+  for (Language language : {Language::en, Language::ja}) {
+    SCOPED_TRACE(code(language));
+    RunResult r = bcdtool({"pack", "-o", "out", "-l", "../src/data.bcl", "ed"}, box.work(),
+                          in_language(language));
+    EXPECT_EQ(r.status, 2);
+    const std::string line = render(said("kOpenFailed", {"../src\\data.bcd"}), language);
+    std::size_t first = r.err.find(line);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << "named twice:\n" << r.err;
+    EXPECT_NE(r.err.find(render(said("kNothingWritten"), language)), std::string::npos) << r.err;
+  }
 }
 
 // A reader that goes away (`| head`) ends the member lines, not the run.
@@ -1308,7 +1560,7 @@ TEST(ToolExtract, ClosedOutputPipeEndsOnlyTheLines) {
   options.close_output_after = 100;
   RunResult r = bcdtool({"extract", "../src"}, box.work(), options);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find(summary(1, 4000, 4000, 0)), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(ja_summary(1, 4000, 4000, 0)), std::string::npos) << r.err;
   EXPECT_EQ(read_tree(box.work() / "data" / "f").size(), 4000u);
 }
 
@@ -1321,7 +1573,9 @@ TEST(ToolExtract, FullDiskLeavesNoHalfWrittenMember) {
                                std::string(5000, 'A') + "BBB"));
   RunResult r = bcdtool({"extract", "../src"}, box.work(), {.file_size_limit = 1000});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find(shown("ファイルに書き込めませんでした [data/bg/big.bin]\n")),
+  EXPECT_NE(r.err.find(render(said("kToolWriteFailed", {"../src/data.bcl", "bg\\big.bin",
+                                                        shown("data/bg/big.bin"), reason(EFBIG)}),
+                              Language::ja)),
             std::string::npos)
       << r.err;
   EXPECT_EQ(r.out, shown("data/small.txt\n"));
@@ -1364,7 +1618,7 @@ TEST(ToolExtract, ProgressLineOnATerminalOnly) {
   ASSERT_NE(line, std::string::npos) << "no progress line";
   EXPECT_NE(r.out.find(" / 80000 ファイル  ", line), std::string::npos);
   EXPECT_NE(r.out.find(" / 80000 バイト", line), std::string::npos);
-  std::size_t summary_at = r.out.find(summary(1, 80000, 80000, 0));
+  std::size_t summary_at = r.out.find(ja_summary(1, 80000, 80000, 0));
   ASSERT_NE(summary_at, std::string::npos);
   EXPECT_EQ(r.out.find(" / 80000", summary_at), std::string::npos) << "drawn after the end";
 }
@@ -1446,7 +1700,7 @@ TEST(ToolExtract, DeepNameLeavesTheNamesAfterItConverted) {
     box.lay_out(box.root(), nodes);
     RunResult r = bcdtool({"extract", "../src"}, box.work(), options);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, summary(1, 2, 2, 0));
+    EXPECT_EQ(r.err, ja_summary(1, 2, 2, 0));
     EXPECT_TRUE(r.out.ends_with(shown("data/ぱ.txt\n")))
         << r.out.substr(r.out.size() > 40 ? r.out.size() - 40 : 0);
     EXPECT_TRUE(fs::is_regular_file(box.work() / (deep_path + "/f.txt")));
@@ -1460,7 +1714,7 @@ TEST(ToolExtract, DeepNameLeavesTheNamesAfterItConverted) {
     box.lay_out(box.root(), game(records, "AB"));
     RunResult r = bcdtool({"extract", "../src"}, box.work(), {.open_files_limit = 12});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, summary(1, 42, 42, 0));
+    EXPECT_EQ(r.err, ja_summary(1, 42, 42, 0));
     EXPECT_TRUE(fs::is_regular_file(box.work() / (deep_path + "/f.txt")));
     Tree tree = read_tree(box.work() / "data");
     EXPECT_EQ(tree.at("ぱ.txt"), "B");
@@ -1511,13 +1765,13 @@ TEST(ToolTest, NamesWindowsRefuses) {
   const std::string list = "[" + in_src("data.bcl") + "] ";
   if (runs_windows_build()) {
     EXPECT_EQ(test.status, 2);
-    EXPECT_NE(test.err.find(summary(1, total, total - refused_count, refused_count)),
+    EXPECT_NE(test.err.find(ja_summary(1, total, total - refused_count, refused_count)),
               std::string::npos)
         << test.err;
     EXPECT_EQ(extract.status, 2);
   } else {
     EXPECT_EQ(test.status, 0) << test.err;
-    EXPECT_NE(test.err.find(summary(1, total, total, 0)), std::string::npos) << test.err;
+    EXPECT_NE(test.err.find(ja_summary(1, total, total, 0)), std::string::npos) << test.err;
     EXPECT_EQ(extract.status, 0) << extract.err;
     EXPECT_TRUE(fs::is_regular_file(box.work() / "data/bg/what?.txt"));
   }

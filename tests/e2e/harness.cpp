@@ -94,6 +94,12 @@ void make_removable(const fs::path& dir) {
   }
 }
 
+// In the child: bcdtool speaks the language the cases were written in,
+// whatever the machine's locale, unless a case sets its own.
+void speak_as_written(Tool tool) {
+  if (tool == Tool::tool) ::setenv("BCDTOOL_LANG", "ja", 1);
+}
+
 // The command line that runs the tool: BCDUNPACK (BCDPACK for the packer,
 // BCDTOOL for bcdtool) or the build's own, behind BCDUNPACK_RUNNER when that
 // is set.
@@ -329,8 +335,13 @@ RunResult run_tool(const std::vector<std::string>& args, const fs::path& cwd,
       ::setrlimit(RLIMIT_NOFILE, &limit);
     }
     if (options.without_privileges) drop_file_privileges();
+    speak_as_written(options.tool);
     for (const std::string& setting : options.environment) {
-      ::putenv(const_cast<char*>(setting.c_str()));
+      if (setting.find('=') == std::string::npos) {
+        ::unsetenv(setting.c_str());
+      } else {
+        ::putenv(const_cast<char*>(setting.c_str()));
+      }
     }
     exec_in(cwd, c_argv);
   }
@@ -376,7 +387,10 @@ RunResult run_tool_on_terminal(const std::vector<std::string>& args, const fs::p
   int terminal = -1;
   pid_t pid = ::forkpty(&terminal, nullptr, &settings, &size);
   if (pid < 0) throw std::runtime_error("forkpty failed");
-  if (pid == 0) exec_in(cwd, c_argv);
+  if (pid == 0) {
+    speak_as_written(tool);
+    exec_in(cwd, c_argv);
+  }
 
   RunResult result;
   std::optional<int> status = read_terminal(terminal, pid, result.out);
@@ -397,7 +411,10 @@ PromptRun run_tool_alone_on_terminal(const std::vector<std::string>& args, const
   int terminal = -1;
   pid_t pid = ::forkpty(&terminal, nullptr, &settings, &size);
   if (pid < 0) throw std::runtime_error("forkpty failed");
-  if (pid == 0) exec_in(cwd, c_argv);
+  if (pid == 0) {
+    speak_as_written(tool);
+    exec_in(cwd, c_argv);
+  }
 
   using Clock = std::chrono::steady_clock;
   const auto give_up = Clock::now() + std::chrono::seconds(60);

@@ -74,7 +74,8 @@ struct RunOptions {
   // Standard output a descriptor open for reading only (the run's folder):
   // every write to it fails, as on a full disk, and not as a reader gone.
   bool output_unwritable = false;
-  // NAME=VALUE settings added to the tool's environment.
+  // NAME=VALUE settings added to the tool's environment; a NAME alone
+  // removes it. bcdtool runs with BCDTOOL_LANG=ja unless they set it.
   std::vector<std::string> environment = {};
 };
 

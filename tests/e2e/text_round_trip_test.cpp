@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog_text.h"
 #include "harness.h"
 #include "text/cp932.h"
 
@@ -303,8 +304,8 @@ std::string lacking_line(const std::string& path, std::size_t line, std::size_t 
                          char32_t c) {
   char code[16];
   std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
-  return "Shift_JIS にない文字です [" + path + "] " + std::to_string(line) + " 行 " +
-         std::to_string(column) + " 文字目 " + utf8_of(c) + " (U+" + code + ")\n";
+  return said("kTextUnencodable",
+              {path, std::to_string(line), std::to_string(column), utf8_of(c), code});
 }
 
 // Whether bcdpack's redirected output (Shift_JIS, CR LF) holds the line as
@@ -331,6 +332,9 @@ class TextRoundTrip : public ::testing::TestWithParam<unsigned> {};
 TEST_P(TextRoundTrip, PackTextUndoesExtractTextAndRefusesWhatShiftJisLacks) {
   TextGame make(GetParam());
   bool by_bcdtool = GetParam() % 2 == 0;
+  // bcdtool speaks English in every other of its seeds; bcdpack's stream is
+  // Japanese.
+  Language language = by_bcdtool && GetParam() % 4 == 0 ? Language::en : Language::ja;
   std::vector<Member> members;
   const std::vector<std::string> stems = {"m", "台詞", "表"};
   for (int i = 1 + make.below(7); i >= 0; --i) {
@@ -360,7 +364,9 @@ TEST_P(TextRoundTrip, PackTextUndoesExtractTextAndRefusesWhatShiftJisLacks) {
 
   auto pack = [&](std::vector<std::string> args) {
     if (by_bcdtool) args.insert(args.begin(), "pack");
-    return run_tool(args, box.work(), {.tool = by_bcdtool ? Tool::tool : Tool::pack});
+    RunOptions options{.tool = by_bcdtool ? Tool::tool : Tool::pack};
+    if (by_bcdtool) options.environment = {"BCDTOOL_LANG=" + std::string(code(language))};
+    return run_tool(args, box.work(), options);
   };
   RunResult packed = pack({"--text", "-o", "out", "-l", "../src/data.bcl", "data"});
   ASSERT_EQ(packed.status, 0) << packed.out << packed.err;
@@ -397,14 +403,15 @@ TEST_P(TextRoundTrip, PackTextUndoesExtractTextAndRefusesWhatShiftJisLacks) {
         const Line& line = member.lines[n];
         for (std::size_t k = 0; k < line.lacking.size(); ++k, ++all) {
           if (named == 20) continue;
-          lines.push_back(lacking_line(path, n + 1, line.lacking_columns[k], line.lacking[k]));
+          lines.push_back(render(
+              lacking_line(path, n + 1, line.lacking_columns[k], line.lacking[k]), language));
           characters.push_back(line.lacking[k]);
           ++named;
         }
       }
       if (all > named) {
-        lines.push_back("Shift_JIS にない文字がほかに " + std::to_string(all - named) +
-                        " 個あります [" + path + "]\n");
+        lines.push_back(
+            render(said("kTextMoreUnencodable", {std::to_string(all - named), path}), language));
         characters.push_back(0);
       }
     }
@@ -421,7 +428,9 @@ TEST_P(TextRoundTrip, PackTextUndoesExtractTextAndRefusesWhatShiftJisLacks) {
         EXPECT_TRUE(said_so) << lines[i] << "in:\n" << said;
       }
       std::size_t named = 0;
-      const std::string mark = by_bcdtool ? "Shift_JIS にない文字" : sjis("Shift_JIS にない文字");
+      const std::string mark = language == Language::en ? "Shift_JIS form"
+                               : by_bcdtool             ? "Shift_JIS にない文字"
+                                                        : sjis("Shift_JIS にない文字");
       for (std::size_t at = said.find(mark); at != std::string::npos;
            at = said.find(mark, at + 1)) {
         ++named;

@@ -84,7 +84,11 @@ TEST(ChangeJournal, NamesOutsideTheFolderOrNotOfAChangeAreRefused) {
       {"name the journal", [](JournalEntry& e) { e.name = ".bcdjournal"; }},
       {"aside any file", [](JournalEntry& e) { e.aside = "save.dat"; }},
       {"aside up", [](JournalEntry& e) { e.aside = ".bcdold-/../x"; }},
-      {"backup of another file", [](JournalEntry& e) { e.backup = true; }},
+      {"backup of another file",
+       [](JournalEntry& e) {
+         e.backup = true;
+         e.aside = "a.bcd.orig";
+       }},
       {"patch backup of another file",
        [](JournalEntry& e) {
          e.backup = true;
@@ -122,6 +126,17 @@ TEST(ChangeJournal, PatchBackupComesBack) {
   ASSERT_TRUE(read);
   EXPECT_TRUE(read->entries[0].backup);
   EXPECT_EQ(read->entries[0].aside, ".b.bcd.0123456789ab.bcdundo");
+}
+
+// A name with no room for ".orig" keeps its backup under the hidden name:
+// that backup comes back too.
+TEST(ChangeJournal, HiddenBackupComesBack) {
+  ChangeJournal journal = two_files();
+  journal.entries[0].backup = true;
+  std::optional<ChangeJournal> read = decode_journal(encode_journal(journal));
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->entries[0].backup);
+  EXPECT_EQ(read->entries[0].aside, ".bcdold-0123456789ab");
 }
 
 TEST(ChangeJournal, TwoEntriesForOneFileAreRefused) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,6 +99,68 @@ TEST(TextDetection, FirstGlanceTurnsAwayPicturesAndBinaries) {
   EXPECT_FALSE(may_begin_game_text(std::string("RIFF\x24\x08\x00\x00WAVE", 12)));
   EXPECT_FALSE(may_begin_game_text("\x82\xA0\x1B[0m"));
   EXPECT_TRUE(may_begin_game_text("\x82\xA0\r\n\x1A"));
+}
+
+// The rule a byte at a time, as the word-at-a-time scans must agree with.
+bool text_one_by_one(std::string_view bytes) {
+  bool beyond_ascii = false;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::optional<Decoded> d = cp932_decode(bytes, pos);
+    if (!d) return false;
+    bool last = pos + d->length == bytes.size();
+    if ((d->c < 0x20 && d->c != '\t' && d->c != '\r' && d->c != '\n' && !(d->c == 0x1A && last)) ||
+        d->c == 0x7F) {
+      return false;
+    }
+    beyond_ascii = beyond_ascii || d->c >= 0x80;
+    pos += d->length;
+  }
+  std::string crlf_only = std::string(bytes);
+  bool any_lf = crlf_only.find('\n') != std::string::npos;
+  for (std::size_t at = 0; (at = crlf_only.find("\r\n", at)) != std::string::npos;) {
+    crlf_only.erase(at, 2);
+  }
+  bool all_crlf = any_lf && crlf_only.find_first_of("\r\n") == std::string::npos;
+  return !bytes.empty() && (beyond_ascii || all_crlf);
+}
+
+// Printable ASCII is looked at eight bytes at a time: a byte that ends a run
+// counts wherever it falls in a word, or after the last whole one, and every
+// byte of a run is compared with the edited file.
+TEST(TextDetection, EveryPlaceInAWordCounts) {
+  const std::string run = " az~AZ09{|}`_^@!yx";  // the edges of printable ASCII
+  const std::vector<std::string> intruders = {
+      std::string(1, '\0'), "\x1B", "\x7F", "\x1A", "\t",   "\r",   "\n",  "\r\n",
+      "\x82\xA0",           "\xB1", "\x80", "\x82", "\xFF", "\x1F", "\x20"};
+  for (const std::string& intruder : intruders) {
+    for (std::size_t at = 0; at <= run.size(); ++at) {
+      for (const char* end : {"", "\r\n"}) {
+        std::string bytes = run.substr(0, at) + intruder + run.substr(at) + end;
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        bool text = text_one_by_one(bytes);
+        ASSERT_EQ(is_game_text(bytes), text);
+        std::string converted;
+        ASSERT_EQ(game_text_as_utf8(bytes, converted), text);
+        bool first_glance = std::none_of(bytes.begin(), bytes.end(), [](char c) {
+          auto b = static_cast<unsigned char>(c);
+          return (b < 0x20 && b != '\t' && b != '\r' && b != '\n' && b != 0x1A) || b == 0x7F;
+        });
+        ASSERT_EQ(may_begin_game_text(bytes), first_glance);
+        if (!text) {
+          ASSERT_FALSE(is_game_text_as_utf8(bytes, bytes));
+          continue;
+        }
+        std::string as_utf8 = utf8_char_by_char(bytes);
+        ASSERT_EQ(converted, as_utf8);
+        ASSERT_TRUE(is_game_text_as_utf8(bytes, as_utf8));
+        for (std::size_t i = 0; i < as_utf8.size(); ++i) {
+          std::string changed = as_utf8;
+          changed[i] = static_cast<char>(changed[i] ^ 0x01);
+          ASSERT_FALSE(is_game_text_as_utf8(bytes, changed)) << i;
+        }
+      }
+    }
+  }
 }
 
 // Every double-byte code whose character Windows writes with another code:

@@ -44,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"Utf8Japanese", "\xE5\x8F\xB0\xE8\xA9\x9E", false, false, true},
                       TextCase{"Utf8AccentReadsAsKana", "caf\xC3\xA9", false, true, true},
                       TextCase{"Utf8CutReadsAsKanji", "\xE5\x8F", true, true, false},
-                      TextCase{"Utf8Overlong", "\xC0\xAF", false, true, false}),
+                      TextCase{"Utf8Overlong", "\xC0\xAF", false, true, false},
+                      TextCase{"Utf8OverlongOfThree", "\xE0\x80\xAF", true, true, false},
+                      TextCase{"Utf8Surrogate", "\xED\xA0\x80", false, false, false},
+                      TextCase{"Utf8PastTheLastCodePoint", "\xF4\x90\x80\x80", false, false, false},
+                      TextCase{"Utf8OverlongOfFour", "\xF0\x8F\xBF\xBF", true, true, false},
+                      TextCase{"Utf8LastCodePoint", "\xF4\x8F\xBF\xBF", true, true, true}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TextKind, ShiftJisCutByThePrefixMayEndInALeadByte) {

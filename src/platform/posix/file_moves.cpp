@@ -67,6 +67,12 @@ bool name_taken(const OutputDirectory& dir, const std::string& name) {
   return taken(dir_fd(dir), name);
 }
 
+bool name_too_long(const OutputDirectory& dir, const std::string& name) {
+  struct stat st;
+  return ::fstatat(dir_fd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+         errno == ENAMETOOLONG;
+}
+
 void sync_directory(const OutputDirectory& dir) {
   ::fsync(dir_fd(dir));
 }

@@ -17,11 +17,18 @@ namespace {
 // O_NONBLOCK keeps a FIFO swapped in from holding the open up.
 std::optional<Handle> open_regular_file(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  // The reason a message gives for a folder or a device named as a file.
+  auto not_regular = [&st] {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return std::nullopt;
+  };
+  if (!S_ISREG(st.st_mode)) return not_regular();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return std::nullopt;
   Handle handle(fd);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::fstat(fd, &st) != 0) return std::nullopt;
+  if (!S_ISREG(st.st_mode)) return not_regular();
   return handle;
 }
 
@@ -29,8 +36,12 @@ std::optional<Handle> open_regular_file(const std::string& path) {
 std::optional<Handle> open_named(std::string_view dir, const std::string& name) {
   std::optional<Handle> handle = open_regular_file(posix::join(dir, name));
   if (handle) return handle;
+  int reason = errno;  // the name as written, not the look for another case
   std::optional<std::string> other_case = posix::find_ignoring_case(dir, name);
-  if (!other_case || *other_case == name) return std::nullopt;
+  if (!other_case || *other_case == name) {
+    errno = reason;
+    return std::nullopt;
+  }
   return open_regular_file(posix::join(dir, *other_case));
 }
 

@@ -28,10 +28,17 @@ bool blocked(const struct stat& st) {
   return !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR);
 }
 
+// A refusal sets errno as the system would have, for the message's reason.
 bool may_replace(int dirfd, const std::string& name, std::span<const FileId> keep) {
   struct stat st;
-  if (::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || blocked(st)) return false;
-  return std::find(keep.begin(), keep.end(), posix::id_of(st)) == keep.end();
+  if (::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (blocked(st)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : S_ISREG(st.st_mode) ? EACCES : EEXIST;
+    return false;
+  }
+  if (std::find(keep.begin(), keep.end(), posix::id_of(st)) == keep.end()) return true;
+  errno = EEXIST;  // a file the run reads from
+  return false;
 }
 
 struct Temporary {

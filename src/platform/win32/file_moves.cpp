@@ -44,6 +44,14 @@ bool name_taken(const OutputDirectory& dir, const std::string& name) {
   return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
+bool name_too_long(const OutputDirectory& dir, const std::string& name) {
+  if (::GetFileAttributesW(win32::output_path(dir, name).c_str()) != INVALID_FILE_ATTRIBUTES) {
+    return false;
+  }
+  DWORD error = ::GetLastError();
+  return error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_INVALID_NAME;
+}
+
 // Every move above is written through already.
 void sync_directory(const OutputDirectory&) {}
 

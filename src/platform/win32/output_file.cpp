@@ -24,10 +24,21 @@ bool blocked_by_existing(const std::wstring& path) {
   return attributes == INVALID_FILE_ATTRIBUTES || (attributes & kBlocking) != 0;
 }
 
+// A refusal sets the last error as the system would have, for the message's
+// reason.
 bool may_replace(const std::wstring& path, std::span<const FileId> keep) {
-  if (blocked_by_existing(path)) return false;
+  if (blocked_by_existing(path)) {
+    // A folder, a link or a read-only file; a name that is gone keeps its error.
+    if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+      ::SetLastError(ERROR_ACCESS_DENIED);
+    }
+    return false;
+  }
   std::optional<FileId> id = win32::id_of_path(path);
-  return id && std::find(keep.begin(), keep.end(), *id) == keep.end();
+  if (!id) return false;
+  if (std::find(keep.begin(), keep.end(), *id) == keep.end()) return true;
+  ::SetLastError(ERROR_FILE_EXISTS);  // a file the run reads from
+  return false;
 }
 
 bool is_directory(const std::wstring& path) {
