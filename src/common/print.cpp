@@ -90,7 +90,7 @@ void print_diagnostic(std::string_view format, std::initializer_list<MessageArg>
 }
 
 namespace {
-bool quiet_notices = false;
+bool notices_left_out = false;
 std::int64_t warnings = 0;
 }  // namespace
 
@@ -104,11 +104,15 @@ std::int64_t warnings_printed() {
 }
 
 void print_notice(std::string_view format, std::initializer_list<MessageArg> args) {
-  if (!quiet_notices) print_diagnostic(format, args);
+  if (!notices_left_out) print_diagnostic(format, args);
 }
 
 void set_quiet_notices(bool quiet) {
-  quiet_notices = quiet;
+  notices_left_out = quiet;
+}
+
+bool quiet_notices() {
+  return notices_left_out;
 }
 
 std::string unicode_message(std::string_view format, std::initializer_list<MessageArg> args) {

@@ -48,6 +48,7 @@ void print_diagnostic(std::string_view format, std::initializer_list<MessageArg>
 // diagnostic that bcdtool's -q leaves out, where failures and warnings stay.
 void print_notice(std::string_view format, std::initializer_list<MessageArg> args = {});
 void set_quiet_notices(bool quiet);
+bool quiet_notices();
 // A warning: a diagnostic that is no failure, counted so that bcdtool's
 // --strict can end the run with status 1 when there was one.
 void print_warning(std::string_view format, std::initializer_list<MessageArg> args = {});

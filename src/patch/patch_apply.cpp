@@ -5,13 +5,17 @@
 #include "common/messages.h"
 #include "common/print.h"
 #include "game/folder_change.h"
+#include "game/member_hash.h"
 #include "game/recovery.h"
+#include "patch/kept_record.h"
 #include "patch/patch_file.h"
 #include "patch/patch_show.h"
 #include "patch/patch_targets.h"
+#include "path/member_path.h"
 #include "platform/disk_space.h"
 #include "platform/file_moves.h"
 #include "platform/folder.h"
+#include "platform/process.h"
 
 namespace bcd::patch {
 namespace {
@@ -46,7 +50,10 @@ std::optional<GameState> read_state(const Manifest& manifest, const std::string&
       continue;
     }
     ListState list_state{std::move(*target), std::nullopt, Holds::missing};
+    // A list the patch adds was not there when the patch was made.
+    if (list.added) list_state.holds = Holds::original;
     if (list_state.target.open()) {
+      list_state.holds = Holds::missing;
       game::ListFile file{list_state.target.folder_path, list_state.target.name,
                           list_state.target.shown};
       list_state.contents = game::read_list_contents(file);
@@ -93,6 +100,14 @@ bool is_original(const Manifest& manifest, const GameState& state) {
   std::size_t named = 0;
   for (std::size_t i = 0; i < manifest.lists.size(); ++i) {
     const ListState& list = state.lists[i];
+    if (manifest.lists[i].added) {
+      if (list.holds == Holds::original) continue;
+      // The game has a list of the name the patch would add.
+      print_diagnostic(msg::kPatchWrongBytes,
+                       {native(list.target.shown), native(list.target.name)});
+      ++named;
+      continue;
+    }
     if (list.holds == Holds::original &&
         list.contents->archive_name == manifest.lists[i].archive_name) {
       std::optional<platform::InputFile> archive = game::open_list_archive(*list.contents);
@@ -100,12 +115,24 @@ bool is_original(const Manifest& manifest, const GameState& state) {
     }
     named += report_differences(manifest.lists[i], list.target, list.contents);
   }
+  for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+    const ArchiveState& archive = state.archives[i];
+    if (!manifest.archives[i].added || !archive.file) continue;
+    print_diagnostic(msg::kPatchWrongBytes,
+                     {native(archive.target.shown), native(archive.target.name)});
+    ++named;
+  }
   return named == 0;
 }
 
-bool holds_original_lists(const GameState& state) {
-  for (const ListState& list : state.lists) {
-    if (list.holds != Holds::original) return false;
+// Every list as the patch found it; a list it adds may be there still, when
+// an undo stopped before removing it.
+bool holds_original_lists(const Manifest& manifest, const GameState& state) {
+  for (std::size_t i = 0; i < state.lists.size(); ++i) {
+    Holds holds = state.lists[i].holds;
+    if (holds == Holds::original) continue;
+    if (manifest.lists[i].added && holds == Holds::result) continue;
+    return false;
   }
   return true;
 }
@@ -140,6 +167,10 @@ class NewFiles {
   bool add_list(const ListChange& change, ListState& state);
   bool add_copy(const TargetFile& target, platform::InputFile& from, std::int64_t size);
   std::vector<game::Replacement>& replacements() { return replacements_; }
+  // The `index`th new file, written and closed, opened to be read back.
+  std::optional<platform::InputFile> written(std::size_t index, const TargetFile& target) const {
+    return platform::InputFile::open(target.folder_path, native(files_[index]->temp_name()));
+  }
   void discard() {
     for (auto& file : files_) file->discard();
   }
@@ -151,8 +182,17 @@ class NewFiles {
 
   const OpenedPatch& patch_;
   const std::string& shown_patch_;
+
+ public:
+  const std::string& temp_name(std::size_t index) const { return files_[index]->temp_name(); }
+
+ private:
   std::vector<std::unique_ptr<platform::OutputFile>> files_;
   std::vector<game::Replacement> replacements_;
+  std::vector<const TargetFile*> targets_;  // per file
+
+ public:
+  const TargetFile& target(std::size_t index) const { return *targets_[index]; }
 };
 
 platform::OutputFile* NewFiles::create(const TargetFile& target) {
@@ -163,6 +203,7 @@ platform::OutputFile* NewFiles::create(const TargetFile& target) {
     return nullptr;
   }
   files_.push_back(std::make_unique<platform::OutputFile>(std::move(*file)));
+  targets_.push_back(&target);
   game::Replacement replacement;
   replacement.file = files_.back().get();
   replacement.folder = target.folder;
@@ -195,10 +236,11 @@ bool NewFiles::finish(platform::OutputFile& out, const TargetFile& target) {
 }
 
 // `size` bytes of the original archive at `offset` to the end of `out`.
-bool copy_original(platform::InputFile& from, std::int64_t offset, std::int64_t size,
+bool copy_original(std::optional<platform::InputFile>& from, std::int64_t offset, std::int64_t size,
                    platform::OutputFile& out, const TargetFile& target) {
   if (size == 0) return true;
-  platform::CopyResult copied = platform::copy_range(from, offset, size, out);
+  platform::CopyResult copied{};
+  if (from) copied = platform::copy_range(*from, offset, size, out);
   if (!copied.failed && copied.copied == size) return true;
   print_diagnostic(msg::kWriteFailed, {native(target.shown)});
   return false;
@@ -216,7 +258,7 @@ bool NewFiles::add_archive(const ArchiveChange& change, ArchiveState& state) {
       run_size += piece.size;
       continue;
     }
-    if (!copy_original(*state.file, run_start, run_size, *out, state.target)) return false;
+    if (!copy_original(state.file, run_start, run_size, *out, state.target)) return false;
     run_size = 0;
     if (piece.from_patch) {
       if (!from_blob(static_cast<std::size_t>(piece.source), *out, state.target)) return false;
@@ -225,7 +267,7 @@ bool NewFiles::add_archive(const ArchiveChange& change, ArchiveState& state) {
     run_start = piece.source;
     run_size = piece.size;
   }
-  return copy_original(*state.file, run_start, run_size, *out, state.target) &&
+  return copy_original(state.file, run_start, run_size, *out, state.target) &&
          finish(*out, state.target);
 }
 
@@ -246,6 +288,99 @@ bool NewFiles::add_copy(const TargetFile& target, platform::InputFile& from, std
   return finish(*out, target);
 }
 
+// Names the members of the new lists over archive `index` that lie in
+// [begin, end) of it; the archive itself when none does (bytes between
+// members).
+void name_built_wrong(const Manifest& manifest, const GameState& state, const NewFiles& files,
+                      std::size_t index, std::int64_t begin, std::int64_t end) {
+  std::size_t named = 0;
+  for (std::size_t j = 0; j < manifest.lists.size(); ++j) {
+    if (manifest.lists[j].archive != index) continue;
+    const TargetFile& target = state.lists[j].target;
+    std::optional<game::ListContents> contents = game::read_list_contents(
+        {target.folder_path, files.temp_name(manifest.archives.size() + j), target.shown});
+    if (!contents) continue;
+    for (const game::MemberEntry& member : contents->members) {
+      if (member.offset >= end || member.offset + member.size <= begin) continue;
+      if (member.size == 0 && member.offset != begin) continue;
+      std::string shown = with_separator(member.name, platform::shown_separator());
+      print_diagnostic(msg::kPatchBuiltWrong, {native(target.shown), shift_jis(shown)});
+      ++named;
+    }
+  }
+  if (named > 0) return;
+  const TargetFile& archive = state.archives[index].target;
+  print_diagnostic(msg::kPatchBuiltWrong, {native(archive.shown), native(archive.name)});
+}
+
+// Whether every file built holds what the patch says it does: each piece
+// of each archive and each list whole. A patch whose hashes lie (made by
+// another tool, or edited) is caught here, before anything is replaced.
+bool built_as_recorded(const Manifest& manifest, const GameState& state, const NewFiles& files) {
+  bool right = true;
+  game::RangeHasher hasher;
+  for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+    const ArchiveChange& change = manifest.archives[i];
+    std::optional<platform::InputFile> built = files.written(i, state.archives[i].target);
+    if (!built || platform::file_size(*built) != change.new_size) {
+      name_built_wrong(manifest, state, files, i, 0, change.new_size);
+      right = false;
+      continue;
+    }
+    std::int64_t at = 0;
+    for (const ArchivePiece& piece : change.pieces) {
+      if (hasher.hash(*built, at, piece.size) != piece.sha256) {
+        name_built_wrong(manifest, state, files, i, at, at + piece.size);
+        right = false;
+      }
+      at += piece.size;
+    }
+  }
+  for (std::size_t j = 0; j < manifest.lists.size(); ++j) {
+    const ListChange& list = manifest.lists[j];
+    const TargetFile& target = state.lists[j].target;
+    std::optional<platform::InputFile> built = files.written(manifest.archives.size() + j, target);
+    std::optional<game::RangeHasher::Whole> whole;
+    if (built) whole = hasher.hash_rest(*built);
+    if (whole && whole->size == list.new_size && whole->digest == list.new_sha256) continue;
+    print_diagnostic(msg::kPatchBuiltWrong, {native(target.shown), native(list.name)});
+    right = false;
+  }
+  return right;
+}
+
+// What the apply keeps, in the order it replaces the files: the archives,
+// then the lists.
+std::optional<std::vector<KeptFile>> kept_files(const Manifest& manifest, GameState& state) {
+  std::vector<KeptFile> kept;
+  game::RangeHasher hasher;
+  // What a patch adds, the apply finds nowhere and keeps nothing of.
+  const KeptFile nothing{0, platform::hex_digest(platform::sha256_of(""))};
+  for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+    ArchiveState& archive = state.archives[i];
+    if (manifest.archives[i].added) {
+      kept.push_back(nothing);
+      continue;
+    }
+    std::optional<std::int64_t> size = platform::file_size(*archive.file);
+    std::optional<platform::Digest> digest;
+    if (size) digest = hasher.hash(*archive.file, 0, *size);
+    if (!digest) {
+      print_diagnostic(msg::kReadFailed, {native(archive.target.shown)});
+      return std::nullopt;
+    }
+    kept.push_back({*size, platform::hex_digest(*digest)});
+  }
+  for (const ListState& list : state.lists) {
+    if (!list.contents) {
+      kept.push_back(nothing);
+      continue;
+    }
+    kept.push_back({list.contents->size, platform::hex_digest(list.contents->digest)});
+  }
+  return kept;
+}
+
 bool put_in_place(NewFiles& files, const std::string& game) {
   std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(game);
   if (!dir) {
@@ -255,13 +390,17 @@ bool put_in_place(NewFiles& files, const std::string& game) {
   }
   game::ReplaceOutcome outcome = game::replace_together(files.replacements(), *dir);
   if (outcome.placed) return true;
-  const game::Replacement& failed = files.replacements()[outcome.failed];
-  print_diagnostic(msg::kWriteFailed, {native(failed.file->fs_name())});
+  print_diagnostic(msg::kWriteFailed, {native(files.target(outcome.failed).shown)});
   for (const game::ReplaceOutcome::Stranded& stranded : outcome.stranded) {
     print_diagnostic(msg::kChangeInterrupted, {native(game)});
     (void)stranded;
   }
   return false;
+}
+
+void remove_kept_record(const std::string& game, const platform::Digest& id) {
+  std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(game);
+  if (dir) platform::remove_file(*dir, kept_record_name(id));
 }
 
 std::optional<OpenedPatch> opened_for_use(const std::string& patch, const std::string& game) {
@@ -337,12 +476,29 @@ int apply_patch(const std::string& patch, const std::string& game, bool dry_run)
     files.discard();
     return 2;
   }
+  std::optional<std::vector<KeptFile>> kept = kept_files(manifest, *state);
+  if (!kept || !built_as_recorded(manifest, *state, files)) {
+    files.discard();
+    return 2;
+  }
   // Windows renames nothing over a file that is open, even for reading.
   for (ArchiveState& archive : state->archives) archive.file.reset();
-  if (!put_in_place(files, game)) return 2;
+  std::optional<platform::OutputDirectory> game_dir = platform::OutputDirectory::open(game);
+  std::string record = kept_record_name(opened->id);
+  if (!game_dir || !write_kept_record(*game_dir, record, *kept)) {
+    files.discard();
+    print_diagnostic(msg::kWriteFailed, {native(game::joined_path(game, record))});
+    return 2;
+  }
+  if (!put_in_place(files, game)) {
+    platform::remove_file(*game_dir, record);
+    return 2;
+  }
   print(msg::kPatchApplied, {native(patch)});
   for (const TargetFile* target : targets) {
-    print(msg::kPatchKept, {native(target->shown_named(undo_name(target->name, opened->id)))});
+    std::string backup = undo_name(target->name, opened->id);
+    // A file the patch adds replaced nothing.
+    if (target->open_named(backup)) print(msg::kPatchKept, {native(target->shown_named(backup))});
   }
   return 0;
 }
@@ -353,15 +509,32 @@ int undo_patch(const std::string& patch, const std::string& game) {
   const Manifest& manifest = opened->manifest;
   std::optional<GameState> state = read_state(manifest, game);
   if (!state) return 2;
-  if (holds_original_lists(*state) && !state->lists.empty()) {
+  if (holds_original_lists(manifest, *state) && !state->lists.empty()) {
     // Undone already, or an undo stopped after its change: what the apply
-    // kept is all that is left of it.
+    // kept, and what it added, is all that is left of it.
     bool kept = false;
+    for (std::size_t i = 0; i < manifest.lists.size(); ++i) {
+      const ListState& list = state->lists[i];
+      if (!manifest.lists[i].added || list.holds != Holds::result) continue;
+      kept = true;
+      platform::remove_file(*list.target.dir, list.target.name);
+    }
+    for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+      ArchiveState& archive = state->archives[i];
+      if (!manifest.archives[i].added || !archive.result) continue;
+      kept = true;
+      archive.file.reset();
+      platform::remove_file(*archive.target.dir, archive.target.name);
+    }
     for (const TargetFile* target : targets_of(*state)) {
       std::string backup = undo_name(target->name, opened->id);
       if (!target->open_named(backup)) continue;
       kept = true;
       platform::remove_file(*target->dir, backup);
+    }
+    if (platform::InputFile::open(game, native(kept_record_name(opened->id)))) {
+      kept = true;
+      remove_kept_record(game, opened->id);
     }
     if (!kept) {
       print_diagnostic(msg::kPatchNotApplied, {native(game)});
@@ -372,12 +545,21 @@ int undo_patch(const std::string& patch, const std::string& game) {
   }
   bool ready = true;
   std::size_t without_backup = 0;
+  std::size_t replaced_lists = 0;
   std::vector<std::optional<platform::InputFile>> backups;
   for (std::size_t i = 0; i < manifest.lists.size(); ++i) {
     const ListState& list = state->lists[i];
     std::string backup = undo_name(list.target.name, opened->id);
     backups.push_back(list.target.open_named(backup));
     std::optional<game::ListContents> kept;
+    if (manifest.lists[i].added) {
+      // Nothing kept: the undo removes it.
+      if (list.holds == Holds::result) continue;
+      print_diagnostic(msg::kPatchChangedSince, {native(list.target.shown)});
+      ready = false;
+      continue;
+    }
+    ++replaced_lists;
     if (backups.back()) {
       kept = game::read_list_contents(
           {list.target.folder_path, backup, list.target.shown_named(backup)});
@@ -393,7 +575,7 @@ int undo_patch(const std::string& patch, const std::string& game) {
       ready = false;
     }
   }
-  if (without_backup == manifest.lists.size() && ready) {
+  if (without_backup == replaced_lists && ready && replaced_lists > 0) {
     print_diagnostic(msg::kPatchNotApplied, {native(game)});
     return 2;
   }
@@ -406,6 +588,7 @@ int undo_patch(const std::string& patch, const std::string& game) {
       ready = false;
       continue;
     }
+    if (manifest.archives[i].added) continue;
     bool whole =
         backups.back() && platform::file_size(*backups.back()) == manifest.archives[i].old_size;
     for (const ListChange& list : manifest.lists) {
@@ -418,24 +601,62 @@ int undo_patch(const std::string& patch, const std::string& game) {
     }
   }
   if (!ready) return 2;
+  std::string record = kept_record_name(opened->id);
+  std::optional<std::vector<KeptFile>> kept =
+      read_kept_record(game, record, manifest.archives.size() + manifest.lists.size());
+  if (!kept) {
+    print_diagnostic(msg::kPatchBackupMissing, {native(game::joined_path(game, record))});
+    return 2;
+  }
   NewFiles files(*opened, patch);
   std::vector<const TargetFile*> targets;
   for (const ListState& list : state->lists) targets.push_back(&list.target);
   for (const ArchiveState& archive : state->archives) targets.push_back(&archive.target);
+  game::RangeHasher hasher;
+  std::vector<const TargetFile*> added;
   for (std::size_t i = 0; i < targets.size(); ++i) {
+    std::size_t lists = manifest.lists.size();
+    if (i < lists ? manifest.lists[i].added : manifest.archives[i - lists].added) {
+      added.push_back(targets[i]);
+      continue;
+    }
     std::int64_t size = platform::file_size(*backups[i]).value_or(0);
-    if (files.add_copy(*targets[i], *backups[i], size)) continue;
+    if (!files.add_copy(*targets[i], *backups[i], size)) {
+      files.discard();
+      return 2;
+    }
+    // The bytes put back are the bytes the apply kept, padding and all: the
+    // record lists the archives first, then the lists.
+    const KeptFile& was = (*kept)[i < lists ? manifest.archives.size() + i : i - lists];
+    std::optional<platform::InputFile> copy =
+        files.written(files.replacements().size() - 1, *targets[i]);
+    std::optional<game::RangeHasher::Whole> whole;
+    if (copy) whole = hasher.hash_rest(*copy);
+    // Windows removes no file that is open, and discard() removes the copy.
+    copy.reset();
+    if (whole && whole->size == was.size && platform::hex_digest(whole->digest) == was.sha256) {
+      continue;
+    }
+    std::string backup = undo_name(targets[i]->name, opened->id);
+    print_diagnostic(msg::kPatchKeptChanged, {native(targets[i]->shown_named(backup))});
     files.discard();
     return 2;
   }
   for (ArchiveState& archive : state->archives) archive.file.reset();
   backups.clear();
-  if (!put_in_place(files, game)) return 2;
+  if (!files.replacements().empty() && !put_in_place(files, game)) return 2;
+  // The files the patch added go once the replaced ones are back: stopped
+  // between the two, the game reads as before and an undo again ends it.
+  for (const TargetFile* target : added) {
+    platform::remove_file(*target->dir, target->name);
+    platform::sync_directory(*target->dir);
+  }
   // The game is the original again: what the apply kept is not needed now.
   for (const TargetFile* target : targets) {
     platform::remove_file(*target->dir, undo_name(target->name, opened->id));
     platform::sync_directory(*target->dir);
   }
+  remove_kept_record(game, opened->id);
   print(msg::kPatchUndone, {native(game)});
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "common/print.h"
 #include "game/game_contents.h"
 #include "game/game_folder.h"
+#include "patch/changed_files.h"
 #include "patch/member_changes.h"
 #include "patch/patch_file.h"
 #include "platform/folder.h"
@@ -48,9 +49,19 @@ std::string key_of(const ListContents& list) {
 
 // ORIGINAL's lists with their partners in MODIFIED, by name; a list given
 // as a file pairs with a list file given, or the one of its name.
+// Whether the archive a list of MODIFIED names is there in ORIGINAL's folder.
+bool archive_in(const std::string& folder, const ListContents& list) {
+  return platform::InputFile::open(folder, shift_jis(list.archive_name)).has_value();
+}
+
+// A list only MODIFIED holds, with an archive ORIGINAL lacks, is added by the
+// patch (`added`); any other list without a partner is refused: removing a
+// list, or one that reads an archive the game has, is for a packed game
+// that the player rebuilds, not for a patch.
 std::optional<std::vector<Pair>> pair_lists(const game::GameContents& old_game,
                                             const game::GameContents& new_game, bool single_old,
-                                            bool single_new) {
+                                            bool single_new, const std::string& old_folder,
+                                            std::vector<const ListContents*>& added) {
   std::vector<Pair> pairs;
   bool paired_all = true;
   std::vector<bool> taken(new_game.lists.size(), false);
@@ -72,6 +83,10 @@ std::optional<std::vector<Pair>> pair_lists(const game::GameContents& old_game,
   }
   for (std::size_t i = 0; i < new_game.lists.size() && !single_old; ++i) {
     if (taken[i]) continue;
+    if (!archive_in(old_folder, new_game.lists[i])) {
+      added.push_back(&new_game.lists[i]);
+      continue;
+    }
     print_diagnostic(msg::kPatchListNotPaired, {native(new_game.lists[i].file.shown)});
     paired_all = false;
   }
@@ -81,8 +96,9 @@ std::optional<std::vector<Pair>> pair_lists(const game::GameContents& old_game,
 
 class Creator {
  public:
-  Creator(std::vector<Pair> pairs, platform::OutputFile& out)
-      : pairs_(std::move(pairs)), writer_(out) {}
+  Creator(std::vector<Pair> pairs, std::vector<const ListContents*> added,
+          platform::OutputFile& out)
+      : pairs_(std::move(pairs)), added_(std::move(added)), writer_(out) {}
 
   bool open_archives();
   bool write();
@@ -93,9 +109,13 @@ class Creator {
   bool rebuilt(Group& group);
   bool add_pieces(Group& group);
   bool add_list(const Pair& pair);
+  bool add_new_list(const ListContents& list);
   bool added(PatchWriter::Added result, const ListContents& list, bool archive);
 
   std::vector<Pair> pairs_;
+  std::vector<const ListContents*> added_;
+  // The new archives written so far, for new lists that share one.
+  std::vector<std::pair<platform::FileId, std::size_t>> new_archives_;
   std::vector<std::unique_ptr<Group>> groups_;
   PatchWriter writer_;
   Manifest manifest_;
@@ -273,18 +293,88 @@ bool Creator::write() {
   for (const Pair& pair : pairs_) {
     if (!add_list(pair)) return false;
   }
+  for (const ListContents* list : added_) {
+    if (!add_new_list(*list)) return false;
+  }
+  return true;
+}
+
+// A list new in MODIFIED, with its new archive carried whole.
+bool Creator::add_new_list(const ListContents& list) {
+  std::optional<platform::InputFile> archive = game::open_list_archive(list);
+  std::optional<platform::InputFile> file =
+      platform::InputFile::open(list.file.source_dir, native(list.file.name));
+  if (!archive || !file) {
+    std::string shown = game::shown_archive_path(list.file.source_dir, list.archive_name);
+    print_diagnostic(msg::kToolArchiveOpenFailed, {native(list.file.shown), native(shown)});
+    return false;
+  }
+  Digests digests = game::member_digests(*archive, list.members);
+  if (!game::digests_whole(list, digests)) return false;
+  ListChange change;
+  change.name = list.file.name;
+  change.archive_name = list.archive_name;
+  change.added = true;
+  std::optional<platform::FileId> id = archive->id();
+  for (const auto& [known, index] : new_archives_) {
+    if (id && known == *id) change.archive = index;
+  }
+  if (!change.archive) {
+    ArchiveChange made;
+    made.name = list.archive_name;
+    made.added = true;
+    made.new_size = platform::file_size(*archive).value_or(0);
+    if (made.new_size > 0) {
+      std::size_t index = 0;
+      if (!added(writer_.add(*archive, 0, made.new_size, manifest_, index), list, true)) {
+        return false;
+      }
+      made.pieces.push_back(
+          {true, static_cast<std::int64_t>(index), made.new_size, manifest_.blobs[index].sha256});
+    }
+    change.archive = manifest_.archives.size();
+    manifest_.archives.push_back(std::move(made));
+    if (id) new_archives_.emplace_back(*id, *change.archive);
+  }
+  change.new_size = list.size;
+  change.new_sha256 = list.digest;
+  if (!added(writer_.add(*file, 0, list.size, manifest_, change.blob), list, false)) return false;
+  if (manifest_.blobs[change.blob].sha256 != list.digest) {
+    print_diagnostic(msg::kReadFailed, {native(list.file.shown)});
+    return false;
+  }
+  change.changes = member_changes({}, {}, list.members, digests);
+  manifest_.lists.push_back(std::move(change));
   return true;
 }
 
 }  // namespace
 
-int create_patch(const std::string& out, const std::string& original, const std::string& modified) {
+int create_patch(const std::string& out, const std::string& original, const std::string& modified,
+                 bool text) {
   game::GameContents old_game = game::read_game_contents(original);
-  game::GameContents new_game = game::read_game_contents(modified);
-  if (!old_game.complete || !new_game.complete) return 2;
+  if (!old_game.complete) return 2;
+  game::ListFile target = game::file_of_path(out);
+  bool changed_files = is_changed_files(modified);
+  std::optional<StagedGame> staged =
+      changed_files ? stage_changed_files(old_game, original, modified, text, target.source_dir)
+                    : std::nullopt;
+  if (changed_files && !staged) return 2;
+  if (staged) {
+    // The lists with no folder of changed files stay as they are.
+    game::GameContents packed = game::read_game_contents(staged->folder());
+    std::erase_if(old_game.lists, [&](const ListContents& list) {
+      return std::none_of(packed.lists.begin(), packed.lists.end(),
+                          [&](const ListContents& other) { return key_of(other) == key_of(list); });
+    });
+  }
+  game::GameContents new_game = game::read_game_contents(staged ? staged->folder() : modified);
+  if (!new_game.complete) return 2;
   bool single_old = !platform::directory_id(original);
-  bool single_new = !platform::directory_id(modified);
-  std::optional<std::vector<Pair>> pairs = pair_lists(old_game, new_game, single_old, single_new);
+  bool single_new = !staged && !platform::directory_id(modified);
+  std::vector<const ListContents*> added;
+  std::optional<std::vector<Pair>> pairs =
+      pair_lists(old_game, new_game, single_old, single_new, game::game_folder_of(original), added);
   if (!pairs) return 2;
   // The patch never takes the place of a file it is made from.
   std::vector<platform::FileId> inputs;
@@ -295,7 +385,6 @@ int create_patch(const std::string& out, const std::string& original, const std:
       inputs.insert(inputs.end(), ids.begin(), ids.end());
     }
   }
-  game::ListFile target = game::file_of_path(out);
   std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(target.source_dir);
   if (!dir) {
     print_diagnostic(msg::kNoDirectory, {native(target.source_dir)});
@@ -307,7 +396,7 @@ int create_patch(const std::string& out, const std::string& original, const std:
     print_diagnostic(msg::kWriteFailed, {native(out)});
     return 2;
   }
-  Creator creator(std::move(*pairs), *file);
+  Creator creator(std::move(*pairs), std::move(added), *file);
   if (!creator.open_archives()) {
     file->discard();
     return 2;

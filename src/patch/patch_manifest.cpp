@@ -171,7 +171,9 @@ Manifest decode(const Json& root, std::int64_t data_end) {
   for (const Json& item : array(root, "archives")) {
     ArchiveChange archive;
     archive.name = bytes(item, "name");
-    archive.old_size = count(item, "old_size");
+    // A null old size: the archive is new, made of blobs only.
+    archive.added = field(item, "old_size").is_null();
+    archive.old_size = archive.added ? 0 : count(item, "old_size");
     archive.new_size = count(item, "new_size");
     std::int64_t covered = 0;
     for (const Json& piece_item : array(item, "pieces")) {
@@ -210,8 +212,11 @@ Manifest decode(const Json& root, std::int64_t data_end) {
       }
       list.archive = index;
     }
-    list.old_size = count(item, "old_size");
-    list.old_sha256 = digest(item, "old_sha256");
+    // A null old size: the list is new, and so is its archive.
+    list.added = field(item, "old_size").is_null();
+    if (list.added != (list.archive && manifest.archives[*list.archive].added)) throw Malformed{};
+    list.old_size = list.added ? 0 : count(item, "old_size");
+    if (!list.added) list.old_sha256 = digest(item, "old_sha256");
     list.new_size = count(item, "new_size");
     list.new_sha256 = digest(item, "new_sha256");
     list.blob = static_cast<std::size_t>(count(item, "blob"));
@@ -222,6 +227,7 @@ Manifest decode(const Json& root, std::int64_t data_end) {
       list.members.push_back({bytes(member_item, "name"), count(member_item, "offset"),
                               count(member_item, "size"), digest(member_item, "sha256")});
     }
+    if (list.added && !list.members.empty()) throw Malformed{};
     for (const Json& change_item : array(item, "changes")) {
       MemberChange change;
       const Json& kind = field(change_item, "change");
@@ -269,10 +275,11 @@ std::string encode_manifest(const Manifest& manifest) {
       item["sha256"] = platform::hex_digest(piece.sha256);
       pieces.push_back(std::move(item));
     }
-    root["archives"].push_back({{"name", hex(archive.name)},
-                                {"old_size", archive.old_size},
-                                {"new_size", archive.new_size},
-                                {"pieces", std::move(pieces)}});
+    root["archives"].push_back(
+        {{"name", hex(archive.name)},
+         {"old_size", archive.added ? Json(nullptr) : Json(archive.old_size)},
+         {"new_size", archive.new_size},
+         {"pieces", std::move(pieces)}});
   }
   root["lists"] = Json::array();
   for (const ListChange& list : manifest.lists) {
@@ -294,8 +301,8 @@ std::string encode_manifest(const Manifest& manifest) {
     item["name"] = hex(list.name);
     item["archive_name"] = hex(list.archive_name);
     item["archive"] = list.archive ? Json(*list.archive) : Json(nullptr);
-    item["old_size"] = list.old_size;
-    item["old_sha256"] = platform::hex_digest(list.old_sha256);
+    item["old_size"] = list.added ? Json(nullptr) : Json(list.old_size);
+    item["old_sha256"] = list.added ? Json(nullptr) : Json(platform::hex_digest(list.old_sha256));
     item["new_size"] = list.new_size;
     item["new_sha256"] = platform::hex_digest(list.new_sha256);
     item["blob"] = list.blob;

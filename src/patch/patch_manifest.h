@@ -31,7 +31,8 @@ struct ArchivePiece {
 };
 
 struct ArchiveChange {
-  std::string name;  // Shift_JIS, as the lists write it (relative to the game folder)
+  std::string name;    // Shift_JIS, as the lists write it (relative to the game folder)
+  bool added = false;  // a new archive: the game has none of its name, every piece a blob
   std::int64_t old_size = 0;
   std::int64_t new_size = 0;
   std::vector<ArchivePiece> pieces;  // in order, covering the new archive whole
@@ -57,6 +58,7 @@ struct ListChange {
   std::string name;                    // the list file's name in the game folder (native bytes)
   std::string archive_name;            // Shift_JIS, as the original list writes it
   std::optional<std::size_t> archive;  // the rebuilt archive, when its bytes change
+  bool added = false;  // a new list: the game has none of its name, nor members to check
   std::int64_t old_size = 0;
   platform::Digest old_sha256{};
   std::int64_t new_size = 0;

@@ -36,8 +36,9 @@ void show_json(const Manifest& manifest) {
     std::string list_name = utf8(native(list.name));
     Json edition;
     edition["list"] = list_name;
-    edition["size"] = list.old_size;
-    edition["sha256"] = platform::hex_digest(list.old_sha256);
+    // A list the patch adds was made against nothing.
+    edition["size"] = list.added ? Json(nullptr) : Json(list.old_size);
+    edition["sha256"] = list.added ? Json(nullptr) : Json(platform::hex_digest(list.old_sha256));
     edition["new_size"] = list.new_size;
     edition["new_sha256"] = platform::hex_digest(list.new_sha256);
     print("%s", {native(dumped(edition))});
@@ -59,8 +60,12 @@ void show_json(const Manifest& manifest) {
 
 void show_changes(const Manifest& manifest) {
   for (const ListChange& list : manifest.lists) {
-    print(msg::kPatchEdition, {native(list.name), native(number(list.old_size)),
-                               native(platform::hex_digest(list.old_sha256))});
+    if (list.added) {
+      print(msg::kDiffListAdded, {native(list.name)});
+    } else {
+      print(msg::kPatchEdition, {native(list.name), native(number(list.old_size)),
+                                 native(platform::hex_digest(list.old_sha256))});
+    }
     for (const MemberChange& change : list.changes) {
       std::string name = shown_member(change.name);
       switch (change.kind) {

@@ -115,6 +115,7 @@ void add_diff_and_patch(CLI::App& app, ToolCommand& line) {
   create->add_option("-o,--out", line.patch_out, tr(lang::key::help_patch_out))
       ->type_name("PATCH")
       ->required();
+  create->add_flag("-t,--text", line.text, tr(lang::key::help_patch_text));
   add_operands(*create, line, "ORIGINAL-MODIFIED", lang::key::help_patch_games, 2);
   create->callback([&line] { line.command = Command::patch_create; });
   CLI::App* show = patch->add_subcommand("show", tr(lang::key::help_patch_show));

@@ -34,7 +34,7 @@ struct ToolCommand {
   std::string path;                   // list, test, extract and cat: the one PATH
   std::vector<std::string> patterns;  // list, test, extract: PATTERN...
   std::vector<std::string> members;   // cat: MEMBER...
-  bool text = false;                  // cat --text
+  bool text = false;                  // cat --text, patch create --text
   bool overwrite = false;             // extract --overwrite
   bool skip_existing = false;         // extract --skip-existing
   bool hash = false;                  // list --hash

@@ -113,7 +113,7 @@ bool run_patch_or_diff(const ToolCommand& line, int& status) {
       status = run_diff(operands[0], operands[1], line.json);
       break;
     case Command::patch_create:
-      status = patch::create_patch(line.patch_out, operands[0], operands[1]);
+      status = patch::create_patch(line.patch_out, operands[0], operands[1], line.text);
       break;
     case Command::patch_show:
       status = patch::show_patch(operands[0], line.json);

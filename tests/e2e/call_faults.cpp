@@ -13,6 +13,11 @@
 //                        rename (rename, renameat, renameat2), link (link,
 //                        linkat), unlink (unlink, unlinkat), sync (fsync,
 //                        fdatasync), write (write to a regular file);
+//   BCD_DISK_FULL_AT=3   from the 3rd write to a regular file on (write,
+//                        copy_file_range), every one fails with ENOSPC, as
+//                        on a disk that fills while the tool writes;
+//   BCD_FREE_BYTES=100   statvfs says 100 bytes are free, as on a disk
+//                        nearly full before the run;
 //   BCD_CALL_COUNTS=PATH  at the end of the run, the number of calls of each
 //                        of these kinds goes to PATH ("rename 4\n..."), so a
 //                        test knows every N to kill at.
@@ -22,6 +27,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -77,6 +83,15 @@ bool listed(const char* name, int count) {
 bool move_fails() {
   if (!listed("BCD_FAIL_MOVES", ++moves)) return false;
   errno = EIO;
+  return true;
+}
+
+std::atomic<int> file_writes{0};
+
+bool disk_full() {
+  const char* at = std::getenv("BCD_DISK_FULL_AT");
+  if (!at || ++file_writes < std::atoi(at)) return false;
+  errno = ENOSPC;
   return true;
 }
 
@@ -152,8 +167,28 @@ int unlinkat(int dir, const char* name, int flags) {
 // Only writes to files: what the console gets differs from run to run.
 ssize_t write(int fd, const void* bytes, size_t size) {
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) count(kWrite);
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    count(kWrite);
+    // What the tool says goes on, as to a terminal, so the test can read it.
+    if (fd > 2 && disk_full()) return -1;
+  }
   return next<ssize_t (*)(int, const void*, size_t)>("write")(fd, bytes, size);
+}
+
+ssize_t copy_file_range(int in, off_t* in_offset, int out, off_t* out_offset, size_t size,
+                        unsigned flags) {
+  if (disk_full()) return -1;
+  return next<ssize_t (*)(int, off_t*, int, off_t*, size_t, unsigned)>("copy_file_range")(
+      in, in_offset, out, out_offset, size, flags);
+}
+
+int statvfs(const char* path, struct statvfs* info) {
+  int result = next<int (*)(const char*, struct statvfs*)>("statvfs")(path, info);
+  const char* free = std::getenv("BCD_FREE_BYTES");
+  if (result == 0 && free && info->f_frsize > 0) {
+    info->f_bavail = std::strtoull(free, nullptr, 10) / info->f_frsize;
+  }
+  return result;
 }
 
 }  // extern "C"

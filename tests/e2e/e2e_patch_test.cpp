@@ -9,11 +9,14 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "catalog_text.h"
+#include "fault_injection.h"
 #include "harness.h"
+#include "platform/sha256.h"
 
 namespace e2e {
 namespace {
@@ -112,6 +115,13 @@ std::vector<PatchGame> patch_games() {
       // A member removed and the rest moved up.
       {"Removed", game("orig", "data.bcl", "data.bcd", "data.bcd", base),
        game("mod", "data.bcl", "data.bcd", "data.bcd", {{"a.txt", "AAAA"}, {"c.bmp", picture}})},
+      // A list new with its archive (in a folder the game has): added, and
+      // removed again by undo.
+      {"NewListWithItsArchive",
+       with(game("orig", "data.bcl", "data.bcd", "data.bcd", base), {dir("orig/voice")}),
+       with(game("mod", "data.bcl", "data.bcd", "data.bcd", base),
+            game("mod", "voice.bcl", "voice\\voice.bcd", "voice/voice.bcd",
+                 {{"v.ogg", "VVV"}, {"w.ogg", picture}}))},
       // Two lists over one archive, both rewritten in one change.
       {"TwoListsOverOneArchive",
        with(game("orig", "data.bcl", "data.bcd", "data.bcd", base),
@@ -287,6 +297,57 @@ TEST(PatchCreate, NothingToPatchWritesNoFile) {
   EXPECT_EQ(read_tree(made.box.work() / "mod"), made.modified);
 }
 
+// A list only ORIGINAL holds is refused, not removed: the game may still
+// read it, and a player's installer never deletes what it did not make. So
+// is a new list reading an archive the game has: its bytes are the game's.
+TEST(PatchCreate, ListOnlyOneGameHoldsIsRefusedUnlessNewWithItsArchive) {
+  struct Case {
+    std::string name;
+    std::vector<Node> extra;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"OnlyInOriginal",
+       {file("orig/omake.bcl", kHeader + "data\\data.bcd\r\n" + rec("a.txt", 0, 4))},
+       "片方にしかないリストはパッチにできません [orig" + sep() + "omake.bcl]"},
+      {"NewOverTheGamesArchive",
+       {file("mod/omake.bcl", kHeader + "data\\data.bcd\r\n" + rec("a.txt", 0, 4))},
+       "片方にしかないリストはパッチにできません [mod" + sep() + "omake.bcl]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MadePatch made;
+    make_patch(made);
+    made.box.lay_out(made.box.work(), c.extra);
+    RunResult run =
+        bcdtool({"patch", "create", "-o", "q.bcdpatch", "orig", "mod"}, made.box.work());
+    EXPECT_EQ(run.status, 2) << printed(run);
+    EXPECT_TRUE(says(run, c.told)) << printed(run);
+    EXPECT_FALSE(fs::exists(made.box.work() / "q.bcdpatch"));
+  }
+}
+
+TEST(PatchApply, AGameHoldingTheListAPatchAddsIsAnotherEdition) {
+  const PatchGame shape = patch_games()[2];
+  ASSERT_EQ(shape.name, "NewListWithItsArchive");
+  Sandbox box;
+  box.lay_out(box.work(), shape.original);
+  box.lay_out(box.work(), shape.modified);
+  fs::copy(box.work() / "orig", box.work() / "game", fs::copy_options::recursive);
+  ASSERT_EQ(bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, box.work()).status, 0);
+  for (const char* present : {"voice.bcl", "voice/voice.bcd"}) {
+    SCOPED_TRACE(present);
+    fs::path there = box.work() / "game" / present;
+    std::ofstream(there, std::ios::binary) << "the player's own";
+    const Tree before = read_tree(box.work() / "game");
+    RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work());
+    EXPECT_EQ(apply.status, 2) << printed(apply);
+    EXPECT_TRUE(says(apply, "パッチの作成元と違います (内容)")) << printed(apply);
+    EXPECT_EQ(read_tree(box.work() / "game"), before);
+    fs::remove(there);
+  }
+}
+
 TEST(PatchUndo, AFileChangedSinceIsRefusedByName) {
   for (Language language : kBoth) {
     SCOPED_TRACE(code(language));
@@ -302,6 +363,101 @@ TEST(PatchUndo, AFileChangedSinceIsRefusedByName) {
         says(undo, render(said("kPatchChangedSince", {"game" + sep() + "data.bcl"}), language)))
         << printed(undo);
     EXPECT_EQ(read_tree(made.game()), before);
+  }
+}
+
+// The patch with its manifest edited and its manifest hash made to match: a
+// patch that lies about what it builds, as a broken or hostile tool makes.
+void rewrite_manifest(const fs::path& patch, const std::function<void(std::string&)>& edit) {
+  std::string bytes = read_tree(patch.parent_path())[patch.filename().string()];
+  auto number = [&](std::size_t at) {
+    std::uint64_t value = 0;
+    for (int i = 7; i >= 0; --i) value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
+    return static_cast<std::size_t>(value);
+  };
+  std::size_t begin = number(bytes.size() - 56);
+  std::size_t length = number(bytes.size() - 48);
+  std::string manifest = bytes.substr(begin, length);
+  edit(manifest);
+  ASSERT_EQ(manifest.size(), length);
+  bytes.replace(begin, length, manifest);
+  bcd::platform::Digest digest = bcd::platform::sha256_of(manifest);
+  bytes.replace(bytes.size() - 40, 32, reinterpret_cast<const char*>(digest.data()), 32);
+  std::ofstream(patch, std::ios::binary) << bytes;
+}
+
+std::string hex_sha256(const std::string& bytes) {
+  return bcd::platform::hex_digest(bcd::platform::sha256_of(bytes));
+}
+
+TEST(PatchApply, BytesBuiltAgainstLyingHashesAreRefusedBeforeAnythingIsReplaced) {
+  struct Lie {
+    std::string name;
+    std::string hash_of;  // the bytes whose recorded hash is replaced where last named
+    std::string named;
+  };
+  const std::vector<Lie> lies = {
+      // Last named by the archive's piece of the changed member (first by its
+      // blob, whose bytes stay true to it).
+      {"Member", "AAAA, translated", "[game" + sep() + "data.bcl] [a.txt]"},
+      // Last named by the list as its new hash.
+      {"List", "", "[game" + sep() + "data.bcl] [data.bcl]"},
+  };
+  for (const Lie& lie : lies) {
+    SCOPED_TRACE(lie.name);
+    MadePatch made;
+    make_patch(made);
+    std::string truth = hex_sha256(lie.hash_of.empty() ? made.modified["data.bcl"] : lie.hash_of);
+    rewrite_manifest(made.box.work() / "p.bcdpatch", [&](std::string& manifest) {
+      std::size_t at = manifest.rfind(truth);
+      ASSERT_NE(at, std::string::npos);
+      manifest.replace(at, truth.size(), hex_sha256("a lie"));
+    });
+    RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work());
+    EXPECT_EQ(apply.status, 2) << printed(apply);
+    EXPECT_TRUE(says(apply, "パッチで作ったファイルが記録と一致しません " + lie.named))
+        << printed(apply);
+    EXPECT_EQ(read_tree(made.game()), made.original) << "nothing replaced, nothing left";
+  }
+}
+
+TEST(PatchUndo, KeptBytesBetweenMembersChangedSinceAreRefusedByName) {
+  Sandbox box;
+  // Four bytes between the members that no list names: only what the apply
+  // recorded of the file it kept can tell them apart.
+  const std::string list = kHeader + "data.bcd\r\n" + rec("a.txt", 0, 4) + rec("b.txt", 8, 2);
+  box.lay_out(box.work(), {file("orig/data.bcl", list),
+                           file("orig/data.bcd",
+                                "AAAApppp"
+                                "BB"),
+                           file("mod/data/a.txt", "AAAA, translated")});
+  fs::copy(box.work() / "orig", box.work() / "game", fs::copy_options::recursive);
+  const Tree original = read_tree(box.work() / "game");
+  ASSERT_EQ(bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, box.work()).status, 0);
+  for (bool spoil : {true, false}) {
+    SCOPED_TRACE(spoil ? "padding changed" : "as kept");
+    ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work()).status, 0);
+    std::string kept;
+    for (const auto& [path, bytes] : read_tree(box.work() / "game")) {
+      if (path.starts_with(".data.bcd.") && path.ends_with(".bcdundo")) kept = path;
+    }
+    ASSERT_FALSE(kept.empty());
+    if (spoil) {
+      std::ofstream(box.work() / "game" / kept, std::ios::binary) << "AAAAqqqqBB";
+      const Tree before = read_tree(box.work() / "game");
+      RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
+      EXPECT_EQ(undo.status, 2) << printed(undo);
+      EXPECT_TRUE(
+          says(undo, "保存した元のファイルが保存時と一致しません [game" + sep() + kept + "]"))
+          << printed(undo);
+      EXPECT_EQ(read_tree(box.work() / "game"), before);
+      // Put right by hand, it undoes.
+      std::ofstream(box.work() / "game" / kept, std::ios::binary) << "AAAAppppBB";
+    }
+    RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
+    ASSERT_EQ(undo.status, 0) << printed(undo);
+    EXPECT_EQ(read_tree(box.work() / "game"), original);
+    if (spoil) break;
   }
 }
 
@@ -451,6 +607,167 @@ TEST_P(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, PatchKilled, ::testing::Values("apply", "undo"),
                          [](const auto& info) { return info.param; });
+
+// An apply that meets a game file it cannot replace, a disk without room, or
+// a disk that fills on the way: refused or undone with the game byte for byte
+// as it was (no journal, no file of the change left), and the same patch
+// applies once the trouble is gone.
+TEST(PatchApply, HeldFileFailedStepOrFullDiskLeavesTheGameAsItWas) {
+  struct Trouble {
+    std::string name;
+    std::vector<std::string> environment;
+    std::string told;
+    const char* held = nullptr;  // a game file that cannot be replaced
+  };
+  const std::string shim = std::string("LD_PRELOAD=") + CALL_FAULTS_PATH;
+  std::vector<Trouble> troubles = {
+      {"ListHeld", {}, "ファイルに書き込めませんでした", "data.bcl"},
+      {"ArchiveHeld", {}, "ファイルに書き込めませんでした", "data/data.bcd"},
+      {"NoRoomBefore", {shim, "BCD_FREE_BYTES=100"}, "ディスクの空き容量が足りません"},
+      {"FillsAtTheFirstWrite", {shim, "BCD_DISK_FULL_AT=1"}, "ファイルに書き込めませんでした"},
+      {"FillsAtTheList", {shim, "BCD_DISK_FULL_AT=4"}, "ファイルに書き込めませんでした"},
+  };
+  // Each rename or link of the change failing in turn (journal, kept
+  // files, new files in place).
+  for (int move = 1; move <= 5; ++move) {
+    troubles.push_back({"Move" + std::to_string(move),
+                        {shim, "BCD_FAIL_MOVES=" + std::to_string(move)},
+                        "ファイルに書き込めませんでした"});
+  }
+  for (const Trouble& trouble : troubles) {
+    SCOPED_TRACE(trouble.name);
+    // The call shim reaches only the Linux programs.
+    if (!trouble.environment.empty() && runs_windows_build()) continue;
+    MadePatch made;
+    make_patch(made);
+    std::unique_ptr<ImmutableFile> held;
+    if (trouble.held) {
+      held = std::make_unique<ImmutableFile>(made.game() / trouble.held);
+      if (!held->available()) continue;  // no immutable mark on this file system
+    }
+    RunResult apply =
+        bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work(), trouble.environment);
+    EXPECT_EQ(apply.status, 2) << printed(apply);
+    EXPECT_TRUE(says(apply, trouble.told)) << printed(apply);
+    EXPECT_EQ(read_tree(made.game()), made.original) << printed(apply);
+    held.reset();
+    RunResult again = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work());
+    EXPECT_EQ(again.status, 0) << printed(again);
+    EXPECT_EQ(visible(read_tree(made.game())), made.modified);
+  }
+}
+
+// A translator's folder of changed files, laid out as extract writes them:
+// the patch it makes turns the game into what `bcdtool pack -l LIST --add`
+// of that folder makes; a member without a file keeps its bytes, a list
+// without a folder is left alone.
+struct ChangedFiles {
+  Sandbox box;
+  fs::path work() const { return box.work(); }
+};
+
+void lay_out_shipped(ChangedFiles& made) {
+  const std::string picture = noise(5000, 7);
+  std::vector<Node> nodes = game("orig", "data.bcl", "data\\data.bcd", "data/data.bcd",
+                                 {{"a.txt", "AAAA"}, {"scr\\b.txt", "BBBBBB"}, {"c.bmp", picture}});
+  std::vector<Node> voice = game("orig", "voice.bcl", "voice.bcd", "voice.bcd", {{"v.ogg", "VVV"}});
+  nodes.insert(nodes.end(), voice.begin(), voice.end());
+  made.box.lay_out(made.work(), nodes);
+}
+
+TEST(PatchFromChangedFiles, PatchMakesWhatPackMakesKeepsMissingMembersAndUndoes) {
+  ChangedFiles made;
+  lay_out_shipped(made);
+  made.box.lay_out(made.work(), {file("mod/data/scr/b.txt", "BBBBBB, translated"),
+                                 file("mod/data/new/d.txt", "added")});
+  fs::copy(made.work() / "orig", made.work() / "game", fs::copy_options::recursive);
+  const Tree original = read_tree(made.work() / "game");
+  const Tree changed = read_tree(made.work() / "mod");
+
+  RunResult create = bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, made.work());
+  ASSERT_EQ(create.status, 0) << printed(create);
+  EXPECT_TRUE(says(create, "リスト [1] : 変更 [1] : 追加 [1] : 削除 [0]")) << printed(create);
+  // The packs it ran left nothing behind, and said nothing of their own.
+  EXPECT_EQ(read_tree(made.work() / "mod"), changed);
+  for (const auto& [path, bytes] : read_tree(made.work())) {
+    EXPECT_NE(path[0], '.') << path;
+  }
+  EXPECT_FALSE(says(create, ".bcdnew")) << printed(create);
+
+  RunResult pack =
+      bcdtool({"pack", "--add", "-l", "orig/data.bcl", "-o", "packed", "mod/data"}, made.work());
+  ASSERT_EQ(pack.status, 0) << printed(pack);
+  RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.work());
+  ASSERT_EQ(apply.status, 0) << printed(apply);
+  Tree patched = visible(read_tree(made.work() / "game"));
+  Tree packed = read_tree(made.work() / "packed");
+  EXPECT_EQ(patched["data.bcl"], packed["data.bcl"]);
+  EXPECT_EQ(patched["data/data.bcd"], packed["data/data.bcd"]);
+  EXPECT_EQ(patched["voice.bcl"], original.at("voice.bcl"));
+  EXPECT_EQ(patched["voice.bcd"], original.at("voice.bcd"));
+  RunResult listed = bcdtool({"list", "game/data.bcl"}, made.work());
+  for (const std::string& member : std::vector<std::string>{"a.txt", "scr" + sep() + "b.txt",
+                                                            "c.bmp", "new" + sep() + "d.txt"}) {
+    EXPECT_TRUE(says(listed, member)) << printed(listed);
+  }
+
+  ASSERT_EQ(bcdtool({"patch", "undo", "p.bcdpatch", "game"}, made.work()).status, 0);
+  EXPECT_EQ(read_tree(made.work() / "game"), original);
+}
+
+TEST(PatchFromChangedFiles, TextGoesBackToShiftJisAndWhatItCannotHoldIsNamed) {
+  ChangedFiles made;
+  made.box.lay_out(made.work(), game("orig", "data.bcl", "data.bcd", "data.bcd",
+                                     {{"s.txt", "ABC\r\nDEF\r\n"}, {"x.bin", "xyz"}}));
+  fs::copy(made.work() / "orig", made.work() / "game", fs::copy_options::recursive);
+  made.box.lay_out(made.work(), {file("mod/data/s.txt", "ABC\r\n\xF0\x9F\x98\x80\r\n")});
+  RunResult refused =
+      bcdtool({"patch", "create", "-t", "-o", "p.bcdpatch", "orig", "mod"}, made.work());
+  EXPECT_EQ(refused.status, 2) << printed(refused);
+  EXPECT_TRUE(says(refused, "Shift_JIS にない文字です")) << printed(refused);
+  EXPECT_TRUE(says(refused, "s.txt] 2 行 1 文字目")) << printed(refused);
+  EXPECT_FALSE(fs::exists(made.work() / "p.bcdpatch"));
+
+  made.box.lay_out(made.work(), {file("mod/data/s.txt", "ABC\r\nあい\r\n")});
+  RunResult create =
+      bcdtool({"patch", "create", "--text", "-o", "p.bcdpatch", "orig", "mod"}, made.work());
+  ASSERT_EQ(create.status, 0) << printed(create);
+  ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.work()).status, 0);
+  EXPECT_EQ(read_tree(made.work() / "game")["data.bcd"], "ABC\r\n" + sjis("あい") + "\r\nxyz");
+}
+
+TEST(PatchFromChangedFiles, FolderNoListOwnsIsRefusedWithNothingWritten) {
+  struct Case {
+    std::string name;
+    std::vector<Node> modified;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"StrayFolder",
+       {file("mod/data/a.txt", "changed"), file("mod/date/a.txt", "typo")},
+       "元のゲームのどのアーカイブのフォルダでもありません [mod" + sep() + "date]"},
+      {"StrayFile",
+       {file("mod/readme.txt", "notes")},
+       "元のゲームのどのアーカイブのフォルダでもありません [mod" + sep() + "readme.txt]"},
+      // Two lists over one archive extract into one folder: a file there
+      // could be a member of either.
+      {"FolderOfTwoLists", {file("mod/voice/v.ogg", "changed")}, "複数のリストのフォルダです"},
+      {"Empty", {dir("mod")}, "違いがないためパッチを作成しませんでした"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangedFiles made;
+    lay_out_shipped(made);
+    made.box.lay_out(made.work(),
+                     {file("orig/omake.bcl", kHeader + "voice.bcd\r\n" + rec("o.ogg", 0, 2))});
+    made.box.lay_out(made.work(), c.modified);
+    const Tree before = read_tree(made.work());
+    RunResult run = bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, made.work());
+    EXPECT_EQ(run.status, 2) << printed(run);
+    EXPECT_TRUE(says(run, c.told)) << printed(run);
+    EXPECT_EQ(read_tree(made.work()), before);
+  }
+}
 
 }  // namespace
 }  // namespace e2e

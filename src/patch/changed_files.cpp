@@ -1,0 +1,123 @@
+#include "patch/changed_files.h"
+
+#include <map>
+
+#include "common/messages.h"
+#include "common/print.h"
+#include "extract/list_reader.h"
+#include "game/list_files.h"
+#include "pack/pack_command.h"
+#include "platform/file_moves.h"
+#include "platform/folder.h"
+#include "platform/name_forms.h"
+#include "platform/temp_name.h"
+
+namespace bcd::patch {
+namespace {
+
+// Everything in the folder `path` (`dir`), the folders below included: the
+// staging folder holds only what the packs made there.
+void remove_contents(const platform::OutputDirectory& dir, const std::string& path) {
+  std::optional<std::vector<platform::FolderEntry>> entries = platform::list_folder(path);
+  if (!entries) return;
+  for (const platform::FolderEntry& entry : *entries) {
+    if (entry.kind == platform::EntryKind::directory) {
+      std::optional<platform::OutputDirectory> inner =
+          platform::OutputDirectory::open_inside(dir, entry.name);
+      if (inner) remove_contents(*inner, game::joined_path(path, entry.name));
+      platform::remove_empty_folder(dir, native(entry.name));
+    } else {
+      platform::remove_file(dir, entry.name);
+    }
+  }
+}
+
+}  // namespace
+
+bool is_changed_files(const std::string& modified) {
+  return platform::directory_id(modified) && game::list_files_of(modified).empty();
+}
+
+StagedGame::~StagedGame() {
+  if (folder_.empty()) return;
+  game::ListFile place = game::file_of_path(folder_);
+  std::optional<platform::OutputDirectory> parent =
+      platform::OutputDirectory::open(place.source_dir);
+  std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(folder_);
+  if (dir) remove_contents(*dir, folder_);
+  if (parent) platform::remove_empty_folder(*parent, native(place.name));
+}
+
+std::optional<StagedGame> stage_changed_files(const game::GameContents& original,
+                                              const std::string& original_path,
+                                              const std::string& modified, bool text,
+                                              const std::string& beside) {
+  // Each list by the folder extract writes its members to.
+  std::map<std::string, std::vector<const game::ListContents*>> by_title;
+  for (const game::ListContents& list : original.lists) {
+    std::string title = platform::native_form(output_directory_name(list.archive_name));
+    by_title[platform::name_key(title)].push_back(&list);
+  }
+  std::optional<std::vector<platform::FolderEntry>> entries = platform::list_folder(modified);
+  if (!entries) {
+    print_diagnostic(msg::kNoDirectory, {native(modified)});
+    return std::nullopt;
+  }
+  struct Work {
+    std::string folder;
+    const game::ListContents* list;
+  };
+  std::vector<Work> work;
+  bool usable = true;
+  for (const platform::FolderEntry& entry : *entries) {
+    std::string shown = game::joined_path(modified, entry.name);
+    auto found = by_title.find(platform::name_key(entry.name));
+    if (entry.kind != platform::EntryKind::directory || found == by_title.end()) {
+      print_diagnostic(msg::kPatchFolderOfNoList, {native(shown)});
+      usable = false;
+    } else if (found->second.size() > 1) {
+      // Its files could be members of either list: only the packed game says
+      // which.
+      print_diagnostic(msg::kPatchFolderOfSeveralLists, {native(shown)});
+      usable = false;
+    } else {
+      work.push_back({shown, found->second.front()});
+    }
+  }
+  if (!usable) return std::nullopt;
+  if (work.empty()) {
+    print_diagnostic(msg::kPatchNothingToPatch, {native(original_path), native(modified)});
+    return std::nullopt;
+  }
+  std::optional<platform::OutputDirectory> parent = platform::OutputDirectory::open(beside);
+  std::string name = platform::next_temp_name();
+  if (!parent || !platform::OutputDirectory::make_inside(*parent, native(name))) {
+    print_diagnostic(msg::kCannotCreateDirectory, {native(game::joined_path(beside, name))});
+    return std::nullopt;
+  }
+  StagedGame staged(game::joined_path(beside, name));
+  // The packs' own lines would name the hidden folder: the patch made is
+  // what the user asked about.
+  bool quiet = quiet_notices();
+  set_quiet_notices(true);
+  bool packed = true;
+  for (const Work& item : work) {
+    if (!packed) break;
+    PackOptions options;
+    options.folder = item.folder;
+    options.out_dir = staged.folder();
+    options.list = item.list->file.shown;
+    options.add = true;
+    options.force = true;
+    options.backup = false;
+    options.text = text;
+    options.tool_conventions = true;
+    options.quiet = true;
+    packed = pack_and_report(options) == 0;
+  }
+  set_quiet_notices(quiet);
+  if (!packed) return std::nullopt;
+  return staged;
+}
+
+}  // namespace bcd::patch

@@ -1,0 +1,67 @@
+#include "patch/kept_record.h"
+
+#include "common/text.h"
+
+namespace bcd::patch {
+namespace {
+
+// One line per file: its size and its SHA-256 in hexadecimal.
+std::string line_of(const KeptFile& file) {
+  std::string line = std::to_string(file.size) + " ";
+  line += file.sha256;
+  return line + "\n";
+}
+
+}  // namespace
+
+// Never the name a kept game file takes (.NAME.TAG.bcdundo), whatever the
+// game's files are called.
+std::string kept_record_name(const platform::Digest& id) {
+  return "." + platform::hex_digest(id).substr(0, 12) + ".bcdkept";
+}
+
+bool write_kept_record(const platform::OutputDirectory& game, const std::string& name,
+                       const std::vector<KeptFile>& kept) {
+  std::optional<platform::OutputFile> out =
+      platform::OutputFile::create_replacement(game, native(name));
+  if (!out) return false;
+  std::string text;
+  for (const KeptFile& file : kept) text += line_of(file);
+  if (out->write(text) && out->commit()) return true;
+  out->discard();
+  return false;
+}
+
+std::optional<std::vector<KeptFile>> read_kept_record(const std::string& game,
+                                                      const std::string& name, std::size_t count) {
+  std::optional<platform::InputFile> file = platform::InputFile::open(game, native(name));
+  if (!file) return std::nullopt;
+  // Each line is at most 20 digits, a space, 64 digits and its end.
+  std::string text(count * 86 + 1, '\0');
+  std::ptrdiff_t got = file->read_at(0, text);
+  if (got < 0 || static_cast<std::size_t>(got) == text.size()) return std::nullopt;
+  text.resize(static_cast<std::size_t>(got));
+  // Kept as written: compared line by line with what the files hold now.
+  std::vector<KeptFile> kept;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) return std::nullopt;
+    std::string line = text.substr(at, end + 1 - at);
+    at = end + 1;
+    std::size_t space = line.find(' ');
+    if (space == std::string::npos || space == 0 || space > 19) return std::nullopt;
+    KeptFile entry;
+    for (std::size_t i = 0; i < space; ++i) {
+      if (line[i] < '0' || line[i] > '9') return std::nullopt;
+      entry.size = entry.size * 10 + (line[i] - '0');
+    }
+    entry.sha256 = line.substr(space + 1, line.size() - space - 2);
+    if (entry.sha256.size() != 64) return std::nullopt;
+    kept.push_back(entry);
+  }
+  if (kept.size() != count) return std::nullopt;
+  return kept;
+}
+
+}  // namespace bcd::patch

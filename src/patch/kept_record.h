@@ -1,0 +1,33 @@
+// What an apply kept of the game: the size and SHA-256 of each file it
+// replaced, written into the game beside the kept files, so that an undo
+// puts back only bytes that are still exactly those (padding between
+// members included, which no list records).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "platform/sha256.h"
+
+namespace bcd::patch {
+
+struct KeptFile {
+  std::int64_t size = 0;
+  std::string sha256;  // 64 lowercase hexadecimal digits
+};
+
+// The record's hidden name for the patch `id`, in the game folder.
+std::string kept_record_name(const platform::Digest& id);
+
+// Written and on the disk, or false.
+bool write_kept_record(const platform::OutputDirectory& game, const std::string& name,
+                       const std::vector<KeptFile>& kept);
+
+// Nothing when it is missing, unreadable or not a record of `count` files.
+std::optional<std::vector<KeptFile>> read_kept_record(const std::string& game,
+                                                      const std::string& name, std::size_t count);
+
+}  // namespace bcd::patch
