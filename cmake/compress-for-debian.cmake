@@ -1,8 +1,9 @@
-# Run by CPack on its staging tree before it packs it: every manual page and
-# the changelog are compressed with gzip -9n (no name or time stamp in the
-# header, so the package is the same from one build to the next).
+# Run by CPack on its staging tree before it packs it: every manual page (of
+# every language) and the changelog are compressed with gzip -9n (no name or
+# time stamp in the header, so the package is the same from one build to the
+# next).
 file(GLOB_RECURSE pages "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*.[1-9]")
-list(FILTER pages INCLUDE REGEX "/man/man[1-9]/[^/]+$")
+list(FILTER pages INCLUDE REGEX "/man/([^/]+/)?man[1-9]/[^/]+$")
 if(NOT pages)
   message(FATAL_ERROR "no manual page in ${CPACK_TEMPORARY_INSTALL_DIRECTORY} to compress")
 endif()
