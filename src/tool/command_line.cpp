@@ -271,7 +271,10 @@ ParsedLine parse_tool_arguments(const std::vector<std::string>& args) {
   // Read before the parse (tool/run_language.h); here for the help and so
   // that the parser takes it.
   std::string language;
-  app.add_option("--lang", language, tr(lang::key::help_lang))->type_name("en|ja");
+  // The last one counts, as it does where the run's language is chosen.
+  app.add_option("--lang", language, tr(lang::key::help_lang))
+      ->type_name("en|ja")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.require_subcommand(1);
   app.footer(tr(lang::key::help_exit_status));
   add_commands(app, line);

@@ -416,6 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"VariableJapanese", {"BCDTOOL_LANG=ja"}, {}, Language::ja},
         LanguageCase{"OptionOverVariable", {"BCDTOOL_LANG=ja"}, {"--lang=en"}, Language::en},
         LanguageCase{"OptionAsTwoArguments", {"BCDTOOL_LANG=en"}, {"--lang", "ja"}, Language::ja},
+        LanguageCase{"LastOptionCounts", {}, {"--lang=en", "--lang=ja"}, Language::ja},
         LanguageCase{
             "VariableOverLocale", {"LANG=ja_JP.UTF-8", "BCDTOOL_LANG=en"}, {}, Language::en},
         LanguageCase{"UnknownVariableLeavesTheLocale",
