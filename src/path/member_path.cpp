@@ -50,7 +50,9 @@ MemberPathFault fault_of(std::string_view part) {
 template <class Visit>
 void for_each_char(std::string_view name, Visit visit) {
   for (std::size_t pos = 0; pos < name.size();) {
-    std::size_t len = sjis::char_length(name, pos);
+    // ASCII is never a lead byte: the table is asked only above it.
+    std::size_t len =
+        static_cast<unsigned char>(name[pos]) < 0x80 ? 1 : sjis::char_length(name, pos);
     visit(pos, len);
     pos += len;
   }
@@ -58,30 +60,34 @@ void for_each_char(std::string_view name, Visit visit) {
 
 }  // namespace
 
-MemberPath member_path(std::string_view entry_name) {
-  MemberPath path;
-  if (entry_name.empty()) return {{}, MemberPathFault::empty_part};
-  if (is_separator(entry_name[0])) return {{}, MemberPathFault::absolute};
+MemberPathFault split_member_path(std::string_view entry_name,
+                                  std::vector<std::string_view>& parts) {
+  if (entry_name.empty()) return MemberPathFault::empty_part;
+  if (is_separator(entry_name[0])) return MemberPathFault::absolute;
+  std::size_t first = parts.size();
   std::size_t start = 0;
   bool colon = false;
-  auto end_part = [&](std::size_t end) {
-    path.parts.emplace_back(entry_name.substr(start, end - start));
-  };
   for_each_char(entry_name, [&](std::size_t pos, std::size_t len) {
     if (len != 1) return;
     if (entry_name[pos] == ':') colon = true;
     if (is_separator(entry_name[pos])) {
-      end_part(pos);
+      parts.push_back(entry_name.substr(start, pos - start));
       start = pos + 1;
     }
   });
-  end_part(entry_name.size());
-  if (colon) return {{}, MemberPathFault::drive};
-  for (const std::string& part : path.parts) {
-    MemberPathFault fault = fault_of(part);
-    if (fault != MemberPathFault::none) return {{}, fault};
+  parts.push_back(entry_name.substr(start));
+  MemberPathFault fault = colon ? MemberPathFault::drive : MemberPathFault::none;
+  for (std::size_t i = first; i < parts.size() && fault == MemberPathFault::none; ++i) {
+    fault = fault_of(parts[i]);
   }
-  return path;
+  if (fault != MemberPathFault::none) parts.resize(first);
+  return fault;
+}
+
+MemberPath member_path(std::string_view entry_name) {
+  std::vector<std::string_view> parts;
+  MemberPathFault fault = split_member_path(entry_name, parts);
+  return {std::vector<std::string>(parts.begin(), parts.end()), fault};
 }
 
 std::string with_separator(std::string_view entry_name, char separator) {

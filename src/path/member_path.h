@@ -28,6 +28,12 @@ struct MemberPath {
 
 MemberPath member_path(std::string_view entry_name);
 
+// The same parts, appended to `parts` as views into `entry_name`, for a run
+// that splits a name for each member: once `parts` has room, nothing is
+// allocated. On a fault, what was appended is taken off again.
+MemberPathFault split_member_path(std::string_view entry_name,
+                                  std::vector<std::string_view>& parts);
+
 // The name with every separator as `separator`, as it is shown and matched.
 std::string with_separator(std::string_view entry_name, char separator);
 

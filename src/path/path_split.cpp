@@ -44,7 +44,11 @@ std::string path_dir(std::string_view path) {
 }
 
 std::string path_tail(std::string_view path) {
-  return std::string(path.substr(scan(path).tail_start));
+  return std::string(path_tail_view(path));
+}
+
+std::string_view path_tail_view(std::string_view path) {
+  return path.substr(scan(path).tail_start);
 }
 
 bool is_single_component(std::string_view name) {

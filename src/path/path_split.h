@@ -27,6 +27,8 @@ std::string path_ext(std::string_view path);
 
 // Everything after the last separator.
 std::string path_tail(std::string_view path);
+// The same, as a view into `path`: for a run over every member, no copy.
+std::string_view path_tail_view(std::string_view path);
 
 // Whether `name` can stand as one file name inside a directory: not empty,
 // not "." or "..", and free of separators.

@@ -11,13 +11,12 @@
 namespace bcd::tool {
 namespace {
 
-std::string joined_shown(const std::vector<std::string>& parts) {
-  std::string shown;
-  for (const std::string& part : parts) {
+void join_shown(std::string& shown, std::span<const std::string_view> parts) {
+  shown.clear();
+  for (std::string_view part : parts) {
     if (!shown.empty()) shown += platform::shown_separator();
     shown += part;
   }
-  return shown;
 }
 
 }  // namespace
@@ -48,18 +47,14 @@ void Extraction::begin_list(const ListContext& list) {
 }
 
 // Into parts_, after the archive's folder: the name's parts, all of them or
-// its last. The one vector serves every member: no allocation for each.
+// its last.
 bool Extraction::target_parts(const ListContext& list, const ListRecord& record) {
-  parts_.resize(1);
+  parts_.assign(1, title_);
   if (options_.flat) {
-    parts_.push_back(record.file_name());
+    parts_.push_back(path_tail_view(record.entry_name()));
     return true;
   }
-  std::optional<MemberPath> path = path_inside_folder(list, record, status_);
-  if (!path) return false;
-  parts_.insert(parts_.end(), std::make_move_iterator(path->parts.begin()),
-                std::make_move_iterator(path->parts.end()));
-  return true;
+  return path_inside_folder(list, record, status_, parts_);
 }
 
 // A path taken as a member's folder, told from one taken as a member's file.
@@ -68,7 +63,7 @@ constexpr std::uint32_t kFolder = 0x80000000U;
 // The record whose file is this member's path or one of its folders, or
 // whose folder is this member's path; takes the paths for `index` as it goes.
 std::optional<Extraction::InTheWay> Extraction::record_in_the_way(
-    const std::vector<std::string>& parts, std::uint32_t index) {
+    std::span<const std::string_view> parts, std::uint32_t index) {
   key_ = title_key_;  // the archive's folder: never a member's file
   for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
     add_to_key(key_, parts[i]);
@@ -81,7 +76,7 @@ std::optional<Extraction::InTheWay> Extraction::record_in_the_way(
   return std::nullopt;
 }
 
-Extraction::PathTaken Extraction::take_path(const std::vector<std::string>& parts,
+Extraction::PathTaken Extraction::take_path(std::span<const std::string_view> parts,
                                             std::string_view name, Bytes bytes) {
   auto index = static_cast<std::uint32_t>(takers_.size());
   auto list = static_cast<std::uint32_t>(lists_.size() - 1);
@@ -106,7 +101,7 @@ Extraction::PathTaken Extraction::take_path(const std::vector<std::string>& part
 }
 
 void Extraction::write(const ListContext& list, const ListRecord& record,
-                       const platform::OutputDirectory& dir, const std::string& file, Bytes bytes,
+                       const platform::OutputDirectory& dir, std::string_view file, Bytes bytes,
                        const MessageArg& shown) {
   std::int32_t size = bytes.size;
   WhenExisting existing =
@@ -126,8 +121,8 @@ void Extraction::write(const ListContext& list, const ListRecord& record,
     }
   }
   // Each failure names the list and the record it came from, and the file.
+  // The system's reason is looked up only for a failure: most members have none.
   MessageArg entry = shift_jis(record.entry_name());
-  std::string reason = reason_text(error);
   switch (outcome) {
     case MemberWrite::exists:
       ++status_.existing;
@@ -137,11 +132,13 @@ void Extraction::write(const ListContext& list, const ListRecord& record,
       }
       return;
     case MemberWrite::open_failed:
-      print_diagnostic(msg::kToolCreateFailed, {list.list_arg(), entry, shown, native(reason)});
+      print_diagnostic(msg::kToolCreateFailed,
+                       {list.list_arg(), entry, shown, native(reason_text(error))});
       status_.fail();
       return;
     case MemberWrite::write_failed:
-      print_diagnostic(msg::kToolWriteFailed, {list.list_arg(), entry, shown, native(reason)});
+      print_diagnostic(msg::kToolWriteFailed,
+                       {list.list_arg(), entry, shown, native(reason_text(error))});
       status_.fail();
       return;
     case MemberWrite::interrupted:
@@ -166,16 +163,17 @@ void Extraction::record(const ListContext& list, const ListRecord& record) {
   std::optional<RecordNumbers> numbers = readable_numbers(list, record, status_);
   if (!numbers) return;
   if (!target_parts(list, record)) return;
-  std::string shown_path = joined_shown(parts_);
-  MessageArg shown = {native(shown_prefix_), shift_jis(shown_path)};
+  join_shown(shown_path_, parts_);
+  MessageArg shown = {native(shown_prefix_), shift_jis(shown_path_)};
   Bytes bytes = {numbers->offset, numbers->size};
   if (take_path(parts_, record.entry_name(), bytes) != PathTaken::first) return;
-  std::string file = std::move(parts_.back());
+  std::string_view file = parts_.back();
   parts_.pop_back();
   const platform::OutputDirectory* dir = tree_.folder(parts_, inputs_.source_dir);
   if (!dir) {
     if (!tree_.root_failed()) {
-      std::string folder = joined_shown(parts_);
+      std::string folder;
+      join_shown(folder, parts_);
       std::string reason = reason_text(tree_.failure());
       print_diagnostic(msg::kToolFolderFailed, {list.list_arg(),
                                                 shift_jis(record.entry_name()),

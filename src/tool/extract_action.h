@@ -4,7 +4,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "extract/archive_reader.h"
 #include "extract/output_directory.h"
@@ -45,25 +48,29 @@ class Extraction final : public WalkAction {
     std::int32_t offset;
     std::int32_t size;
   };
-  PathTaken take_path(const std::vector<std::string>& parts, std::string_view name, Bytes bytes);
+  PathTaken take_path(std::span<const std::string_view> parts, std::string_view name, Bytes bytes);
   struct InTheWay {
     std::uint32_t index;  // of the record
     bool same_file;       // its file is this member's whole path
   };
-  std::optional<InTheWay> record_in_the_way(const std::vector<std::string>& parts,
+  std::optional<InTheWay> record_in_the_way(std::span<const std::string_view> parts,
                                             std::uint32_t index);
   void write(const ListContext& list, const ListRecord& record,
-             const platform::OutputDirectory& dir, const std::string& file, Bytes bytes,
+             const platform::OutputDirectory& dir, std::string_view file, Bytes bytes,
              const MessageArg& shown);
 
   const ExtractOptions& options_;
   RunStatus& status_;
   ProgressLine* progress_;
   OutputTree tree_;
-  std::string shown_prefix_;        // native: DIR and a separator, unless DIR is "."
-  std::string title_;               // Shift_JIS: the list's archive folder
-  std::string title_key_;           // its key, the start of every key of the list
-  std::vector<std::string> parts_;  // the member's path: title_, then its name's parts
+  std::string shown_prefix_;  // native: DIR and a separator, unless DIR is "."
+  std::string title_;         // Shift_JIS: the list's archive folder
+  std::string title_key_;     // its key, the start of every key of the list
+  // The member's path: title_, then its name's parts, which lie in the
+  // record. One vector and one string serve every member: no allocation
+  // for each.
+  std::vector<std::string_view> parts_;
+  std::string shown_path_;  // Shift_JIS: parts_ joined as they are shown
   std::optional<ArchiveReader> archive_;
   std::vector<platform::FileId> scan_inputs_;
   InputsInUse inputs_;

@@ -165,7 +165,8 @@ std::optional<RecordNumbers> readable_numbers(const ListContext& list, const Lis
                                               RunStatus& status) {
   std::optional<std::int32_t> offset = record.offset();
   std::optional<std::int32_t> size = offset ? record.size() : std::nullopt;
-  if (size && is_single_component(record.file_name())) return RecordNumbers{*offset, *size};
+  if (size && is_single_component(path_tail_view(record.entry_name())))
+    return RecordNumbers{*offset, *size};
   print_diagnostic(msg::kToolBadRecord, {list.list_arg(), shift_jis(record.entry_name())});
   status.fail();
   return std::nullopt;
@@ -181,21 +182,23 @@ std::optional<std::string> member_sha256(const ListContext& list, const ListReco
   return std::nullopt;
 }
 
-bool windows_refuses(const MemberPath& path) {
-  return std::any_of(path.parts.begin(), path.parts.end(),
-                     [](const std::string& part) { return windows_refuses_part(part); });
+bool windows_refuses(std::span<const std::string_view> parts) {
+  return std::any_of(parts.begin(), parts.end(), windows_refuses_part);
 }
 
-std::optional<MemberPath> path_inside_folder(const ListContext& list, const ListRecord& record,
-                                             RunStatus& status) {
-  MemberPath path = member_path(record.entry_name());
+bool path_inside_folder(const ListContext& list, const ListRecord& record, RunStatus& status,
+                        std::vector<std::string_view>& parts) {
+  std::size_t first = parts.size();
+  MemberPathFault fault = split_member_path(record.entry_name(), parts);
   // Told here, before any folder is made, rather than by the file system
   // half-way down the path.
-  bool refused_here = platform::refuses_windows_names() && windows_refuses(path);
-  if (path.fault == MemberPathFault::none && !refused_here) return path;
+  bool refused_here =
+      platform::refuses_windows_names() && windows_refuses(std::span(parts).subspan(first));
+  if (fault == MemberPathFault::none && !refused_here) return true;
+  parts.resize(first);
   print_diagnostic(msg::kToolUnsafeName, {list.list_arg(), shift_jis(record.entry_name())});
   status.fail();
-  return std::nullopt;
+  return false;
 }
 
 void walk(const std::vector<std::string>& paths, WalkAction& action, PatternMatcher& matcher,

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/print.h"
@@ -77,13 +79,14 @@ std::optional<std::string> member_sha256(const ListContext& list, const ListReco
                                          const RecordNumbers& numbers, game::RangeHasher& hasher,
                                          RunStatus& status);
 
-// Whether Windows refuses some part of `path` (path/windows_names.h).
-bool windows_refuses(const MemberPath& path);
+// Whether Windows refuses one of the `parts` of a path (path/windows_names.h).
+bool windows_refuses(std::span<const std::string_view> parts);
 
-// The parts of the record's name below its archive's folder; nothing, and
-// the name reported, when they lead out of it or hold an empty or device
-// part, or, on Windows, a part that Windows refuses.
-std::optional<MemberPath> path_inside_folder(const ListContext& list, const ListRecord& record,
-                                             RunStatus& status);
+// Appends the parts of the record's name below its archive's folder to
+// `parts`, as views into the record; false, and the name reported, when
+// they lead out of it or hold an empty or device part, or, on Windows, a
+// part that Windows refuses.
+bool path_inside_folder(const ListContext& list, const ListRecord& record, RunStatus& status,
+                        std::vector<std::string_view>& parts);
 
 }  // namespace bcd::tool

@@ -1,5 +1,7 @@
 #include "tool/output_tree.h"
 
+#include <algorithm>
+
 #include "common/messages.h"
 #include "common/print.h"
 #include "platform/folder.h"
@@ -16,15 +18,9 @@ constexpr std::size_t kMaxOpenFolders = 32;
 
 }  // namespace
 
-void add_to_key(std::string& key, const std::string& part) {
+void add_to_key(std::string& key, std::string_view part) {
   platform::append_name_key(key, part);
   key += '/';
-}
-
-std::string path_key(const std::vector<std::string>& parts) {
-  std::string key;
-  for (const std::string& part : parts) add_to_key(key, part);
-  return key;
 }
 
 const platform::OutputDirectory* OutputTree::root() {
@@ -41,13 +37,15 @@ const platform::OutputDirectory* OutputTree::root() {
 }
 
 const platform::OutputDirectory* OutputTree::folder(
-    const std::vector<std::string>& parts, const std::optional<platform::FileId>& source_dir) {
-  if (last_ && parts == last_parts_) return last_;
+    std::span<const std::string_view> parts, const std::optional<platform::FileId>& source_dir) {
+  if (last_ && std::equal(parts.begin(), parts.end(), last_parts_.begin(), last_parts_.end())) {
+    return last_;
+  }
   last_ = nullptr;
   if (open_.size() >= kMaxOpenFolders) open_.clear();
   const platform::OutputDirectory* parent = root();
   std::string key;
-  for (const std::string& part : parts) {
+  for (std::string_view part : parts) {
     if (!parent) return nullptr;
     add_to_key(key, part);
     auto found = open_.find(key);
@@ -82,7 +80,7 @@ const platform::OutputDirectory* OutputTree::folder(
       parent = &*deep_;
     }
   }
-  last_parts_ = parts;
+  last_parts_.assign(parts.begin(), parts.end());
   last_ = parent;
   return parent;
 }

@@ -6,7 +6,9 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file.h"
@@ -14,12 +16,10 @@
 
 namespace bcd::tool {
 
-// A key equal for two paths (Shift_JIS parts) that name one file here:
+// Adds one part (Shift_JIS) to a path's key, so that the keys of its
+// folders come on the way. Two paths with equal keys name one file here:
 // letter case makes no difference on Windows.
-std::string path_key(const std::vector<std::string>& parts);
-
-// Adds one part to a key, so that the keys of a path's folders come on the way.
-void add_to_key(std::string& key, const std::string& part);
+void add_to_key(std::string& key, std::string_view part);
 
 class OutputTree {
  public:
@@ -27,7 +27,7 @@ class OutputTree {
 
   // The folder below DIR named by `parts` (Shift_JIS), made where missing.
   // Null when it cannot be made or opened, or is `source_dir`.
-  const platform::OutputDirectory* folder(const std::vector<std::string>& parts,
+  const platform::OutputDirectory* folder(std::span<const std::string_view> parts,
                                           const std::optional<platform::FileId>& source_dir);
 
   // Whether DIR itself could not be made (the failure is reported once).

@@ -20,11 +20,11 @@ void ArchiveTest::record(const ListContext& list, const ListRecord& record) {
     status_.fail();
     return;
   }
-  std::optional<MemberPath> path = path_inside_folder(list, record, status_);
-  if (!path) return;
+  std::vector<std::string_view> parts;
+  if (!path_inside_folder(list, record, status_, parts)) return;
   // Extraction here writes it, but the game is a Windows game: a warning,
   // not a problem.
-  if (windows_refuses(*path)) {
+  if (windows_refuses(parts)) {
     print_warning(msg::kToolWindowsRefusesName, {list.list_arg(), shift_jis(record.entry_name())});
   }
   status_.bytes += numbers->size;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bcd {
@@ -51,6 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"NumberedDevice", "com1", MemberPathFault::device},
         PathCase{"LongerThanADevice", "console", MemberPathFault::none, {"console"}}),
     [](const auto& info) { return info.param.name; });
+
+// The extraction keeps its archive's folder in front and splits each
+// member's name after it: a refused name must leave that folder alone.
+TEST(MemberPaths, SplitAppendsAfterWhatIsThereAndTakesItsPartsBackOnAFault) {
+  std::vector<std::string_view> parts = {"data"};
+  EXPECT_EQ(split_member_path("bg\\a.txt", parts), MemberPathFault::none);
+  EXPECT_EQ(parts, (std::vector<std::string_view>{"data", "bg", "a.txt"}));
+  parts.resize(1);
+  EXPECT_EQ(split_member_path("bg\\..\\a.txt", parts), MemberPathFault::climbs);
+  EXPECT_EQ(parts, (std::vector<std::string_view>{"data"}));
+}
 
 TEST(MemberPaths, ShownWithOneSeparator) {
   EXPECT_EQ(with_separator("bg\\ev/a", '/'), "bg/ev/a");
