@@ -77,10 +77,19 @@ std::string_view chosen_code() {
 }
 
 std::optional<std::string_view> message_text(std::string_view message) {
-  const auto& rows = rows_by_message();
-  auto row = rows.find(message);
-  if (row == rows.end()) return std::nullopt;
-  return catalog_text(row->second, chosen);
+  // A run prints the same message for each member (most often "%s\n",
+  // which no catalog translates): the last one looked up is compared first,
+  // which costs less than hashing it again. No message is empty.
+  static std::string last_message;
+  static std::optional<std::size_t> last_row;
+  if (message != last_message) {
+    const auto& rows = rows_by_message();
+    auto row = rows.find(message);
+    last_row = row == rows.end() ? std::nullopt : std::optional<std::size_t>(row->second);
+    last_message = message;
+  }
+  if (!last_row) return std::nullopt;
+  return catalog_text(*last_row, chosen);
 }
 
 std::string_view text(std::size_t key) {

@@ -106,7 +106,7 @@ void clear_raw_line(Stream& stream) {
 // A line reaches a terminal in one write, once its line feed has come.
 void write_converted(Stream& stream, std::span<const Piece> message, bool line_at_once) {
   clear_raw_line(stream);
-  stream.pending += posix::terminal_text(message);
+  posix::append_terminal_text(stream.pending, message);
   bool line_done = stream.pending.ends_with('\n');
   if ((line_at_once && line_done) || stream.pending.size() >= kBufferLimit) write_out(stream);
 }

@@ -115,6 +115,11 @@ void append_native(std::string& out, std::string_view bytes) {
 
 std::string terminal_text(std::span<const Piece> message) {
   std::string out;
+  append_terminal_text(out, message);
+  return out;
+}
+
+void append_terminal_text(std::string& out, std::span<const Piece> message) {
   for (const Piece& piece : message) {
     if (piece.encoding == Encoding::shift_jis) {
       append_shift_jis(out, piece.bytes);
@@ -122,7 +127,6 @@ std::string terminal_text(std::span<const Piece> message) {
       append_native(out, piece.bytes);
     }
   }
-  return out;
 }
 
 }  // namespace bcd::platform::posix

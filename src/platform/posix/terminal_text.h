@@ -15,4 +15,8 @@ namespace bcd::platform::posix {
 
 std::string terminal_text(std::span<const Piece> message);
 
+// The same text appended to `out`: a line for each member goes straight
+// into the stream's buffer, without a string of its own.
+void append_terminal_text(std::string& out, std::span<const Piece> message);
+
 }  // namespace bcd::platform::posix
