@@ -32,18 +32,20 @@ std::uint64_t path_hash(std::string_view key) {
 }
 
 std::optional<std::uint32_t> TakenPaths::take(std::string_view key, std::uint32_t index) {
-  if (2 * (used_ + 1) > slots_.size()) grow();
-  std::uint64_t hash = hash_(key);
+  if (2 * (entries_.size() + 1) > slots_.size()) grow();
+  auto hash = static_cast<std::uint32_t>(hash_(key));
   std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
-    if (!slot.used) {
-      slot = {hash, keys_.size(), static_cast<std::uint32_t>(key.size()), index, true};
-      keys_ += key;
-      ++used_;
+    if (slot.entry == 0) {
+      entries_.push_back({bytes_.size(), static_cast<std::uint32_t>(key.size()), index});
+      bytes_ += key;
+      slot = {hash, static_cast<std::uint32_t>(entries_.size())};
       return std::nullopt;
     }
-    if (slot.hash == hash && key_of(slot) == key) return slot.index;
+    if (slot.hash != hash) continue;
+    const Entry& entry = entries_[slot.entry - 1];
+    if (key_of(entry) == key) return entry.index;
   }
 }
 
@@ -54,9 +56,9 @@ void TakenPaths::grow() {
   old.swap(slots_);
   std::size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {
-    if (!slot.used) continue;
-    std::size_t i = static_cast<std::size_t>(slot.hash) & mask;
-    while (slots_[i].used) i = (i + 1) & mask;
+    if (slot.entry == 0) continue;
+    std::size_t i = slot.hash & mask;
+    while (slots_[i].entry != 0) i = (i + 1) & mask;
     slots_[i] = slot;
   }
 }
