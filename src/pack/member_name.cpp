@@ -35,6 +35,22 @@ std::optional<std::string> name_read_back(std::string_view name) {
   return record.file_name();
 }
 
+// A single-byte character Windows refuses in a file name (the separators
+// are told apart before).
+constexpr bool refused_by_windows(char c) {
+  switch (c) {
+    case '<':
+    case '>':
+    case '"':
+    case '|':
+    case '?':
+    case '*':
+      return true;
+    default:
+      return static_cast<unsigned char>(c) < 0x20;
+  }
+}
+
 char ascii_upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -68,29 +84,28 @@ bool windows_takes_name(std::string_view name) {
   if (name.empty() || name.back() == ' ' || name.back() == '.' || is_device_title(name)) {
     return false;
   }
-  for (std::size_t pos = 0; pos < name.size(); pos += sjis::char_length(name, pos)) {
-    unsigned char c = static_cast<unsigned char>(name[pos]);
-    if (sjis::char_length(name, pos) == 1 &&
-        (c < 0x20 ||
-         std::string_view("<>\"|?*").find(static_cast<char>(c)) != std::string_view::npos)) {
-      return false;
-    }
+  for (std::size_t pos = 0; pos < name.size();) {
+    std::size_t length = sjis::char_length(name, pos);
+    if (length == 1 && refused_by_windows(name[pos])) return false;
+    pos += length;
   }
   return true;
 }
 
 std::string letter_case_key(std::string_view name) {
   std::string key(name);
-  for (std::size_t pos = 0; pos < key.size(); pos += sjis::char_length(key, pos)) {
-    if (sjis::char_length(key, pos) == 1) {
+  for (std::size_t pos = 0; pos < key.size();) {
+    std::size_t length = sjis::char_length(key, pos);
+    if (length == 1) {
       key[pos] = ascii_upper(key[pos]);
-      continue;
+    } else {
+      unsigned code =
+          static_cast<unsigned char>(key[pos]) << 8 | static_cast<unsigned char>(key[pos + 1]);
+      code = upper_double_byte(code);
+      key[pos] = static_cast<char>(code >> 8);
+      key[pos + 1] = static_cast<char>(code & 0xFF);
     }
-    unsigned code =
-        static_cast<unsigned char>(key[pos]) << 8 | static_cast<unsigned char>(key[pos + 1]);
-    code = upper_double_byte(code);
-    key[pos] = static_cast<char>(code >> 8);
-    key[pos + 1] = static_cast<char>(code & 0xFF);
+    pos += length;
   }
   return key;
 }

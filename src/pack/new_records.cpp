@@ -132,7 +132,9 @@ std::optional<std::vector<PackMember>> new_members(std::string_view folder,
     named.emplace_back(std::move(*name), &file);
   }
   // std::string compares its bytes as unsigned char: Shift_JIS byte order.
-  std::sort(named.begin(), named.end());
+  // The folder's walk gave them in native order, most often this one
+  // already: one pass tells it.
+  if (!std::is_sorted(named.begin(), named.end())) std::sort(named.begin(), named.end());
   bool twins = refuse_case_twins(folder, named, taken);
   bool clashes = refuse_file_folder_clashes(folder, named, taken);
   if (twins || clashes || refused) return std::nullopt;
