@@ -1,7 +1,7 @@
 #include "pack/member_layout.h"
 
-#include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "common/messages.h"
 #include "common/print.h"
@@ -40,7 +40,8 @@ struct Evidence {
 };
 
 Evidence gather(const std::vector<TemplateRecord>& records, const std::vector<FolderFile>& files) {
-  std::set<std::string> flat_only, flat_plain, in_folders;
+  // Asked only whether a key is there: hashed, not ordered.
+  std::unordered_set<std::string> flat_only, flat_plain, in_folders;
   for (const TemplateRecord& record : records) {
     std::optional<std::string> flat = record_key(record, Layout::flat);
     if (!has_folder_part(record)) {
@@ -75,7 +76,8 @@ void name_each(std::string_view folder, const std::vector<const FolderFile*>& fi
 // layout.
 bool each_file_one_record(const std::vector<TemplateRecord>& records,
                           const std::vector<FolderFile>& files, Layout layout) {
-  std::map<std::string, int> records_at;
+  std::unordered_map<std::string, int> records_at;  // asked, never walked in order
+  records_at.reserve(records.size());
   for (const TemplateRecord& record : records) {
     if (std::optional<std::string> key = record_key(record, layout)) ++records_at[*key];
   }

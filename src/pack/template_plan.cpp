@@ -1,6 +1,7 @@
 #include "pack/template_plan.h"
 
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "common/messages.h"
@@ -70,7 +71,7 @@ class TemplatePlanner {
   std::string list_name_;
   PackPlan plan_;
   Layout layout_ = Layout::flat;
-  std::map<std::string, std::size_t> folder_index_;  // file key -> file
+  std::unordered_map<std::string, std::size_t> folder_index_;  // file key -> file, only asked
   std::vector<bool> file_used_;
   std::vector<std::size_t> member_file_;  // the file of a member taken from FOLDER
   std::optional<std::int64_t> original_size_;
