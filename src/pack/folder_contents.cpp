@@ -105,6 +105,10 @@ bool FolderWalk::read_one(const Pending& folder) {
   // Sorted, so that messages and the walk come in the same order everywhere.
   std::sort(entries->begin(), entries->end(),
             [](const auto& a, const auto& b) { return a.name < b.name; });
+  // Most entries are files: room for them at once rather than by doubling
+  // as they come, still at least doubling over many small folders.
+  std::size_t wanted = files_.size() + entries->size();
+  if (wanted > files_.capacity()) files_.reserve(std::max(wanted, 2 * files_.capacity()));
   for (const platform::FolderEntry& entry : *entries) take(folder, entry);
   return true;
 }

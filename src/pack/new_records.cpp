@@ -73,9 +73,8 @@ void report_clash(std::string_view folder, const FolderFile& file, const std::st
 // case) cannot both be made: `bg` beside `BG\a.bmp` loses a member.
 bool refuse_file_folder_clashes(std::string_view folder, const std::vector<Named>& named,
                                 const TakenNames& taken) {
-  std::unordered_map<std::string, const FolderFile*> files, folders;
+  std::unordered_map<std::string, const FolderFile*> folders;
   for (const auto& [name, file] : named) {
-    files.emplace(letter_case_key(name), file);
     for (const std::string& part : folder_parts(name)) folders.emplace(letter_case_key(part), file);
   }
   bool refused = false;
