@@ -18,23 +18,6 @@ bool holds_line_breaking_byte(std::string_view text) {
   return text.find_first_of(std::string_view("\r\n\0\x1A", 4)) != std::string_view::npos;
 }
 
-// The file name bcdunpack gives the record "[name]", read the way it reads
-// every list file.
-std::optional<std::string> name_read_back(std::string_view name) {
-  std::string text = "[BinaryCombineData]\r\nx.bcd\r\n[" + std::string(name) + "]\r\n0\r\n0\r\n";
-  ListReader list(
-      [&text, pos = std::size_t{0}](std::span<char> buffer) mutable {
-        std::size_t n = std::min(buffer.size(), text.size() - pos);
-        std::copy_n(text.data() + pos, n, buffer.data());
-        pos += n;
-        return static_cast<std::ptrdiff_t>(n);
-      },
-      text.size());
-  ListRecord record, surplus;
-  if (!list.read_head() || !list.next(record) || list.next(surplus)) return std::nullopt;
-  return record.file_name();
-}
-
 // A single-byte character Windows refuses in a file name (the separators
 // are told apart before).
 constexpr bool refused_by_windows(char c) {
@@ -111,10 +94,50 @@ std::string letter_case_key(std::string_view name) {
 }
 
 bool is_packable_name(std::string_view name, std::string_view native_name) {
+  if (!follows_name_rules(name, native_name)) return false;
+  NamesReadBack read_back;
+  read_back.add(name);
+  return read_back.whole().front();
+}
+
+bool follows_name_rules(std::string_view name, std::string_view native_name) {
   if (name.size() + 2 > kLongestLine || holds_line_breaking_byte(name)) return false;
   if (!is_single_component(name) || !windows_takes_name(name)) return false;
-  if (name_read_back(name) != name) return false;
   return platform::native_form(name) == native_name;
+}
+
+NamesReadBack::NamesReadBack() : text_("[BinaryCombineData]\r\nx.bcd\r\n") {}
+
+// The record "[name]" as bcdpack writes it.
+void NamesReadBack::add(std::string_view name) {
+  text_ += '[';
+  names_.push_back({text_.size(), name.size()});
+  text_ += name;
+  text_ += "]\r\n0\r\n0\r\n";
+}
+
+// The file name bcdunpack gives each record, read the way it reads every
+// list file. A name follows the rules, so it holds no byte that ends or
+// cuts a line: each one is the one name line of its record. A list that
+// reads as more records than names reads back none of them.
+std::vector<bool> NamesReadBack::whole() const {
+  std::vector<bool> whole(names_.size(), false);
+  ListReader list(
+      [this, pos = std::size_t{0}](std::span<char> buffer) mutable {
+        std::size_t n = std::min(buffer.size(), text_.size() - pos);
+        std::copy_n(text_.data() + pos, n, buffer.data());
+        pos += n;
+        return static_cast<std::ptrdiff_t>(n);
+      },
+      std::min<std::size_t>(text_.size(), 64 * 1024));
+  if (!list.read_head()) return whole;
+  ListRecord record;
+  for (std::size_t i = 0; i < names_.size() && list.next(record); ++i) {
+    whole[i] =
+        record.file_name() == std::string_view(text_).substr(names_[i].offset, names_[i].length);
+  }
+  if (list.next(record)) whole.assign(names_.size(), false);
+  return whole;
 }
 
 bool is_packable_archive_name(std::string_view name) {

@@ -1,7 +1,10 @@
 // Whether a file may become a record of its own.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace bcd {
 
@@ -10,6 +13,29 @@ namespace bcd {
 // in the reader's 125 bytes, holds no byte that ends or cuts a line, and
 // bcdunpack extracts it under that very name.
 bool is_packable_name(std::string_view name, std::string_view native_name);
+
+// is_packable_name less the reading back, for names read back together.
+bool follows_name_rules(std::string_view name, std::string_view native_name);
+
+// Names that follow the name rules, read back together: bcdunpack reads
+// them as the records of one list, one reader for a folder of files rather
+// than one for each name.
+class NamesReadBack {
+ public:
+  NamesReadBack();
+  void add(std::string_view name);
+  std::size_t size() const { return names_.size(); }
+  // For each name added, whether bcdunpack reads it back as that very name.
+  std::vector<bool> whole() const;
+
+ private:
+  std::string text_;  // the list: its head, then one record for each name
+  struct Place {
+    std::size_t offset;  // of the name in text_
+    std::size_t length;
+  };
+  std::vector<Place> names_;
+};
 
 // Whether the record name `name` (folder parts and all) fits the game's
 // name line with its brackets.

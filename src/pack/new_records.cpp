@@ -15,20 +15,23 @@ namespace {
 using Named = std::pair<std::string, const FolderFile*>;
 
 // The record name of a file below the folder: every part under the name
-// rules, joined with backslashes.
-std::optional<std::string> record_name(const FolderFile& file) {
+// rules, joined with backslashes. Each part goes to `read_back`, to be read
+// back with those of every other file.
+std::optional<std::string> record_name(const FolderFile& file, NamesReadBack& read_back) {
   std::string name;
   std::string_view rest = file.subfolder;
   while (!rest.empty()) {
     std::size_t cut = std::min(rest.find('/'), rest.size());
     std::string_view part = rest.substr(0, cut);
     std::optional<std::string> converted = platform::shift_jis_form(part);
-    if (!converted || !is_packable_name(*converted, part)) return std::nullopt;
+    if (!converted || !follows_name_rules(*converted, part)) return std::nullopt;
+    read_back.add(*converted);
     name += *converted + "\\";
     rest.remove_prefix(std::min(cut + 1, rest.size()));
   }
   std::optional<std::string> converted = platform::shift_jis_form(file.native_name);
-  if (!converted || !is_packable_name(*converted, file.native_name)) return std::nullopt;
+  if (!converted || !follows_name_rules(*converted, file.native_name)) return std::nullopt;
+  read_back.add(*converted);
   name += *converted;
   if (!fits_name_line(name)) return std::nullopt;
   return name;
@@ -116,20 +119,49 @@ std::optional<std::vector<PackMember>> new_members(std::string_view folder,
   // Named first and sorted as names: a member is far larger than its name.
   std::vector<Named> named;
   named.reserve(files.size());
+  // Every name's parts are read back at once, before any file is reported:
+  // here each file's parts end, and whether its name kept the rules.
+  NamesReadBack read_back;
+  std::vector<std::size_t> parts_end(files.size());
+  std::vector<bool> named_here(files.size(), false);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!files[i].leftover) {
+      if (std::optional<std::string> name = record_name(files[i], read_back)) {
+        named.emplace_back(std::move(*name), &files[i]);
+        named_here[i] = true;
+      }
+    }
+    parts_end[i] = read_back.size();
+  }
+  std::vector<bool> whole = read_back.whole();
+  std::vector<bool> unread(named.size(), false);  // a name some part of which reads back changed
   bool refused = false;
-  for (const FolderFile& file : files) {
+  for (std::size_t i = 0, n = 0; i < files.size(); ++i) {
+    const FolderFile& file = files[i];
     if (file.leftover) {
       report_skipped(folder, file);
       continue;
     }
-    std::optional<std::string> name = record_name(file);
-    if (!name) {
-      report_file(msg::kUnusableName, folder, file);
-      refused = true;
+    std::size_t parts_begin = i == 0 ? 0 : parts_end[i - 1];
+    bool read_whole = std::all_of(whole.begin() + static_cast<std::ptrdiff_t>(parts_begin),
+                                  whole.begin() + static_cast<std::ptrdiff_t>(parts_end[i]),
+                                  [](bool part_whole) { return part_whole; });
+    if (named_here[i] && read_whole) {
+      ++n;
       continue;
     }
-    named.emplace_back(std::move(*name), &file);
+    if (named_here[i]) unread[n++] = true;
+    report_file(msg::kUnusableName, folder, file);
+    refused = true;
   }
+  // The checks below still look for clashes among the names that stand.
+  std::size_t kept = 0;
+  for (std::size_t n = 0; n < named.size(); ++n) {
+    if (unread[n]) continue;
+    if (kept != n) named[kept] = std::move(named[n]);
+    ++kept;
+  }
+  named.resize(kept);
   // std::string compares its bytes as unsigned char: Shift_JIS byte order.
   // The folder's walk gave them in native order, most often this one
   // already: one pass tells it.
