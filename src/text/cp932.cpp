@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "text/cp932_table.h"
@@ -38,6 +39,24 @@ const DoubleByteUtf8& double_byte_utf8() {
     }
     return made;
   }();
+  return table;
+}
+
+const PairUtf8& pair_utf8() {
+  // 256 KiB: static storage, zero until the first call fills in the codes.
+  static PairUtf8 table;
+  static const bool filled = [] {
+    const DoubleByteUtf8& rows = double_byte_utf8();
+    for (unsigned first = 0; first < 256; ++first) {
+      if (rows.row[first] == DoubleByteUtf8::kNoRow) continue;
+      for (unsigned second = 0; second < 256; ++second) {
+        std::memcpy(&table.form[first + 256 * second], rows.code[rows.row[first] * 256u + second],
+                    sizeof(std::uint32_t));
+      }
+    }
+    return true;
+  }();
+  static_cast<void>(filled);
   return table;
 }
 
