@@ -1,6 +1,7 @@
 #include "text/cp932.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -46,6 +47,17 @@ const PairUtf8& pair_utf8() {
   // 256 KiB: static storage, zero until the first call fills in the codes.
   static PairUtf8 table;
   static const bool filled = [] {
+    auto plain = [](unsigned b) {
+      return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\r' || b == '\n';
+    };
+    for (unsigned first = 0; first < 0x80; ++first) {
+      for (unsigned second = 0; second < 0x80; ++second) {
+        if (!plain(first) || !plain(second)) continue;
+        const std::array<unsigned char, 4> both = {static_cast<unsigned char>(first),
+                                                   static_cast<unsigned char>(second), 0, 2};
+        std::memcpy(&table.form[first + 256 * second], both.data(), sizeof(std::uint32_t));
+      }
+    }
     const DoubleByteUtf8& rows = double_byte_utf8();
     for (unsigned first = 0; first < 256; ++first) {
       if (rows.row[first] == DoubleByteUtf8::kNoRow) continue;

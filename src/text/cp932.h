@@ -33,11 +33,13 @@ struct DoubleByteUtf8 {
 };
 const DoubleByteUtf8& double_byte_utf8();
 
-// The same forms for every pair of bytes, looked up without a row: the entry
-// of a code is its DoubleByteUtf8 entry as one word (its bytes in memory
-// order), and every pair that is no double-byte code (a first byte in ASCII,
-// a half-width character, a trail byte no code uses) has 0, a length of 0.
-// Comparing a whole script with its UTF-8 form is one load per character.
+// What any two bytes of a text give in UTF-8 as one step, looked up without
+// a row: the entry of a double-byte code is its DoubleByteUtf8 entry as one
+// word (its bytes in memory order); two ASCII characters that may stand
+// anywhere in a text (printable, TAB, CR, LF) are their own form, two bytes
+// long; every other pair (a half-width character, a trail byte no code uses,
+// a control byte, ASCII before a lead byte) has 0, a length of 0. Comparing a
+// whole script with its UTF-8 form is one load per step.
 struct PairUtf8 {
   std::uint32_t form[256 * 256];  // first byte + 256 x second byte
 };

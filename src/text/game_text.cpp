@@ -100,6 +100,8 @@ unsigned form_length(std::uint32_t form) {
 // length where the entry holds it.
 constexpr std::uint32_t kThreeLong =
     std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0, 0, 0, 3});
+constexpr std::uint32_t kTwoLong =
+    std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0, 0, 0, 2});
 
 // The pair table's entry for the two bytes at `p`: one 16-bit load where
 // memory holds the first byte low.
@@ -159,27 +161,30 @@ bool compare_while_room(std::string_view bytes, std::size_t& pos, std::string_vi
   const char* q = edited.data() + at;
   const char* const q_last = edited.data() + edited.size() - kRoom;
   while (p <= last && q <= q_last) {
-    // Most of a Japanese script: characters of three bytes of UTF-8, as
-    // many as both surely have room for, without a bound checked each.
+    // Most of a script, two bytes at a time: a double-byte character or
+    // two of ASCII, as many steps as both surely have room for (a step takes
+    // at most three bytes of the file), without a bound checked each.
     std::size_t room =
         std::min(static_cast<std::size_t>(last - p) / 2, static_cast<std::size_t>(q_last - q) / 3) +
         1;
-    for (const auto* const stop = p + 2 * room; p != stop; p += 2, q += 3) {
+    const auto* const stop = p + 2 * room;
+    for (; p != stop; p += 2) {
       std::uint32_t got;
       std::memcpy(&got, q, sizeof got);
-      if (((got & kFirstBytes[3]) | kThreeLong) != pair_form(pairs, p)) break;
+      std::uint32_t form = pair_form(pairs, p);
+      if (((got & kFirstBytes[3]) | kThreeLong) == form) {
+        q += 3;
+      } else if (((got & kFirstBytes[2]) | kTwoLong) == form) {
+        q += 2;  // two ASCII characters, or a character of two bytes of UTF-8
+      } else {
+        break;
+      }
     }
-    if (p > last || q > q_last) break;
+    if (p == stop) continue;  // out of the room made sure of: the bounds again
     std::uint32_t form = pair_form(pairs, p);
     unsigned length = form_length(form);
-    if (length == 3) return false;  // the file differs
-    if (length == 2) {
-      std::uint32_t got;
-      std::memcpy(&got, q, sizeof got);
-      if (((got ^ form) & kFirstBytes[2]) != 0) return false;
-      p += 2;
-      q += 2;
-    } else if (*p >= 0x80) {
+    if (length != 0) return false;  // the file differs
+    if (*p >= 0x80) {
       // A half-width character, or no character at all.
       Utf8Form half = cp932_utf8_form(bytes, static_cast<std::size_t>(p - first), table);
       if (half.length == 0 || !begins_with_form(q, half.utf8, half.utf8_length)) return false;

@@ -242,9 +242,17 @@ TEST(Cp932, TableGivesEachCodesUtf8AsTheDecoderDoes) {
       std::optional<Decoded> d = cp932_decode(bytes, 0);
       Utf8Form form = cp932_utf8_form(bytes, 0, table);
       ASSERT_EQ(form.length, d ? d->length : 0) << std::hex << first << ' ' << second;
-      // The pair table has a form only where the two bytes are one code.
+      // The pair table has a form only where the two bytes are one code,
+      // or two ASCII characters that a text may hold anywhere.
       std::uint32_t pair = pair_utf8().form[first + 256 * second];
-      if (!d || d->length != 2) {
+      auto plain = [](unsigned b) {
+        return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\r' || b == '\n';
+      };
+      if (plain(first) && plain(second)) {
+        const unsigned char own[4] = {static_cast<unsigned char>(first),
+                                      static_cast<unsigned char>(second), 0, 2};
+        ASSERT_EQ(std::memcmp(&pair, own, 4), 0) << std::hex << first << ' ' << second;
+      } else if (!d || d->length != 2) {
         ASSERT_EQ(pair, 0u) << std::hex << first << ' ' << second;
       }
       if (!d) continue;
