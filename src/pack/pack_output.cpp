@@ -37,7 +37,6 @@ class PackWriter {
   bool write_member(ArchiveWriter& writer, const PackMember& member);
   bool write_text(ArchiveWriter& writer, const PackMember& member, platform::InputFile& file,
                   const MessageArg& source);
-  bool write_kept_text(ArchiveWriter& writer, const PackMember& member);
   bool write_carried(ArchiveWriter& writer);
   bool write_other_lists();
   std::string member_name(const PackMember& member);
@@ -66,7 +65,6 @@ class PackWriter {
   std::int64_t archive_size_;
   // The other lists' new files, in the order of plan_.other_lists.
   std::vector<std::unique_ptr<platform::OutputFile>> other_files_;
-  std::optional<ArchiveBlocks> kept_texts_;  // the original archive, for the scripts --text kept
   bool made_folder_ = false;
   bool past_commit_point_ = false;
 };
@@ -117,7 +115,6 @@ bool PackWriter::write_member(ArchiveWriter& writer, const PackMember& member) {
   if (member.source == MemberSource::earlier) return true;
   if (member.source == MemberSource::original) {
     if (member.size == 0) return true;  // the original archive may not even hold its offset
-    if (member.text == TextForm::kept) return write_kept_text(writer, member);
     return report(writer.append_range(*plan_.original, member.source_offset, member.size),
                   {shift_jis(plan_.archive_name)}, archive_path());
   }
@@ -147,19 +144,6 @@ bool PackWriter::write_text(ArchiveWriter& writer, const PackMember& member,
   return report(writer.append_bytes(*bytes), source, archive_path());
 }
 
-// A script that --text found unchanged goes in as its original's bytes,
-// which the plan has just looked at: taken from the view of the archive
-// where it can be mapped, without a read of their own.
-bool PackWriter::write_kept_text(ArchiveWriter& writer, const PackMember& member) {
-  if (!kept_texts_) {
-    std::optional<std::int64_t> size = platform::file_size(*plan_.original);
-    kept_texts_.emplace(*plan_.original, size ? *size : 0);
-  }
-  std::optional<std::string_view> bytes = kept_texts_->read(member.source_offset, member.size);
-  CopyOutcome outcome = bytes ? writer.append_bytes(*bytes) : CopyOutcome::size_changed;
-  return report(outcome, {shift_jis(plan_.archive_name)}, archive_path());
-}
-
 // What only the other lists read comes from the archive being replaced.
 bool PackWriter::write_carried(ArchiveWriter& writer) {
   if (plan_.carried.empty()) return true;
@@ -184,8 +168,6 @@ bool PackWriter::write_archive(platform::OutputFile& archive) {
   for (const PackMember& member : plan_.members) {
     if (platform::interrupted() || !write_member(writer, member)) return false;
   }
-  // Windows replaces no file that is mapped, and the archive may be the target.
-  kept_texts_.reset();
   if (!write_carried(writer)) return false;
   if (writer.flush()) return true;
   print_diagnostic(msg::kWriteFailed, {archive_path()});

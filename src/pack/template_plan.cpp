@@ -204,7 +204,7 @@ const ReturnedText& TemplatePlanner::text_of(std::size_t index) {
   if (file.size > kMaxEditedTextSize) return *text;
   // The original first: most members are no text, and their files need not
   // be opened twice.
-  if (!blocks_) blocks_.emplace(*plan_.original, *original_size_);
+  if (!blocks_) blocks_.emplace(*plan_.original);
   std::optional<std::string_view> before = possible_text(*blocks_, member.source_offset, size);
   if (!before) return *text;
   std::optional<platform::InputFile> folder_file = platform::InputFile::open_listed(

@@ -34,28 +34,6 @@ std::optional<std::string> original_text(const OriginalBytes& original) {
 }  // namespace
 
 std::optional<std::string_view> ArchiveBlocks::read(std::int64_t offset, std::int64_t size) {
-  if (offset < 0 || size < 0 || offset > archive_size_ - size) return std::nullopt;
-  if (size == 0) return std::string_view();
-  auto inside = [&] {
-    auto held = static_cast<std::int64_t>(window_->bytes().size());
-    return offset >= window_offset_ && offset - window_offset_ <= held - size;
-  };
-  if (!unmappable_ && (!window_ || !inside())) {
-    // Large enough that a whole archive of scripts and pictures is seldom
-    // more than a few windows, small enough for any address space.
-    constexpr std::int64_t kWindow = 64 * 1024 * 1024;
-    window_.reset();
-    window_ = platform::FileView::map(archive_, offset,
-                                      std::min(std::max(size, kWindow), archive_size_ - offset));
-    window_offset_ = offset;
-    unmappable_ = !window_;
-  }
-  if (unmappable_) return read_block(offset, size);
-  return window_->bytes().substr(static_cast<std::size_t>(offset - window_offset_),
-                                 static_cast<std::size_t>(size));
-}
-
-std::optional<std::string_view> ArchiveBlocks::read_block(std::int64_t offset, std::int64_t size) {
   constexpr std::int64_t kBlock = 1024 * 1024;
   auto held = static_cast<std::int64_t>(block_.size());
   bool inside = offset >= block_offset_ && offset + size <= block_offset_ + held;

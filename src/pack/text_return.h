@@ -14,7 +14,6 @@
 
 #include "common/print.h"
 #include "platform/file.h"
-#include "platform/file_view.h"
 #include "text/game_text.h"
 
 namespace bcd {
@@ -24,27 +23,19 @@ namespace bcd {
 inline constexpr std::int64_t kMaxEditedTextSize =
     3 * static_cast<std::int64_t>(text::kMaxTextSize) + 3;
 
-// Reads the original archive for --text: its members mostly lie back to
-// back, and the look at each must cost no read and no copy of its own. A
-// window of the archive is mapped at a time; where it cannot be mapped, a
-// block is read at a time instead.
+// Reads the original archive for the plan a block at a time: its members
+// mostly lie back to back, and the look at each must not cost a read of its
+// own.
 class ArchiveBlocks {
  public:
-  ArchiveBlocks(platform::InputFile& archive, std::int64_t archive_size)
-      : archive_(archive), archive_size_(archive_size) {}
+  explicit ArchiveBlocks(platform::InputFile& archive) : archive_(archive) {}
 
   // `size` bytes at `offset`, valid until the next call; nothing when the
   // archive ends first or cannot be read.
   std::optional<std::string_view> read(std::int64_t offset, std::int64_t size);
 
  private:
-  std::optional<std::string_view> read_block(std::int64_t offset, std::int64_t size);
-
   platform::InputFile& archive_;
-  std::int64_t archive_size_;
-  std::optional<platform::FileView> window_;
-  std::int64_t window_offset_ = 0;
-  bool unmappable_ = false;
   std::string block_;
   std::int64_t block_offset_ = 0;
   std::string large_;  // a member larger than a block, read on its own
