@@ -1,7 +1,9 @@
 #include "text/cp932.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "text/cp932_table.h"
@@ -38,6 +40,35 @@ const DoubleByteUtf8& double_byte_utf8() {
     }
     return made;
   }();
+  return table;
+}
+
+const PairUtf8& pair_utf8() {
+  // 256 KiB: static storage, zero until the first call fills in the codes.
+  static PairUtf8 table;
+  static const bool filled = [] {
+    auto plain = [](unsigned b) {
+      return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\r' || b == '\n';
+    };
+    for (unsigned first = 0; first < 0x80; ++first) {
+      for (unsigned second = 0; second < 0x80; ++second) {
+        if (!plain(first) || !plain(second)) continue;
+        const std::array<unsigned char, 4> both = {static_cast<unsigned char>(first),
+                                                   static_cast<unsigned char>(second), 0, 2};
+        std::memcpy(&table.form[first + 256 * second], both.data(), sizeof(std::uint32_t));
+      }
+    }
+    const DoubleByteUtf8& rows = double_byte_utf8();
+    for (unsigned first = 0; first < 256; ++first) {
+      if (rows.row[first] == DoubleByteUtf8::kNoRow) continue;
+      for (unsigned second = 0; second < 256; ++second) {
+        std::memcpy(&table.form[first + 256 * second], rows.code[rows.row[first] * 256u + second],
+                    sizeof(std::uint32_t));
+      }
+    }
+    return true;
+  }();
+  static_cast<void>(filled);
   return table;
 }
 

@@ -33,6 +33,18 @@ struct DoubleByteUtf8 {
 };
 const DoubleByteUtf8& double_byte_utf8();
 
+// What any two bytes of a text give in UTF-8 as one step, looked up without
+// a row: the entry of a double-byte code is its DoubleByteUtf8 entry as one
+// word (its bytes in memory order); two ASCII characters that may stand
+// anywhere in a text (printable, TAB, CR, LF) are their own form, two bytes
+// long; every other pair (a half-width character, a trail byte no code uses,
+// a control byte, ASCII before a lead byte) has 0, a length of 0. Comparing a
+// whole script with its UTF-8 form is one load per step.
+struct PairUtf8 {
+  std::uint32_t form[256 * 256];  // first byte + 256 x second byte
+};
+const PairUtf8& pair_utf8();
+
 // The UTF-8 form of the code page's code at `pos` of `bytes`, straight from
 // a table: its length in `bytes` (1 or 2) and its UTF-8 bytes (1 to 3), or a
 // `length` of 0 where there is no character, as for cp932_decode. Converting

@@ -89,34 +89,121 @@ bool continues_with(std::string_view edited, std::size_t at, const Utf8Form& for
   return left >= form.utf8_length && same_bytes(edited.data() + at, form.utf8, form.utf8_length);
 }
 
-// The double-byte characters from `pos` on, most of a Japanese script,
-// compared with `edited` from `at` on: one table look and one compare
-// each, while both have room. Moves `pos` and `at` past those that match;
-// false at a code with no character or one that `edited` does not go on
-// with.
-bool match_double_bytes(std::string_view bytes, std::size_t& pos, std::string_view edited,
-                        std::size_t& at, const DoubleByteUtf8& table) {
-  if (bytes.size() - pos < 2 || edited.size() - at < 4) return true;
-  const auto* from = reinterpret_cast<const unsigned char*>(bytes.data()) + pos;
-  const auto* const from_end =
-      reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size() - 1;
-  const char* to = edited.data() + at;
-  const char* const to_end = edited.data() + edited.size() - 3;
-  bool same = true;
-  for (; from < from_end && to < to_end; from += 2) {
-    std::uint8_t row = table.row[from[0]];
-    if (row == DoubleByteUtf8::kNoRow) break;
-    const char* code = table.code[row * 256u + from[1]];
-    auto length = static_cast<unsigned char>(code[3]);
-    if (length == 0 || !begins_with_form(to, code, length)) {
-      same = false;
-      break;
-    }
-    to += length;
+// The length a PairUtf8 entry holds: its last byte in memory order.
+unsigned form_length(std::uint32_t form) {
+  unsigned char bytes[4];
+  std::memcpy(bytes, &form, sizeof bytes);
+  return bytes[3];
+}
+
+// An entry of three bytes of UTF-8: the mask that keeps its form, and its
+// length where the entry holds it.
+constexpr std::uint32_t kThreeLong =
+    std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0, 0, 0, 3});
+constexpr std::uint32_t kTwoLong =
+    std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0, 0, 0, 2});
+
+// The pair table's entry for the two bytes at `p`: one 16-bit load where
+// memory holds the first byte low.
+std::uint32_t pair_form(const PairUtf8& pairs, const unsigned char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint16_t both;
+    std::memcpy(&both, p, sizeof both);
+    return pairs.form[both];
   }
-  pos = static_cast<std::size_t>(from - reinterpret_cast<const unsigned char*>(bytes.data()));
-  at = static_cast<std::size_t>(to - edited.data());
-  return same;
+  return pairs.form[p[0] + 256u * p[1]];
+}
+
+// The high bit of each byte of `low` (bytes below 0x80) that is `c`.
+constexpr std::uint64_t ascii_bytes_equal(std::uint64_t low, unsigned char c) {
+  return ~((low ^ (kEachByte * c)) + kEachByte * 0x7F) & kHighBits;
+}
+
+// The run of ASCII at `p` (up to a word; its first byte is ASCII) against
+// the file at `q`, where both have a word's room: its length, or 0 when the
+// file differs or a byte is no text. Its bytes below 0x20 and 0x7F are marked
+// exactly (the high bits cleared first, so no byte carries into the next);
+// TAB, CR and LF pass at once, any other only as the text's last byte.
+std::size_t ascii_run(const unsigned char* p, const char* q, const unsigned char* end) {
+  std::uint64_t word = word_at(reinterpret_cast<const char*>(p));
+  std::uint64_t beyond = word & kHighBits;
+  std::size_t run = beyond == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(beyond)) / 8;
+  std::uint64_t in_run = run == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * run)) - 1;
+  if (((word ^ word_at(q)) & in_run) != 0) return 0;
+  std::uint64_t low = word & ~kHighBits;
+  std::uint64_t odd = (~(low + kEachByte * 0x60) | (low + kEachByte)) & kHighBits & in_run;
+  if (odd == 0) return run;
+  odd &=
+      ~(ascii_bytes_equal(low, '\r') | ascii_bytes_equal(low, '\n') | ascii_bytes_equal(low, '\t'));
+  for (; odd != 0; odd &= odd - 1) {
+    std::size_t k = static_cast<std::size_t>(std::countr_zero(odd)) / 8;
+    if (!is_text_ascii(p[k], p + k + 1 == end)) return 0;
+  }
+  return run;
+}
+
+// The bulk of is_game_text_as_utf8: the text from `pos` and the file from
+// `at` side by side while both have a word's room, so that no read below
+// checks its bounds. A double-byte character is one look into the pair
+// table and one compare; a run of ASCII (line ends included) is compared a
+// word at a time. False at the first difference, or at bytes that are no
+// text; else `pos` and `at` are moved past what matched.
+bool compare_while_room(std::string_view bytes, std::size_t& pos, std::string_view edited,
+                        std::size_t& at) {
+  constexpr std::size_t kRoom = 8;
+  if (bytes.size() - pos < kRoom || edited.size() - at < kRoom) return true;
+  const PairUtf8& pairs = pair_utf8();
+  const DoubleByteUtf8& table = double_byte_utf8();
+  const auto* const first = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = first + bytes.size();
+  const auto* const last = end - kRoom;
+  const auto* p = first + pos;
+  const char* q = edited.data() + at;
+  const char* const q_last = edited.data() + edited.size() - kRoom;
+  while (p <= last && q <= q_last) {
+    // Most of a script, two bytes at a time: a double-byte character or
+    // two of ASCII, as many steps as both surely have room for (a step takes
+    // at most three bytes of the file), without a bound checked each.
+    std::size_t room =
+        std::min(static_cast<std::size_t>(last - p) / 2, static_cast<std::size_t>(q_last - q) / 3) +
+        1;
+    const auto* const stop = p + 2 * room;
+    for (; p != stop; p += 2) {
+      std::uint32_t got;
+      std::memcpy(&got, q, sizeof got);
+      std::uint32_t form = pair_form(pairs, p);
+      if (((got & kFirstBytes[3]) | kThreeLong) == form) {
+        q += 3;
+      } else if (((got & kFirstBytes[2]) | kTwoLong) == form) {
+        q += 2;  // two ASCII characters, or a character of two bytes of UTF-8
+      } else {
+        break;
+      }
+    }
+    if (p == stop) continue;  // out of the room made sure of: the bounds again
+    std::uint32_t form = pair_form(pairs, p);
+    unsigned length = form_length(form);
+    if (length != 0) return false;  // the file differs
+    if (*p >= 0x80) {
+      // A half-width character, or no character at all.
+      Utf8Form half = cp932_utf8_form(bytes, static_cast<std::size_t>(p - first), table);
+      if (half.length == 0 || !begins_with_form(q, half.utf8, half.utf8_length)) return false;
+      p += half.length;
+      q += half.utf8_length;
+    } else if constexpr (std::endian::native == std::endian::little) {
+      std::size_t run = ascii_run(p, q, end);
+      if (run == 0) return false;
+      p += run;
+      q += run;
+    } else {
+      if (static_cast<unsigned char>(*q) != *p || !is_text_ascii(*p, p + 1 == end)) return false;
+      ++p;
+      ++q;
+    }
+  }
+  pos = static_cast<std::size_t>(p - first);
+  at = static_cast<std::size_t>(q - edited.data());
+  return true;
 }
 
 // Where the printable ASCII that starts at `pos` ends. Most of a script's
@@ -227,46 +314,35 @@ bool is_game_text(std::string_view bytes) {
 }
 
 bool is_game_text_as_utf8(std::string_view bytes, std::string_view edited) {
-  if (bytes.empty() || bytes.size() > kMaxTextSize) return false;
-  const DoubleByteUtf8& table = double_byte_utf8();
   const std::size_t size = bytes.size();
-  bool beyond_ascii = false;
+  // No character's UTF-8 form is shorter than its code.
+  if (size == 0 || size > kMaxTextSize || edited.size() < size) return false;
+  std::size_t pos = 0;
   std::size_t at = 0;  // in `edited`
-  for (std::size_t pos = 0; pos < size;) {
+  if (!compare_while_room(bytes, pos, edited, at)) return false;
+  // The last few bytes, a character at a time.
+  const DoubleByteUtf8& table = double_byte_utf8();
+  while (pos < size) {
     auto b = static_cast<unsigned char>(bytes[pos]);
-    if (b >= 0x80) {
-      beyond_ascii = true;
-      std::size_t from = pos;
-      if (!match_double_bytes(bytes, pos, edited, at, table)) return false;
-      if (pos != from) continue;
-      // A half-width character, or a code near either end.
-      Utf8Form form = cp932_utf8_form(bytes, pos, table);
-      if (form.length == 0 || !continues_with(edited, at, form)) return false;
-      at += form.utf8_length;
-      pos += form.length;
-      continue;
-    }
-    // ASCII is its own UTF-8: a run of it, line ends included, is
-    // compared as it is.
-    std::size_t end = pos;
-    while (end < size && static_cast<unsigned char>(bytes[end]) < 0x80) {
-      auto c = static_cast<unsigned char>(bytes[end]);
-      if (c >= 0x20 && c != 0x7F) {
-        end = printable_ascii_end(bytes, end);
-      } else if (is_text_ascii(c, end + 1 == size)) {
-        ++end;
-      } else {
+    if (b < 0x80) {
+      if (at == edited.size() || edited[at] != bytes[pos] || !is_text_ascii(b, pos + 1 == size)) {
         return false;
       }
+      ++pos;
+      ++at;
+      continue;
     }
-    std::size_t run = end - pos;
-    if (edited.size() - at < run || !same_bytes(edited.data() + at, bytes.data() + pos, run)) {
-      return false;
-    }
-    at += run;
-    pos = end;
+    Utf8Form form = cp932_utf8_form(bytes, pos, table);
+    if (form.length == 0 || !continues_with(edited, at, form)) return false;
+    at += form.utf8_length;
+    pos += form.length;
   }
-  return at == edited.size() && (beyond_ascii || all_lines_end_in_crlf(bytes));
+  if (at != edited.size()) return false;
+  // Only a text all in ASCII is its own UTF-8, byte for byte and as long.
+  bool beyond_ascii = edited.size() != size || std::any_of(bytes.begin(), bytes.end(), [](char c) {
+                        return static_cast<unsigned char>(c) >= 0x80;
+                      });
+  return beyond_ascii || all_lines_end_in_crlf(bytes);
 }
 
 bool may_begin_game_text(std::string_view head) {

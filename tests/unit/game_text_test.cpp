@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -163,6 +165,53 @@ TEST(TextDetection, EveryPlaceInAWordCounts) {
   }
 }
 
+// A character of any kind, valid or not, wherever it falls: at either end,
+// at each place in a word, and in the last bytes that are compared one by
+// one. The one-pass compare says yes exactly for the text's own UTF-8 form,
+// and no after any byte of it is changed, dropped or added.
+TEST(TextDetection, EveryCharacterComparesWhereverItFalls) {
+  const std::vector<std::string> characters = {
+      "\x82\xA0",  // three bytes of UTF-8
+      "\x83\xBF",  // α: two
+      "\x87\x90",  // ≒ under its second code
+      "\xB1",     "a",    "\r\n",     "\t",       "\x1A", "\x1B", "\x7F", std::string(1, '\0'),
+      "\x80",     "\x82", "\x82\x20", "\xF0\x40", "\xFF"};
+  const std::vector<std::string> fillers = {"x", "\x82\xA0", "\r\n"};
+  std::size_t texts = 0;
+  for (const std::string& character : characters) {
+    for (const std::string& filler : fillers) {
+      for (std::size_t before = 0; before <= 9; ++before) {
+        for (std::size_t after = 0; after <= 9; after += 3) {
+          std::string bytes;
+          for (std::size_t i = 0; i < before; ++i) bytes += filler;
+          bytes += character;
+          for (std::size_t i = 0; i < after; ++i) bytes += filler;
+          SCOPED_TRACE(::testing::PrintToString(bytes));
+          bool text = text_one_by_one(bytes);
+          ASSERT_EQ(is_game_text(bytes), text);
+          if (!text) {
+            ASSERT_FALSE(is_game_text_as_utf8(bytes, bytes));
+            ASSERT_FALSE(is_game_text_as_utf8(bytes, bytes + "xxxxxxxx"));
+            continue;
+          }
+          ++texts;
+          std::string as_utf8 = utf8_char_by_char(bytes);
+          ASSERT_TRUE(is_game_text_as_utf8(bytes, as_utf8));
+          ASSERT_FALSE(is_game_text_as_utf8(bytes, as_utf8 + "\r"));
+          ASSERT_FALSE(is_game_text_as_utf8(bytes, as_utf8.substr(0, as_utf8.size() - 1)));
+          for (std::size_t i = 0; i < as_utf8.size(); ++i) {
+            std::string changed = as_utf8;
+            changed[i] = static_cast<char>(changed[i] ^ 0x40);
+            ASSERT_FALSE(is_game_text_as_utf8(bytes, changed)) << i;
+            ASSERT_FALSE(is_game_text_as_utf8(bytes, std::string(as_utf8).erase(i, 1))) << i;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(texts, 0u);
+}
+
 // Every double-byte code whose character Windows writes with another code:
 // the codes that only an exact return keeps.
 std::vector<std::string> codes_mapped_twice() {
@@ -193,11 +242,28 @@ TEST(Cp932, TableGivesEachCodesUtf8AsTheDecoderDoes) {
       std::optional<Decoded> d = cp932_decode(bytes, 0);
       Utf8Form form = cp932_utf8_form(bytes, 0, table);
       ASSERT_EQ(form.length, d ? d->length : 0) << std::hex << first << ' ' << second;
+      // The pair table has a form only where the two bytes are one code,
+      // or two ASCII characters that a text may hold anywhere.
+      std::uint32_t pair = pair_utf8().form[first + 256 * second];
+      auto plain = [](unsigned b) {
+        return (b >= 0x20 && b < 0x7F) || b == '\t' || b == '\r' || b == '\n';
+      };
+      if (plain(first) && plain(second)) {
+        const unsigned char own[4] = {static_cast<unsigned char>(first),
+                                      static_cast<unsigned char>(second), 0, 2};
+        ASSERT_EQ(std::memcmp(&pair, own, 4), 0) << std::hex << first << ' ' << second;
+      } else if (!d || d->length != 2) {
+        ASSERT_EQ(pair, 0u) << std::hex << first << ' ' << second;
+      }
       if (!d) continue;
       std::string expected;
       append_utf8(d->c, expected);
       ASSERT_EQ(std::string(form.utf8, form.utf8_length), expected)
           << std::hex << first << ' ' << second;
+      if (d->length == 2) {
+        ASSERT_EQ(std::memcmp(&pair, form.utf8, form.utf8_length), 0);
+        ASSERT_EQ(reinterpret_cast<const unsigned char*>(&pair)[3], form.utf8_length);
+      }
     }
   }
 }
