@@ -389,10 +389,16 @@ bool Creator::add_new_list(const ListContents& list) {
 
 int create_patch(const std::string& out, const std::string& original, const std::string& modified,
                  bool text) {
+  bool changed_files = is_changed_files(modified);
+  if (text && !changed_files) {
+    // A packed game's lists and archives are taken as they are: nothing
+    // would be converted, which the user asking for it should hear.
+    print_diagnostic(msg::kPatchTextNeedsChangedFiles, {native(modified)});
+    return 2;
+  }
   game::GameContents old_game = game::read_game_contents(original);
   if (!old_game.complete) return 2;
   game::ListFile target = game::file_of_path(out);
-  bool changed_files = is_changed_files(modified);
   std::optional<StagedGame> staged =
       changed_files ? stage_changed_files(old_game, original, modified, text, target.source_dir)
                     : std::nullopt;

@@ -736,6 +736,28 @@ TEST(PatchFromChangedFiles, TextGoesBackToShiftJisAndWhatItCannotHoldIsNamed) {
   EXPECT_EQ(read_tree(made.work() / "game")["data.bcd"], "ABC\r\n" + sjis("あい") + "\r\nxyz");
 }
 
+// --text converts files of a folder of changed files: with a packed game
+// (a folder, or one of its list files) there is nothing it would convert,
+// and it is refused rather than silently dropped.
+TEST(PatchFromChangedFiles, TextWithAPackedGameIsRefused) {
+  for (const std::string modified : {"mod", "mod/data.bcl"}) {
+    SCOPED_TRACE(modified);
+    ChangedFiles made;
+    made.box.lay_out(made.work(),
+                     game("orig", "data.bcl", "data.bcd", "data.bcd", {{"s.txt", "A"}}));
+    made.box.lay_out(made.work(),
+                     game("mod", "data.bcl", "data.bcd", "data.bcd", {{"s.txt", "B"}}));
+    std::string orig = modified == "mod" ? "orig" : "orig/data.bcl";
+    RunResult run =
+        bcdtool({"patch", "create", "-t", "-o", "p.bcdpatch", orig, modified}, made.work());
+    EXPECT_EQ(run.status, 2) << printed(run);
+    EXPECT_TRUE(says(run, "--text は変更したファイルのフォルダにだけ使えます")) << printed(run);
+    EXPECT_FALSE(fs::exists(made.work() / "p.bcdpatch"));
+    EXPECT_EQ(bcdtool({"patch", "create", "-o", "p.bcdpatch", orig, modified}, made.work()).status,
+              0);
+  }
+}
+
 TEST(PatchFromChangedFiles, FolderNoListOwnsIsRefusedWithNothingWritten) {
   struct Case {
     std::string name;
