@@ -709,13 +709,11 @@ inline constexpr std::string_view kPatchFolderOfNoList =
     "A\x81[\x83J\x83"
     "C\x83u\x82\xCC\x83t\x83H\x83\x8B\x83_\x82\xC5\x82\xE0\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 [%s]\n";
 // page: bcdtool
-// "--text は変更したファイルのフォルダにだけ使えます。ゲームはそのまま読みます [%s]\n"
+// "--text は変更したファイルのフォルダにだけ使えます [%s]\n"
 inline constexpr std::string_view kPatchTextNeedsChangedFiles =
     "--text \x82\xCD\x95\xCF\x8DX\x82\xB5\x82\xBD\x83t\x83@\x83"
     "C\x83\x8B\x82\xCC\x83t\x83H\x83\x8B\x83_\x82\xC9\x82\xBE\x82\xAF\x8Eg\x82\xA6\x82\xDC\x82"
-    "\xB7\x81"
-    "B\x83Q\x81[\x83\x80\x82\xCD\x82\xBB\x82\xCC\x82\xDC\x82\xDC\x93\xC7\x82\xDD\x82\xDC\x82\xB7 "
-    "[%s]\n";
+    "\xB7 [%s]\n";
 // page: bcdtool
 // "複数のリストのフォルダです。パックしたゲームからパッチを作成してください [%s]\n"
 inline constexpr std::string_view kPatchFolderOfSeveralLists =
