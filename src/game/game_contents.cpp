@@ -11,6 +11,7 @@
 #include "extract/list_reader.h"
 #include "game/member_hash.h"
 #include "path/path_split.h"
+#include "platform/folder.h"
 
 namespace bcd::game {
 
@@ -106,12 +107,13 @@ std::vector<std::optional<platform::Digest>> member_digests(
   });
   std::vector<std::optional<platform::Digest>> digests(members.size());
   RangeHasher hasher;
+  ForwardReader reader(archive);
   const MemberEntry* before = nullptr;
   std::optional<platform::Digest> last;
   for (std::size_t index : order) {
     const MemberEntry& member = members[index];
     if (!before || before->offset != member.offset || before->size != member.size) {
-      last = hasher.hash(archive, member.offset, member.size);
+      last = hasher.hash(reader, member.offset, member.size);
       before = &member;
     }
     digests[index] = last;
@@ -126,6 +128,18 @@ bool digests_whole(const ListContents& list,
     if (digests[i]) continue;
     print_diagnostic(msg::kToolOutsideArchive,
                      {native(list.file.shown), shift_jis(list.members[i].name)});
+    whole = false;
+  }
+  return whole;
+}
+
+bool members_inside(const ListContents& list, platform::InputFile& archive) {
+  std::optional<std::int64_t> size = platform::file_size(archive);
+  bool whole = true;
+  for (const MemberEntry& member : list.members) {
+    // A member of no bytes reads nothing, wherever it claims to lie.
+    if (member.size == 0 || (size && member.offset <= *size - member.size)) continue;
+    print_diagnostic(msg::kToolOutsideArchive, {native(list.file.shown), shift_jis(member.name)});
     whole = false;
   }
   return whole;

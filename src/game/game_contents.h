@@ -56,4 +56,8 @@ std::vector<std::optional<platform::Digest>> member_digests(
 bool digests_whole(const ListContents& list,
                    const std::vector<std::optional<platform::Digest>>& digests);
 
+// Whether every member of `list` lies inside `archive`, by its size alone;
+// names each one that lies past the end, as digests_whole does.
+bool members_inside(const ListContents& list, platform::InputFile& archive);
+
 }  // namespace bcd::game

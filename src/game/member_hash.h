@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/forward_reader.h"
 #include "platform/file.h"
 #include "platform/sha256.h"
 
@@ -18,6 +19,10 @@ class RangeHasher {
   // The digest of `size` bytes at `offset`; nothing when the file ends
   // first or a read fails.
   std::optional<platform::Digest> hash(platform::InputFile& file, std::int64_t offset,
+                                       std::int64_t size);
+  // The same through a window read ahead: the members of an archive in its
+  // order, without a read each.
+  std::optional<platform::Digest> hash(ForwardReader& reader, std::int64_t offset,
                                        std::int64_t size);
 
   struct Whole {

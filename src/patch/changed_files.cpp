@@ -32,6 +32,33 @@ void remove_contents(const platform::OutputDirectory& dir, const std::string& pa
   }
 }
 
+// Removes the folder `name` of `parent` (at `path`) and all it holds.
+void remove_folder(const platform::OutputDirectory& parent, const std::string& path,
+                   const std::string& name) {
+  std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(path);
+  if (dir) remove_contents(*dir, path);
+  platform::remove_empty_folder(parent, native(name));
+}
+
+constexpr std::string_view kStagePrefix = ".bcdstage-";
+
+// Staging folders that runs killed while making a patch left in `beside`:
+// by their name, and free to hold, which a folder of a run still at work
+// is not. Anything else there is left alone.
+void clear_abandoned(const platform::OutputDirectory& parent, const std::string& beside) {
+  std::optional<std::vector<platform::FolderEntry>> entries = platform::list_folder(beside);
+  if (!entries) return;
+  for (const platform::FolderEntry& entry : *entries) {
+    if (entry.kind != platform::EntryKind::directory || !entry.name.starts_with(kStagePrefix)) {
+      continue;
+    }
+    std::string path = game::joined_path(beside, entry.name);
+    platform::FolderLock lock;
+    if (lock.take(path) != platform::LockResult::held) continue;
+    remove_folder(parent, path, entry.name);
+  }
+}
+
 }  // namespace
 
 bool is_changed_files(const std::string& modified) {
@@ -39,13 +66,11 @@ bool is_changed_files(const std::string& modified) {
 }
 
 StagedGame::~StagedGame() {
-  if (folder_.empty()) return;
-  game::ListFile place = game::file_of_path(folder_);
+  if (root_.empty()) return;
+  game::ListFile place = game::file_of_path(root_);
   std::optional<platform::OutputDirectory> parent =
       platform::OutputDirectory::open(place.source_dir);
-  std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(folder_);
-  if (dir) remove_contents(*dir, folder_);
-  if (parent) platform::remove_empty_folder(*parent, native(place.name));
+  if (parent) remove_folder(*parent, root_, place.name);
 }
 
 std::optional<StagedGame> stage_changed_files(const game::GameContents& original,
@@ -90,12 +115,22 @@ std::optional<StagedGame> stage_changed_files(const game::GameContents& original
     return std::nullopt;
   }
   std::optional<platform::OutputDirectory> parent = platform::OutputDirectory::open(beside);
-  std::string name = platform::next_temp_name();
-  if (!parent || !platform::OutputDirectory::make_inside(*parent, native(name))) {
-    print_diagnostic(msg::kCannotCreateDirectory, {native(game::joined_path(beside, name))});
+  if (parent) clear_abandoned(*parent, beside);
+  std::string name =
+      std::string(kStagePrefix) + platform::next_temp_name().substr(platform::kTempPrefix.size());
+  std::string root = game::joined_path(beside, name);
+  std::optional<platform::OutputDirectory> made;
+  if (parent) made = platform::OutputDirectory::make_inside(*parent, native(name));
+  platform::FolderLock lock;
+  if (made) lock.take(root);
+  std::optional<platform::OutputDirectory> inner;
+  if (made) inner = platform::OutputDirectory::make_inside(*made, native("game"));
+  if (!inner) {
+    print_diagnostic(msg::kCannotCreateDirectory, {native(root)});
+    if (made) remove_folder(*parent, root, name);
     return std::nullopt;
   }
-  StagedGame staged(game::joined_path(beside, name));
+  StagedGame staged(root, std::move(lock));
   // The packs' own lines would name the hidden folder: the patch made is
   // what the user asked about.
   bool quiet = quiet_notices();

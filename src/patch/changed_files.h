@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "game/game_contents.h"
+#include "game/list_files.h"
+#include "platform/folder_lock.h"
 
 namespace bcd::patch {
 
@@ -17,22 +19,33 @@ namespace bcd::patch {
 // file (a game holds its list files).
 bool is_changed_files(const std::string& modified);
 
-// The packed lists and archives, in a hidden folder that goes with it.
+// The packed lists and archives, in a hidden folder that goes with it. The
+// folder is held (platform/folder_lock.h) while it is in use, so that one a
+// killed run left behind is told from one in use and cleared by the next
+// run that stages beside it.
 class StagedGame {
  public:
-  explicit StagedGame(std::string folder) : folder_(std::move(folder)) {}
-  StagedGame(StagedGame&& other) noexcept : folder_(std::move(other.folder_)) {
-    other.folder_.clear();
+  StagedGame(std::string root, platform::FolderLock lock)
+      : root_(std::move(root)), folder_(game::joined_path(root_, "game")), lock_(std::move(lock)) {}
+  StagedGame(StagedGame&& other) noexcept
+      : root_(std::move(other.root_)),
+        folder_(std::move(other.folder_)),
+        lock_(std::move(other.lock_)) {
+    other.root_.clear();
   }
   StagedGame(const StagedGame&) = delete;
   StagedGame& operator=(const StagedGame&) = delete;
   StagedGame& operator=(StagedGame&&) = delete;
   ~StagedGame();
 
+  // Where the packs write: a folder of its own inside the held one, which
+  // each pack holds in turn.
   const std::string& folder() const { return folder_; }
 
  private:
-  std::string folder_;  // native; empty once moved from
+  std::string root_;  // native; empty once moved from
+  std::string folder_;
+  platform::FolderLock lock_;
 };
 
 // Packs each archive folder of `modified` against its list of `original`

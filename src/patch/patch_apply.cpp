@@ -31,8 +31,15 @@ struct ListState {
 struct ArchiveState {
   TargetFile target;
   std::optional<platform::InputFile> file;
-  bool result = false;
+  std::optional<bool> result;  // whether it holds the change's result, once asked
 };
+
+// Hashed only when asked: an apply to a game whose lists are not the
+// patch's result never needs to know.
+bool holds_change(ArchiveState& state, const ArchiveChange& change) {
+  if (!state.result) state.result = state.file && holds_result(*state.file, change);
+  return *state.result;
+}
 
 // Every target of the patch found in the game, and what it holds.
 struct GameState {
@@ -75,21 +82,20 @@ std::optional<GameState> read_state(const Manifest& manifest, const std::string&
       found = false;
       continue;
     }
-    ArchiveState archive_state{std::move(*target), std::nullopt, false};
+    ArchiveState archive_state{std::move(*target), std::nullopt, std::nullopt};
     archive_state.file = archive_state.target.open();
-    archive_state.result = archive_state.file && holds_result(*archive_state.file, archive);
     state.archives.push_back(std::move(archive_state));
   }
   if (!found) return std::nullopt;
   return state;
 }
 
-bool holds_all_results(const GameState& state) {
+bool holds_all_results(const Manifest& manifest, GameState& state) {
   for (const ListState& list : state.lists) {
     if (list.holds != Holds::result) return false;
   }
-  for (const ArchiveState& archive : state.archives) {
-    if (!archive.result) return false;
+  for (std::size_t i = 0; i < state.archives.size(); ++i) {
+    if (!holds_change(state.archives[i], manifest.archives[i])) return false;
   }
   return true;
 }
@@ -182,6 +188,7 @@ class NewFiles {
 
   const OpenedPatch& patch_;
   const std::string& shown_patch_;
+  BlobReader blobs_;
 
  public:
   const std::string& temp_name(std::size_t index) const { return files_[index]->temp_name(); }
@@ -215,11 +222,11 @@ platform::OutputFile* NewFiles::create(const TargetFile& target) {
 
 bool NewFiles::from_blob(std::size_t blob, platform::OutputFile& out, const TargetFile& target) {
   bool write_failed = false;
-  BlobRead read = read_blob(const_cast<platform::InputFile&>(*patch_.file),
-                            patch_.manifest.blobs[blob], [&](std::span<const char> bytes) {
-                              write_failed = !out.write(bytes);
-                              return !write_failed;
-                            });
+  BlobRead read = blobs_.read(const_cast<platform::InputFile&>(*patch_.file),
+                              patch_.manifest.blobs[blob], [&](std::span<const char> bytes) {
+                                write_failed = !out.write(bytes);
+                                return !write_failed;
+                              });
   if (read == BlobRead::ok) return true;
   if (write_failed) {
     print_diagnostic(msg::kWriteFailed, {native(target.shown)});
@@ -328,8 +335,9 @@ bool built_as_recorded(const Manifest& manifest, const GameState& state, const N
       continue;
     }
     std::int64_t at = 0;
+    game::ForwardReader reader(*built);
     for (const ArchivePiece& piece : change.pieces) {
-      if (hasher.hash(*built, at, piece.size) != piece.sha256) {
+      if (hasher.hash(reader, at, piece.size) != piece.sha256) {
         name_built_wrong(manifest, state, files, i, at, at + piece.size);
         right = false;
       }
@@ -443,7 +451,7 @@ int apply_patch(const std::string& patch, const std::string& game, bool dry_run)
   const Manifest& manifest = opened->manifest;
   std::optional<GameState> state = read_state(manifest, game);
   if (!state) return 2;
-  if (holds_all_results(*state)) {
+  if (holds_all_results(manifest, *state)) {
     print(msg::kPatchAlreadyApplied, {native(game)});
     return 0;
   }
@@ -521,7 +529,7 @@ int undo_patch(const std::string& patch, const std::string& game) {
     }
     for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
       ArchiveState& archive = state->archives[i];
-      if (!manifest.archives[i].added || !archive.result) continue;
+      if (!manifest.archives[i].added || !holds_change(archive, manifest.archives[i])) continue;
       kept = true;
       archive.file.reset();
       platform::remove_file(*archive.target.dir, archive.target.name);
@@ -580,10 +588,10 @@ int undo_patch(const std::string& patch, const std::string& game) {
     return 2;
   }
   for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
-    const ArchiveState& archive = state->archives[i];
+    ArchiveState& archive = state->archives[i];
     std::string backup = undo_name(archive.target.name, opened->id);
     backups.push_back(archive.target.open_named(backup));
-    if (!archive.result) {
+    if (!holds_change(archive, manifest.archives[i])) {
       print_diagnostic(msg::kPatchChangedSince, {native(archive.target.shown)});
       ready = false;
       continue;

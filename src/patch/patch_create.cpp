@@ -9,6 +9,7 @@
 #include "common/print.h"
 #include "game/game_contents.h"
 #include "game/game_folder.h"
+#include "game/member_compare.h"
 #include "patch/changed_files.h"
 #include "patch/member_changes.h"
 #include "patch/patch_file.h"
@@ -106,6 +107,7 @@ class Creator {
   const Manifest& manifest() const { return manifest_; }
 
  private:
+  Digests new_digests(Group& group, const Pair& pair);
   bool rebuilt(Group& group);
   bool add_pieces(Group& group);
   bool add_list(const Pair& pair);
@@ -154,11 +156,40 @@ bool Creator::open_archives() {
     pair.group = static_cast<std::size_t>(same - groups_.begin());
     (*same)->pairs.push_back(p);
     pair.old_digests = game::member_digests((*same)->old_archive, pair.old_list->members);
-    pair.new_digests = game::member_digests((*same)->new_archive, pair.new_list->members);
-    whole = game::digests_whole(*pair.old_list, pair.old_digests) && whole;
+    bool inside = game::members_inside(*pair.new_list, (*same)->new_archive);
+    if (!game::digests_whole(*pair.old_list, pair.old_digests) || !inside) {
+      whole = false;
+      continue;
+    }
+    pair.new_digests = new_digests(**same, pair);
     whole = game::digests_whole(*pair.new_list, pair.new_digests) && whole;
   }
   return whole;
+}
+
+// The new members' digests: a member that holds its partner's bytes has its
+// partner's digest, and only the others are hashed.
+Digests Creator::new_digests(Group& group, const Pair& pair) {
+  const std::vector<MemberEntry>& old_members = pair.old_list->members;
+  const std::vector<MemberEntry>& new_members = pair.new_list->members;
+  std::vector<std::optional<std::size_t>> partners = member_partners(old_members, new_members);
+  game::Comparison compared = game::compare_with_partners(group.old_archive, old_members,
+                                                          group.new_archive, new_members, partners);
+  Digests digests(new_members.size());
+  std::vector<MemberEntry> others;
+  std::vector<std::size_t> other_index;
+  for (std::size_t i = 0; i < new_members.size(); ++i) {
+    if (i < compared.same.size() && compared.same[i]) {
+      digests[i] = pair.old_digests[*partners[i]];
+    } else {
+      others.push_back(new_members[i]);
+      other_index.push_back(i);
+    }
+  }
+  // A failed read leaves the rest to the hash, which tells the member.
+  Digests hashed = game::member_digests(group.new_archive, others);
+  for (std::size_t k = 0; k < others.size(); ++k) digests[other_index[k]] = hashed[k];
+  return digests;
 }
 
 // Whether the archive's bytes change: its size, or what any record of the
@@ -223,9 +254,10 @@ bool Creator::add_pieces(Group& group) {
   change.old_size = group.old_size;
   change.new_size = group.new_size;
   std::int64_t at = 0;
+  game::ForwardReader reader(group.new_archive);
   auto add_blob = [&](std::int64_t offset, std::int64_t size) {
     std::size_t index = 0;
-    if (!added(writer_.add(group.new_archive, offset, size, manifest_, index), named_by, true)) {
+    if (!added(writer_.add(reader, offset, size, manifest_, index), named_by, true)) {
       return false;
     }
     change.pieces.push_back(
@@ -268,7 +300,8 @@ bool Creator::add_list(const Pair& pair) {
   change.old_sha256 = old_list.digest;
   change.new_size = new_list.size;
   change.new_sha256 = new_list.digest;
-  if (!added(writer_.add(*file, 0, new_list.size, manifest_, change.blob), new_list, false)) {
+  game::ForwardReader reader(*file);
+  if (!added(writer_.add(reader, 0, new_list.size, manifest_, change.blob), new_list, false)) {
     return false;
   }
   if (manifest_.blobs[change.blob].sha256 != new_list.digest) {
@@ -326,7 +359,8 @@ bool Creator::add_new_list(const ListContents& list) {
     made.new_size = platform::file_size(*archive).value_or(0);
     if (made.new_size > 0) {
       std::size_t index = 0;
-      if (!added(writer_.add(*archive, 0, made.new_size, manifest_, index), list, true)) {
+      game::ForwardReader reader(*archive);
+      if (!added(writer_.add(reader, 0, made.new_size, manifest_, index), list, true)) {
         return false;
       }
       made.pieces.push_back(
@@ -338,7 +372,10 @@ bool Creator::add_new_list(const ListContents& list) {
   }
   change.new_size = list.size;
   change.new_sha256 = list.digest;
-  if (!added(writer_.add(*file, 0, list.size, manifest_, change.blob), list, false)) return false;
+  game::ForwardReader list_reader(*file);
+  if (!added(writer_.add(list_reader, 0, list.size, manifest_, change.blob), list, false)) {
+    return false;
+  }
   if (manifest_.blobs[change.blob].sha256 != list.digest) {
     print_diagnostic(msg::kReadFailed, {native(list.file.shown)});
     return false;
@@ -352,10 +389,16 @@ bool Creator::add_new_list(const ListContents& list) {
 
 int create_patch(const std::string& out, const std::string& original, const std::string& modified,
                  bool text) {
+  bool changed_files = is_changed_files(modified);
+  if (text && !changed_files) {
+    // A packed game's lists and archives are taken as they are: nothing
+    // would be converted, which the user asking for it should hear.
+    print_diagnostic(msg::kPatchTextNeedsChangedFiles, {native(modified)});
+    return 2;
+  }
   game::GameContents old_game = game::read_game_contents(original);
   if (!old_game.complete) return 2;
   game::ListFile target = game::file_of_path(out);
-  bool changed_files = is_changed_files(modified);
   std::optional<StagedGame> staged =
       changed_files ? stage_changed_files(old_game, original, modified, text, target.source_dir)
                     : std::nullopt;

@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 
 #include "game/list_files.h"
@@ -34,9 +36,12 @@ bool read_exactly(platform::InputFile& file, std::int64_t offset, std::span<char
 
 }  // namespace
 
-PatchWriter::PatchWriter(platform::OutputFile& out) : out_(out), in_(kBlock), deflated_(kBlock) {}
+PatchWriter::PatchWriter(platform::OutputFile& out)
+    : out_(out), deflated_(kBlock), stream_(std::make_unique<z_stream_s>()) {}
 
-PatchWriter::~PatchWriter() = default;
+PatchWriter::~PatchWriter() {
+  if (stream_ready_) deflateEnd(stream_.get());
+}
 
 bool PatchWriter::write(std::span<const char> bytes) {
   if (!out_.write(bytes)) return false;
@@ -51,72 +56,106 @@ bool PatchWriter::begin() {
   return write(head);
 }
 
-PatchWriter::Added PatchWriter::add(platform::InputFile& from, std::int64_t offset,
+namespace {
+
+// Whether bytes look as if they will not shrink, by how evenly their byte
+// values spread: pictures and sounds kept compressed already do, scripts
+// and uncompressed pictures do not. Deflating them anyway costs more than
+// hashing them, for a few bytes gained.
+bool looks_incompressible(std::span<const char> sample) {
+  constexpr std::size_t kSample = 4096;
+  // Too few bytes to tell, and too few for the time to matter.
+  if (sample.size() < 1024) return false;
+  sample = sample.first(std::min(sample.size(), kSample));
+  std::array<std::uint32_t, 256> counts{};
+  for (char c : sample) ++counts[static_cast<unsigned char>(c)];
+  double bits = 0;
+  auto total = static_cast<double>(sample.size());
+  for (std::uint32_t count : counts) {
+    if (count == 0) continue;
+    double p = count / total;
+    bits -= p * std::log2(p);
+  }
+  return bits > 7.5;  // of 8 bits a byte at most
+}
+
+}  // namespace
+
+// Deflates what the stream holds into the patch until the output buffer is
+// left with room: all the input taken, or the stream ended.
+bool PatchWriter::deflate_into_patch(int flush) {
+  z_stream& stream = *stream_;
+  for (;;) {
+    stream.next_out = reinterpret_cast<Bytef*>(deflated_.data());
+    stream.avail_out = static_cast<uInt>(deflated_.size());
+    int status = deflate(&stream, flush);
+    if (status == Z_STREAM_ERROR) return false;
+    std::size_t produced = deflated_.size() - stream.avail_out;
+    if (produced > 0 && !write({deflated_.data(), produced})) return false;
+    if (status == Z_STREAM_END || stream.avail_out != 0) return true;
+  }
+}
+
+// Pictures and sounds hardly shrink: once the first block did not, the
+// rest is stored as it is, which costs a copy instead of a search.
+bool PatchWriter::store_if_incompressible() {
+  z_stream& stream = *stream_;
+  if (stream.total_out * 20 <= stream.total_in * 19) return true;
+  // The change of level flushes what is pending: into a fresh buffer,
+  // written out like the rest.
+  stream.next_out = reinterpret_cast<Bytef*>(deflated_.data());
+  stream.avail_out = static_cast<uInt>(deflated_.size());
+  if (deflateParams(&stream, Z_NO_COMPRESSION, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  std::size_t produced = deflated_.size() - stream.avail_out;
+  return produced == 0 || write({deflated_.data(), produced});
+}
+
+PatchWriter::Added PatchWriter::add(game::ForwardReader& from, std::int64_t offset,
                                     std::int64_t size, Manifest& manifest, std::size_t& index) {
-  z_stream stream{};
-  // The fastest level: members are mostly pictures and sounds that hardly
-  // shrink, and the patch must not take longer to make than to hash.
-  if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) return Added::write_failed;
+  z_stream& stream = *stream_;
+  if (!stream_ready_) {
+    // The fastest level: members are mostly pictures and sounds that hardly
+    // shrink, and the patch must not take longer to make than to hash.
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) return Added::write_failed;
+    stream_ready_ = true;
+  } else if (deflateReset(&stream) != Z_OK) {
+    return Added::write_failed;
+  }
+  stream.next_in = nullptr;
+  stream.avail_in = 0;
   Blob blob;
   blob.offset = written_;
   blob.size = size;
-  platform::Sha256 sha;
-  Added result = Added::ok;
+  sha_.finish();  // whatever a failed blob left
   std::int64_t done = 0;
-  bool finished = false;
   bool judged = false;  // whether the bytes compress at all
-  while (!finished) {
-    int flush = Z_NO_FLUSH;
+  for (;;) {
     if (done < size) {
-      auto want = static_cast<std::size_t>(std::min<std::int64_t>(size - done, kBlock));
-      std::ptrdiff_t got = from.read_at(offset + done, {in_.data(), want});
-      if (got <= 0) {
-        result = Added::read_failed;
-        break;
+      std::optional<std::span<const char>> bytes =
+          from.view(offset + done, std::min<std::int64_t>(size - done, kBlock));
+      if (!bytes || bytes->empty()) return Added::read_failed;
+      if (done == 0) {
+        int level = looks_incompressible(*bytes) ? Z_NO_COMPRESSION : Z_BEST_SPEED;
+        judged = level == Z_NO_COMPRESSION;
+        // Nothing is pending in a stream just started: no output to take.
+        if (deflateParams(&stream, level, Z_DEFAULT_STRATEGY) != Z_OK) return Added::write_failed;
       }
-      sha.update({in_.data(), static_cast<std::size_t>(got)});
-      done += got;
-      stream.next_in = reinterpret_cast<Bytef*>(in_.data());
-      stream.avail_in = static_cast<uInt>(got);
+      sha_.update(*bytes);
+      done += static_cast<std::int64_t>(bytes->size());
+      // zlib reads its input and never writes to it.
+      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes->data()));
+      stream.avail_in = static_cast<uInt>(bytes->size());
     }
-    if (done == size) flush = Z_FINISH;
-    do {
-      stream.next_out = reinterpret_cast<Bytef*>(deflated_.data());
-      stream.avail_out = static_cast<uInt>(deflated_.size());
-      int status = deflate(&stream, flush);
-      std::size_t produced = deflated_.size() - stream.avail_out;
-      if (produced > 0 && !write({deflated_.data(), produced})) {
-        result = Added::write_failed;
-        break;
-      }
-      if (status == Z_STREAM_END) finished = true;
-    } while (stream.avail_out == 0 && !finished);
-    if (result != Added::ok) break;
-    // Pictures and sounds hardly shrink: after the first block, bytes that
-    // did not are stored as they are, which costs a copy instead of a search.
-    if (!judged && !finished && stream.total_in >= kBlock) {
+    bool last = done == size;
+    if (!deflate_into_patch(last ? Z_FINISH : Z_NO_FLUSH)) return Added::write_failed;
+    if (last) break;
+    if (!judged && stream.total_in >= kBlock) {
       judged = true;
-      if (stream.total_out * 20 > stream.total_in * 19) {
-        // The change of level flushes what is pending: into a fresh buffer,
-        // written out like the rest.
-        stream.next_out = reinterpret_cast<Bytef*>(deflated_.data());
-        stream.avail_out = static_cast<uInt>(deflated_.size());
-        if (deflateParams(&stream, Z_NO_COMPRESSION, Z_DEFAULT_STRATEGY) != Z_OK) {
-          result = Added::write_failed;
-          break;
-        }
-        std::size_t produced = deflated_.size() - stream.avail_out;
-        if (produced > 0 && !write({deflated_.data(), produced})) {
-          result = Added::write_failed;
-          break;
-        }
-      }
+      if (!store_if_incompressible()) return Added::write_failed;
     }
   }
-  deflateEnd(&stream);
-  if (result != Added::ok) return result;
   blob.stored = written_ - blob.offset;
-  blob.sha256 = sha.finish();
+  blob.sha256 = sha_.finish();
   index = manifest.blobs.size();
   manifest.blobs.push_back(blob);
   return Added::ok;
@@ -200,48 +239,57 @@ OpenedPatch open_patch(const std::string& path) {
   return opened;
 }
 
-BlobRead read_blob(platform::InputFile& patch, const Blob& blob,
-                   const std::function<bool(std::span<const char>)>& sink) {
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return BlobRead::damaged;
-  std::vector<char> in(kBlock);
-  std::vector<char> out(kBlock);
-  platform::Sha256 sha;
+BlobReader::BlobReader()
+    : stream_(std::make_unique<z_stream_s>()),
+      in_(std::make_unique_for_overwrite<char[]>(kBlock)),
+      out_(std::make_unique_for_overwrite<char[]>(kBlock)) {}
+
+BlobReader::~BlobReader() {
+  if (stream_ready_) inflateEnd(stream_.get());
+}
+
+BlobRead BlobReader::read(platform::InputFile& patch, const Blob& blob,
+                          const std::function<bool(std::span<const char>)>& sink) {
+  z_stream& stream = *stream_;
+  if (!stream_ready_) {
+    if (inflateInit(&stream) != Z_OK) return BlobRead::damaged;
+    stream_ready_ = true;
+  } else if (inflateReset(&stream) != Z_OK) {
+    return BlobRead::damaged;
+  }
+  // Whatever a blob that failed left.
+  stream.next_in = nullptr;
+  stream.avail_in = 0;
+  sha_.finish();
   std::int64_t consumed = 0;
   std::int64_t produced = 0;
-  BlobRead result = BlobRead::damaged;
   bool ended = false;
   while (!ended) {
     if (stream.avail_in == 0) {
       if (consumed == blob.stored) break;  // the stream goes on past its blob
       auto want = static_cast<std::size_t>(std::min<std::int64_t>(blob.stored - consumed, kBlock));
-      std::ptrdiff_t got = patch.read_at(blob.offset + consumed, {in.data(), want});
+      std::ptrdiff_t got = patch.read_at(blob.offset + consumed, {in_.get(), want});
       if (got <= 0) break;
       consumed += got;
-      stream.next_in = reinterpret_cast<Bytef*>(in.data());
+      stream.next_in = reinterpret_cast<Bytef*>(in_.get());
       stream.avail_in = static_cast<uInt>(got);
     }
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out_.get());
+    stream.avail_out = static_cast<uInt>(kBlock);
     int status = inflate(&stream, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END) break;
-    std::size_t made = out.size() - stream.avail_out;
+    std::size_t made = kBlock - stream.avail_out;
     produced += static_cast<std::int64_t>(made);
     // More than the manifest says: damaged, and not written on.
     if (produced > blob.size) break;
     if (made > 0) {
-      sha.update({out.data(), made});
-      if (!sink({out.data(), made})) {
-        result = BlobRead::sink_failed;
-        break;
-      }
+      sha_.update({out_.get(), made});
+      if (!sink({out_.get(), made})) return BlobRead::sink_failed;
     }
     if (status == Z_STREAM_END) ended = true;
   }
-  inflateEnd(&stream);
-  if (result == BlobRead::sink_failed) return result;
   if (!ended || stream.avail_in != 0 || consumed != blob.stored || produced != blob.size ||
-      sha.finish() != blob.sha256) {
+      sha_.finish() != blob.sha256) {
     return BlobRead::damaged;
   }
   return BlobRead::ok;

@@ -7,13 +7,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "game/forward_reader.h"
 #include "patch/patch_manifest.h"
 #include "platform/file.h"
+#include "platform/sha256.h"
+
+struct z_stream_s;
 
 namespace bcd::patch {
 
@@ -36,7 +41,7 @@ class PatchWriter {
   enum class Added { ok, read_failed, write_failed };
   // Compresses `size` bytes at `offset` of `from` into a new blob of
   // `manifest`; `index` is then its index there.
-  Added add(platform::InputFile& from, std::int64_t offset, std::int64_t size, Manifest& manifest,
+  Added add(game::ForwardReader& from, std::int64_t offset, std::int64_t size, Manifest& manifest,
             std::size_t& index);
 
   // The manifest and the tail: false when a write fails.
@@ -44,11 +49,17 @@ class PatchWriter {
 
  private:
   bool write(std::span<const char> bytes);
+  bool deflate_into_patch(int flush);
+  bool store_if_incompressible();
 
   platform::OutputFile& out_;
   std::int64_t written_ = 0;
-  std::vector<char> in_;
   std::vector<char> deflated_;
+  // One stream and one hash for every blob, each started afresh: a patch
+  // of thousands of small members sets neither up per member.
+  std::unique_ptr<z_stream_s> stream_;
+  bool stream_ready_ = false;
+  platform::Sha256 sha_;
 };
 
 enum class PatchFault {
@@ -74,10 +85,28 @@ OpenedPatch open_patch(const std::string& path);
 
 enum class BlobRead { ok, damaged, sink_failed };
 
-// Inflates the blob, handing its bytes to `sink` piece by piece, and checks
-// its length and SHA-256 at the end: `damaged` when they differ or the
-// stream is broken, whatever `sink` was given by then.
-BlobRead read_blob(platform::InputFile& patch, const Blob& blob,
-                   const std::function<bool(std::span<const char>)>& sink);
+// Inflates blobs of a patch, one after another, with one stream, one hash
+// and one pair of buffers for all: a patch of thousands of small members
+// sets none of them up per member.
+class BlobReader {
+ public:
+  BlobReader();
+  ~BlobReader();
+  BlobReader(const BlobReader&) = delete;
+  BlobReader& operator=(const BlobReader&) = delete;
+
+  // Inflates the blob, handing its bytes to `sink` piece by piece, and
+  // checks its length and SHA-256 at the end: `damaged` when they differ or
+  // the stream is broken, whatever `sink` was given by then.
+  BlobRead read(platform::InputFile& patch, const Blob& blob,
+                const std::function<bool(std::span<const char>)>& sink);
+
+ private:
+  std::unique_ptr<z_stream_s> stream_;
+  bool stream_ready_ = false;
+  std::unique_ptr<char[]> in_;
+  std::unique_ptr<char[]> out_;
+  platform::Sha256 sha_;
+};
 
 }  // namespace bcd::patch

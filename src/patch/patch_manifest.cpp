@@ -1,5 +1,6 @@
 #include "patch/patch_manifest.h"
 
+#include <charconv>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -255,62 +256,114 @@ Manifest decode(const Json& root, std::int64_t data_end) {
 
 }  // namespace
 
+namespace {
+
+// The manifest's text, written straight out: a patch of thousands of
+// members would otherwise build a JSON tree of them first. Every string is
+// hexadecimal or a fixed word, so nothing needs escaping.
+class ManifestText {
+ public:
+  std::string take() { return std::move(text_); }
+
+  ManifestText& raw(std::string_view text) {
+    text_ += text;
+    return *this;
+  }
+  // `"key":`, after a comma unless first in its object.
+  ManifestText& key(std::string_view name, bool first = false) {
+    if (!first) text_ += ',';
+    text_ += '"';
+    text_ += name;
+    text_ += "\":";
+    return *this;
+  }
+  ManifestText& number(std::int64_t value) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text_.append(digits, end);
+    return *this;
+  }
+  ManifestText& string(std::string_view text) {
+    text_ += '"';
+    text_ += text;
+    text_ += '"';
+    return *this;
+  }
+  ManifestText& digest(const platform::Digest& value) {
+    return string(platform::hex_digest(value));
+  }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace
+
 std::string encode_manifest(const Manifest& manifest) {
-  Json root;
-  root["blobs"] = Json::array();
-  for (const Blob& blob : manifest.blobs) {
-    root["blobs"].push_back({{"offset", blob.offset},
-                             {"stored", blob.stored},
-                             {"size", blob.size},
-                             {"sha256", platform::hex_digest(blob.sha256)}});
+  ManifestText out;
+  out.raw("{").key("blobs", true).raw("[");
+  for (std::size_t i = 0; i < manifest.blobs.size(); ++i) {
+    const Blob& blob = manifest.blobs[i];
+    out.raw(i == 0 ? "{" : ",{").key("offset", true).number(blob.offset);
+    out.key("stored").number(blob.stored).key("size").number(blob.size);
+    out.key("sha256").digest(blob.sha256).raw("}");
   }
-  root["archives"] = Json::array();
-  for (const ArchiveChange& archive : manifest.archives) {
-    Json pieces = Json::array();
-    for (const ArchivePiece& piece : archive.pieces) {
-      Json item;
-      item["blob"] = piece.from_patch ? Json(piece.source) : Json(nullptr);
-      if (!piece.from_patch) item["offset"] = piece.source;
-      item["size"] = piece.size;
-      item["sha256"] = platform::hex_digest(piece.sha256);
-      pieces.push_back(std::move(item));
+  out.raw("]").key("archives").raw("[");
+  for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+    const ArchiveChange& archive = manifest.archives[i];
+    out.raw(i == 0 ? "{" : ",{").key("name", true).string(hex(archive.name)).key("old_size");
+    if (archive.added) {
+      out.raw("null");
+    } else {
+      out.number(archive.old_size);
     }
-    root["archives"].push_back(
-        {{"name", hex(archive.name)},
-         {"old_size", archive.added ? Json(nullptr) : Json(archive.old_size)},
-         {"new_size", archive.new_size},
-         {"pieces", std::move(pieces)}});
+    out.key("new_size").number(archive.new_size).key("pieces").raw("[");
+    for (std::size_t k = 0; k < archive.pieces.size(); ++k) {
+      const ArchivePiece& piece = archive.pieces[k];
+      out.raw(k == 0 ? "{" : ",{").key("blob", true);
+      if (piece.from_patch) {
+        out.number(piece.source);
+      } else {
+        out.raw("null").key("offset").number(piece.source);
+      }
+      out.key("size").number(piece.size).key("sha256").digest(piece.sha256).raw("}");
+    }
+    out.raw("]}");
   }
-  root["lists"] = Json::array();
-  for (const ListChange& list : manifest.lists) {
-    Json members = Json::array();
-    for (const MemberState& member : list.members) {
-      members.push_back({{"name", hex(member.name)},
-                         {"offset", member.offset},
-                         {"size", member.size},
-                         {"sha256", platform::hex_digest(member.sha256)}});
+  out.raw("]").key("lists").raw("[");
+  for (std::size_t i = 0; i < manifest.lists.size(); ++i) {
+    const ListChange& list = manifest.lists[i];
+    out.raw(i == 0 ? "{" : ",{").key("name", true).string(hex(list.name));
+    out.key("archive_name").string(hex(list.archive_name)).key("archive");
+    if (list.archive) {
+      out.number(static_cast<std::int64_t>(*list.archive));
+    } else {
+      out.raw("null");
     }
-    Json changes = Json::array();
-    for (const MemberChange& change : list.changes) {
-      changes.push_back({{"change", kind_name(change.kind)},
-                         {"name", hex(change.name)},
-                         {"old_size", change.old_size},
-                         {"new_size", change.new_size}});
+    if (list.added) {
+      out.key("old_size").raw("null").key("old_sha256").raw("null");
+    } else {
+      out.key("old_size").number(list.old_size).key("old_sha256").digest(list.old_sha256);
     }
-    Json item;
-    item["name"] = hex(list.name);
-    item["archive_name"] = hex(list.archive_name);
-    item["archive"] = list.archive ? Json(*list.archive) : Json(nullptr);
-    item["old_size"] = list.added ? Json(nullptr) : Json(list.old_size);
-    item["old_sha256"] = list.added ? Json(nullptr) : Json(platform::hex_digest(list.old_sha256));
-    item["new_size"] = list.new_size;
-    item["new_sha256"] = platform::hex_digest(list.new_sha256);
-    item["blob"] = list.blob;
-    item["members"] = std::move(members);
-    item["changes"] = std::move(changes);
-    root["lists"].push_back(std::move(item));
+    out.key("new_size").number(list.new_size).key("new_sha256").digest(list.new_sha256);
+    out.key("blob").number(static_cast<std::int64_t>(list.blob)).key("members").raw("[");
+    for (std::size_t k = 0; k < list.members.size(); ++k) {
+      const MemberState& member = list.members[k];
+      out.raw(k == 0 ? "{" : ",{").key("name", true).string(hex(member.name));
+      out.key("offset").number(member.offset).key("size").number(member.size);
+      out.key("sha256").digest(member.sha256).raw("}");
+    }
+    out.raw("]").key("changes").raw("[");
+    for (std::size_t k = 0; k < list.changes.size(); ++k) {
+      const MemberChange& change = list.changes[k];
+      out.raw(k == 0 ? "{" : ",{").key("change", true).string(kind_name(change.kind));
+      out.key("name").string(hex(change.name)).key("old_size").number(change.old_size);
+      out.key("new_size").number(change.new_size).raw("}");
+    }
+    out.raw("]}");
   }
-  return root.dump();
+  out.raw("]}");
+  return out.take();
 }
 
 std::optional<Manifest> decode_manifest(std::string_view text, std::int64_t data_end) {

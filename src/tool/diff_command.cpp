@@ -6,6 +6,7 @@
 #include "common/messages.h"
 #include "common/print.h"
 #include "game/game_contents.h"
+#include "game/member_compare.h"
 #include "patch/member_changes.h"
 #include "path/member_path.h"
 #include "platform/console.h"
@@ -17,7 +18,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using game::ListContents;
-using Digests = std::vector<std::optional<platform::Digest>>;
 
 std::string utf8(Piece text) {
   return platform::unicode_text(std::array{text});
@@ -72,18 +72,36 @@ class DiffPrinter {
   bool different_ = false;
 };
 
-// The members' digests; nothing, and the trouble reported, when the archive
-// cannot be opened or a member lies past its end.
-std::optional<Digests> digests_of(const ListContents& list) {
+std::optional<platform::InputFile> archive_of(const ListContents& list) {
   std::optional<platform::InputFile> archive = game::open_list_archive(list);
-  if (!archive) {
-    std::string shown = game::shown_archive_path(list.file.source_dir, list.archive_name);
-    print_diagnostic(msg::kToolArchiveOpenFailed, {native(list.file.shown), native(shown)});
-    return std::nullopt;
+  if (archive) return archive;
+  std::string shown = game::shown_archive_path(list.file.source_dir, list.archive_name);
+  print_diagnostic(msg::kToolArchiveOpenFailed, {native(list.file.shown), native(shown)});
+  return std::nullopt;
+}
+
+// What changed between two lists of one name: each member read beside its
+// partner, not hashed, since only whether they differ is told. Nothing, and
+// the trouble reported, when an archive cannot be opened or read or a
+// member lies past its end.
+std::optional<std::vector<patch::MemberChange>> changes_between(const ListContents& old_list,
+                                                                const ListContents& new_list) {
+  std::optional<platform::InputFile> old_archive = archive_of(old_list);
+  std::optional<platform::InputFile> new_archive = archive_of(new_list);
+  if (!old_archive || !new_archive) return std::nullopt;
+  bool inside = game::members_inside(old_list, *old_archive);
+  if (!game::members_inside(new_list, *new_archive) || !inside) return std::nullopt;
+  std::vector<std::optional<std::size_t>> partners =
+      patch::member_partners(old_list.members, new_list.members);
+  game::Comparison compared = game::compare_with_partners(*old_archive, old_list.members,
+                                                          *new_archive, new_list.members, partners);
+  for (const ListContents* list : {&old_list, &new_list}) {
+    if (!(list == &old_list ? compared.old_failed : compared.new_failed)) continue;
+    std::string shown = game::shown_archive_path(list->file.source_dir, list->archive_name);
+    print_diagnostic(msg::kReadFailed, {native(shown)});
   }
-  Digests digests = game::member_digests(*archive, list.members);
-  if (!game::digests_whole(list, digests)) return std::nullopt;
-  return digests;
+  if (compared.old_failed || compared.new_failed) return std::nullopt;
+  return patch::member_changes(old_list.members, new_list.members, partners, compared.same);
 }
 
 }  // namespace
@@ -109,16 +127,12 @@ int run_diff(const std::string& a, const std::string& b, bool json) {
       printer.list(old_list, false);
       continue;
     }
-    std::optional<Digests> old_digests = digests_of(old_list);
-    std::optional<Digests> new_digests = digests_of(*new_list);
-    if (!old_digests || !new_digests) {
+    std::optional<std::vector<patch::MemberChange>> changes = changes_between(old_list, *new_list);
+    if (!changes) {
       trouble = true;
       continue;
     }
-    for (const patch::MemberChange& change :
-         patch::member_changes(old_list.members, *old_digests, new_list->members, *new_digests)) {
-      printer.member(*new_list, change);
-    }
+    for (const patch::MemberChange& change : *changes) printer.member(*new_list, change);
   }
   for (std::size_t i = 0; i < right.lists.size(); ++i) {
     if (!paired[i]) printer.list(right.lists[i], true);

@@ -16,6 +16,7 @@
 #include "catalog_text.h"
 #include "fault_injection.h"
 #include "harness.h"
+#include "platform/folder_lock.h"
 #include "platform/sha256.h"
 
 namespace e2e {
@@ -734,6 +735,61 @@ TEST(PatchFromChangedFiles, TextGoesBackToShiftJisAndWhatItCannotHoldIsNamed) {
   ASSERT_EQ(create.status, 0) << printed(create);
   ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.work()).status, 0);
   EXPECT_EQ(read_tree(made.work() / "game")["data.bcd"], "ABC\r\n" + sjis("あい") + "\r\nxyz");
+}
+
+// A run killed while making a patch from changed files leaves its hidden
+// staging folder behind: the next run that stages beside it clears it, but
+// neither one that a run at work holds nor anything else of a like name.
+TEST(PatchFromChangedFiles, NextCreateClearsWhatAKilledOneStaged) {
+  ChangedFiles made;
+  lay_out_shipped(made);
+  const std::string left = ".bcdstage-0123456789ab";
+  const std::string in_use = ".bcdstage-ba9876543210";
+  made.box.lay_out(made.work(), {file("mod/data/a.txt", "changed"),
+                                 file(left + "/game/data.bcl", "written when killed"),
+                                 file(left + "/game/data/data.bcd", "partly written"),
+                                 file(in_use + "/game/data.bcl", "being written"),
+                                 file(".bcdstage-notes.txt", "a file, not a staging folder"),
+                                 file(".bcdstaged/keep.txt", "a folder of another name")});
+  bcd::platform::FolderLock lock;
+  // The Windows build holds folders by a lock of its own kind.
+  bool held = !runs_windows_build() &&
+              lock.take((made.work() / in_use).string()) == bcd::platform::LockResult::held;
+  RunResult create = bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, made.work());
+  ASSERT_EQ(create.status, 0) << printed(create);
+  EXPECT_FALSE(fs::exists(made.work() / left));
+  EXPECT_EQ(fs::exists(made.work() / in_use / "game/data.bcl"), held);
+  EXPECT_TRUE(fs::exists(made.work() / ".bcdstage-notes.txt"));
+  EXPECT_TRUE(fs::exists(made.work() / ".bcdstaged/keep.txt"));
+  // Its own staging folder went with the run.
+  for (const fs::directory_entry& entry : fs::directory_iterator(made.work())) {
+    std::string name = entry.path().filename().string();
+    if (name != in_use && entry.is_directory()) {
+      EXPECT_NE(name.rfind(".bcdstage-", 0), 0u) << name;
+    }
+  }
+}
+
+// --text converts files of a folder of changed files: with a packed game
+// (a folder, or one of its list files) there is nothing it would convert,
+// and it is refused rather than silently dropped.
+TEST(PatchFromChangedFiles, TextWithAPackedGameIsRefused) {
+  for (const std::string modified : {"mod", "mod/data.bcl"}) {
+    SCOPED_TRACE(modified);
+    ChangedFiles made;
+    made.box.lay_out(made.work(),
+                     game("orig", "data.bcl", "data.bcd", "data.bcd", {{"s.txt", "A"}}));
+    made.box.lay_out(made.work(),
+                     game("mod", "data.bcl", "data.bcd", "data.bcd", {{"s.txt", "B"}}));
+    std::string orig = modified == "mod" ? "orig" : "orig/data.bcl";
+    RunResult run =
+        bcdtool({"patch", "create", "-t", "-o", "p.bcdpatch", orig, modified}, made.work());
+    EXPECT_EQ(run.status, 2) << printed(run);
+    EXPECT_TRUE(says(run, "--text は変更したファイルのフォルダにだけ使えます")) << printed(run);
+    EXPECT_FALSE(fs::exists(made.work() / "p.bcdpatch"));
+    EXPECT_EQ(bcdtool({"patch", "create", "-o", "p.bcdpatch", orig, modified}, made.work()).status,
+              0);
+  }
 }
 
 TEST(PatchFromChangedFiles, FolderNoListOwnsIsRefusedWithNothingWritten) {

@@ -57,6 +57,38 @@ TEST(PatchManifest, ReadsBackWhatItWrote) {
   EXPECT_FALSE(read->archives[0].pieces[1].from_patch);
 }
 
+// The forms written with null: a list added with its new archive, and a
+// list whose archive keeps its bytes.
+TEST(PatchManifest, ReadsBackAnAddedListAndOneWhoseArchiveStays) {
+  Manifest written = sample();
+  written.blobs.push_back({38, 0, 3, digest_of(6)});
+  ArchiveChange made;
+  made.name = "new.bcd";
+  made.added = true;
+  made.new_size = 3;
+  made.pieces = {{true, 2, 3, digest_of(6)}};
+  written.archives.push_back(made);
+  ListChange added = written.lists[0];
+  added.name = "new.bcl";
+  added.archive_name = "new.bcd";
+  added.archive = 1;
+  added.added = true;
+  added.members.clear();
+  ListChange kept = written.lists[0];
+  kept.name = "other.bcl";
+  kept.archive = std::nullopt;
+  written.lists.push_back(added);
+  written.lists.push_back(kept);
+  std::string text = encode_manifest(written);
+  std::optional<Manifest> read = decode_manifest(text, kDataEnd);
+  ASSERT_TRUE(read) << text;
+  EXPECT_EQ(encode_manifest(*read), text);
+  EXPECT_TRUE(read->lists[1].added);
+  EXPECT_TRUE(read->archives[1].added);
+  EXPECT_FALSE(read->lists[2].archive);
+  EXPECT_NE(text.find(R"("old_size":null,"old_sha256":null,"new_size":40)"), std::string::npos);
+}
+
 // Two archives whose Shift_JIS names differ in the trail byte of a
 // character (0x41 and 0x61 there are no letters) are two files.
 TEST(PatchManifest, KeepsNamesThatDifferInATrailByte) {
