@@ -53,9 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   bcd::patch::OpenedPatch opened = bcd::patch::open_patch(patch.string());
   if (opened.fault == bcd::patch::PatchFault::none) {
+    bcd::patch::BlobReader reader;
     for (const bcd::patch::Blob& blob : opened.manifest.blobs) {
       std::int64_t seen = 0;
-      bcd::patch::read_blob(*opened.file, blob, [&](std::span<const char> bytes) {
+      reader.read(*opened.file, blob, [&](std::span<const char> bytes) {
         seen += static_cast<std::int64_t>(bytes.size());
         if (seen > blob.size) std::abort();  // more than the manifest allows got out
         return true;

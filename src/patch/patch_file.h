@@ -80,7 +80,7 @@ struct OpenedPatch {
 };
 
 // Opens and checks the head, the tail and the manifest; the blobs are
-// checked as they are read (read_blob).
+// checked as they are read (BlobReader).
 OpenedPatch open_patch(const std::string& path);
 
 enum class BlobRead { ok, damaged, sink_failed };
