@@ -33,34 +33,16 @@ std::optional<std::string> original_text(const OriginalBytes& original) {
 
 }  // namespace
 
-std::optional<std::string_view> ArchiveBlocks::read(std::int64_t offset, std::int64_t size) {
-  constexpr std::int64_t kBlock = 1024 * 1024;
-  auto held = static_cast<std::int64_t>(block_.size());
-  bool inside = offset >= block_offset_ && offset + size <= block_offset_ + held;
-  if (!inside && size <= kBlock) {
-    block_.resize(static_cast<std::size_t>(kBlock));
-    std::ptrdiff_t got = archive_.read_at(offset, {block_.data(), block_.size()});
-    block_.resize(static_cast<std::size_t>(std::max<std::ptrdiff_t>(got, 0)));
-    block_offset_ = offset;
-    held = static_cast<std::int64_t>(block_.size());
-    inside = size <= held;
-  }
-  if (!inside) {
-    if (!read_exactly(archive_, offset, size, large_)) return std::nullopt;
-    return large_;
-  }
-  return std::string_view(block_).substr(static_cast<std::size_t>(offset - block_offset_),
-                                         static_cast<std::size_t>(size));
-}
-
-std::optional<std::string_view> possible_text(ArchiveBlocks& archive, std::int64_t offset,
+std::optional<std::string_view> possible_text(platform::ForwardReader& archive, std::int64_t offset,
                                               std::int64_t size) {
   if (size <= 0 || size > static_cast<std::int64_t>(text::kMaxTextSize)) return std::nullopt;
   // Most members are pictures and sounds: their first bytes tell.
   constexpr std::int64_t kGlance = 512;
-  std::optional<std::string_view> head = archive.read(offset, std::min(size, kGlance));
-  if (!head || !text::may_begin_game_text(*head)) return std::nullopt;
-  return archive.read(offset, size);
+  std::optional<std::span<const char>> head = archive.whole(offset, std::min(size, kGlance));
+  if (!head || !text::may_begin_game_text({head->data(), head->size()})) return std::nullopt;
+  std::optional<std::span<const char>> bytes = archive.whole(offset, size);
+  if (!bytes) return std::nullopt;
+  return std::string_view(bytes->data(), bytes->size());
 }
 
 ReturnedText examine_text(std::string_view before, platform::InputFile& file,

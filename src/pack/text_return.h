@@ -14,6 +14,7 @@
 
 #include "common/print.h"
 #include "platform/file.h"
+#include "platform/forward_reader.h"
 #include "text/game_text.h"
 
 namespace bcd {
@@ -22,24 +23,6 @@ namespace bcd {
 // takes at most three bytes in UTF-8, and a byte-order mark three more.
 inline constexpr std::int64_t kMaxEditedTextSize =
     3 * static_cast<std::int64_t>(text::kMaxTextSize) + 3;
-
-// Reads the original archive for the plan a block at a time: its members
-// mostly lie back to back, and the look at each must not cost a read of its
-// own.
-class ArchiveBlocks {
- public:
-  explicit ArchiveBlocks(platform::InputFile& archive) : archive_(archive) {}
-
-  // `size` bytes at `offset`, valid until the next call; nothing when the
-  // archive ends first or cannot be read.
-  std::optional<std::string_view> read(std::int64_t offset, std::int64_t size);
-
- private:
-  platform::InputFile& archive_;
-  std::string block_;
-  std::int64_t block_offset_ = 0;
-  std::string large_;  // a member larger than a block, read on its own
-};
 
 // The original bytes of a member: `size` bytes at `offset` of the archive.
 struct OriginalBytes {
@@ -68,7 +51,7 @@ struct ReturnedText {
 // member that is not read whole because its size or its first bytes already
 // say it is none.
 // The bytes are valid until the next read from `archive`.
-std::optional<std::string_view> possible_text(ArchiveBlocks& archive, std::int64_t offset,
+std::optional<std::string_view> possible_text(platform::ForwardReader& archive, std::int64_t offset,
                                               std::int64_t size);
 
 // What --text makes of `file`, `file_size` bytes, the folder's file of a

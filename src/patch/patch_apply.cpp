@@ -335,7 +335,7 @@ bool built_as_recorded(const Manifest& manifest, const GameState& state, const N
       continue;
     }
     std::int64_t at = 0;
-    game::ForwardReader reader(*built);
+    platform::ForwardReader reader(*built);
     for (const ArchivePiece& piece : change.pieces) {
       if (hasher.hash(reader, at, piece.size) != piece.sha256) {
         name_built_wrong(manifest, state, files, i, at, at + piece.size);
