@@ -65,7 +65,10 @@ struct TextBack {
 // the game's code page: the original's bytes when it is unchanged; else every
 // line equal to the conversion of one of the original's keeps that line's
 // bytes, every other line takes the usual code of each character; a leading
-// byte-order mark goes, and line ends are CR LF where the original's were.
+// byte-order mark goes. Whatever ends the editor wrote, a line equal to one
+// of the original's takes that line's end (a lone CR of a script with mixed
+// line ends too), any other line the end most of the original's lines have;
+// a last line the editor left without an end stays so.
 TextBack utf8_to_game_text(std::string_view original, std::string_view edited);
 
 }  // namespace bcd::text
