@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/messages.h"
+#include "pack/text_kind.h"
 #include "platform/folder.h"
 #include "text/cp932.h"
 
@@ -75,6 +76,26 @@ ReturnedText examine_text(std::string_view before, platform::InputFile& file,
   return returned;
 }
 
+ReturnedText examine_large_text(const OriginalBytes& original, platform::InputFile& file,
+                                std::int64_t file_size) {
+  ReturnedText returned;
+  // The original first: a picture or a sound tells in its first bytes, and
+  // a large file of one is then not read at all.
+  text::GameTextScan before;
+  auto refused = [](const text::GameTextScan& scan) { return scan.refused(); };
+  if (!scan_bytes(original.archive, original.offset, original.size, before, refused) ||
+      !before.text()) {
+    return returned;
+  }
+  TextScan after;
+  auto never = [](const TextScan&) { return false; };
+  // A file that cannot be read is the writer's to report.
+  if (scan_bytes(file, 0, file_size, after, never) && after.utf8_beyond_ascii()) {
+    returned.fate = TextFate::too_large;
+  }
+  return returned;
+}
+
 std::optional<std::string> text_to_write(const OriginalBytes& original, platform::InputFile& file) {
   std::optional<std::int64_t> size = platform::file_size(file);
   if (!size || *size > kMaxEditedTextSize) return std::nullopt;
@@ -90,6 +111,11 @@ std::optional<std::string> text_to_write(const OriginalBytes& original, platform
 }
 
 bool report_returned_text(const MessageArg& path, const ReturnedText& text) {
+  if (text.fate == TextFate::too_large) {
+    constexpr auto kMiB = static_cast<std::int32_t>(text::kMaxTextSize / (1024 * 1024));
+    print_diagnostic(msg::kTextTooLarge, {kMiB, path});
+    return false;
+  }
   if (text.fate == TextFate::refused) {
     for (const text::Unencodable& bad : text.unencodable) {
       std::string character;

@@ -36,6 +36,7 @@ enum class TextFate {
   kept,       // the UTF-8 form of the original: the original bytes are packed
   converted,  // an edited text: packed as the Shift_JIS it converts to
   refused,    // an edited text with characters Shift_JIS cannot hold
+  too_large,  // UTF-8 for a text too large to convert: refused, not packed as UTF-8
 };
 
 struct ReturnedText {
@@ -61,6 +62,15 @@ std::optional<std::string_view> possible_text(platform::ForwardReader& archive, 
 ReturnedText examine_text(std::string_view before, platform::InputFile& file,
                           std::int64_t file_size, std::string& buffer);
 
+// What --text makes of `file`, `file_size` bytes, when it or the member's
+// original is too large to be held for a conversion (the original above
+// text::kMaxTextSize, the file above kMaxEditedTextSize): too_large when the
+// original is the game's text (the same rule, read in pieces) and the file
+// is UTF-8 beyond ASCII, as it is otherwise (the Shift_JIS text that
+// `extract --text` wrote for such a member, or no text at all).
+ReturnedText examine_large_text(const OriginalBytes& original, platform::InputFile& file,
+                                std::int64_t file_size);
+
 // The bytes that `file`, examined as converted, goes back as: read and
 // converted again as the archive is written, so that a pack holds no more
 // than one text at a time. Nothing when it no longer converts (it was
@@ -68,8 +78,8 @@ ReturnedText examine_text(std::string_view before, platform::InputFile& file,
 std::optional<std::string> text_to_write(const OriginalBytes& original, platform::InputFile& file);
 
 // The lines that tell what --text did with the file at `path`: one per
-// change of form, or one per character Shift_JIS cannot hold. False when the
-// file is refused.
+// change of form, or one per character Shift_JIS cannot hold, or the one
+// that says it is too large. False when the file is refused.
 bool report_returned_text(const MessageArg& path, const ReturnedText& text);
 
 }  // namespace bcd

@@ -337,6 +337,45 @@ bool is_game_text(std::string_view bytes) {
   return beyond_ascii || all_lines_end_in_crlf(bytes);
 }
 
+void GameTextScan::feed(std::string_view piece) {
+  if (piece.empty()) return;
+  empty_ = false;
+  const DoubleByteUtf8& table = double_byte_utf8();
+  for (char c : piece) {
+    if (refused_) return;
+    auto b = static_cast<unsigned char>(c);
+    if (end_of_file_mark_) {
+      refused_ = true;
+    } else if (lead_ >= 0) {
+      std::uint8_t row = table.row[lead_];
+      refused_ = table.code[row * 256u + b][3] == 0;
+      lead_ = -1;
+    } else if (b >= 0x80) {
+      beyond_ascii_ = true;
+      if (b < 0xA1 || b > 0xDF) {
+        refused_ = table.row[b] == DoubleByteUtf8::kNoRow;
+        lead_ = b;
+      }
+    } else if (b == 0x1A) {
+      end_of_file_mark_ = true;
+    } else if ((b < 0x20 && !is_allowed_control(b)) || b == 0x7F) {
+      refused_ = true;
+    }
+    // The line ends as all_lines_end_in_crlf sees them.
+    if (after_cr_ && b != '\n') all_crlf_ = false;
+    if (b == '\n') {
+      any_line_end_ = true;
+      all_crlf_ = all_crlf_ && after_cr_;
+    }
+    after_cr_ = b == '\r';
+  }
+}
+
+bool GameTextScan::text() const {
+  return !empty_ && !refused_ && lead_ < 0 &&
+         (beyond_ascii_ || (any_line_end_ && all_crlf_ && !after_cr_));
+}
+
 bool is_game_text_as_utf8(std::string_view bytes, std::string_view edited) {
   const std::size_t size = bytes.size();
   // No character's UTF-8 form is shorter than its code.

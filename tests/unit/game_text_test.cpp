@@ -57,6 +57,14 @@ TEST_P(TextDetection, TellsTextFromEverythingElse) {
   } else {
     EXPECT_FALSE(is_game_text_as_utf8(bytes, bytes));
   }
+  // Fed in pieces, as a member too large to hold is: the same answer,
+  // whole or a byte at a time.
+  GameTextScan whole;
+  whole.feed(bytes);
+  EXPECT_EQ(whole.text(), GetParam().text);
+  GameTextScan bytewise;
+  for (char c : bytes) bytewise.feed(std::string_view(&c, 1));
+  EXPECT_EQ(bytewise.text(), GetParam().text);
   // The first glance never turns away a text, wherever it is cut.
   for (std::size_t cut = 0; GetParam().text && cut <= bytes.size(); ++cut) {
     EXPECT_TRUE(may_begin_game_text(std::string_view(bytes).substr(0, cut))) << cut;
@@ -96,6 +104,26 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"Bitmap", bmp_header(), false}, DetectCase{"Delete", "\x82\xA0\x7F\r\n", false},
         DetectCase{"Utf8", "\xE3\x81\x82\r\n", false}, DetectCase{"Empty", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A text larger than any converted is still told a text in pieces (so that
+// --text can refuse its UTF-8 form by name), and one bad byte anywhere in it
+// still tells it is none.
+TEST(TextDetection, TextLargerThanTheCapIsToldInPieces) {
+  std::string line = "\x82\xA0\x95\x5C\x8E\xA6 abc\r\n";
+  std::string large;
+  while (large.size() <= kMaxTextSize) large += line;
+  EXPECT_FALSE(is_game_text(large));
+  GameTextScan scan;
+  for (std::size_t at = 0; at < large.size(); at += 65536) {
+    scan.feed(std::string_view(large).substr(at, 65536));
+  }
+  EXPECT_TRUE(scan.text());
+  large[large.size() / 2] = '\0';
+  GameTextScan spoiled;
+  spoiled.feed(large);
+  EXPECT_FALSE(spoiled.text());
+  EXPECT_TRUE(spoiled.refused());
+}
 
 // A picture or a binary is turned away by its first bytes, before it is
 // read whole.
