@@ -108,7 +108,7 @@ std::vector<std::optional<platform::Digest>> member_digests(
   });
   std::vector<std::optional<platform::Digest>> digests(members.size());
   RangeHasher hasher;
-  ForwardReader reader(archive);
+  platform::ForwardReader reader(archive);
   const MemberEntry* before = nullptr;
   std::optional<platform::Digest> last;
   for (std::size_t index : order) {

@@ -401,7 +401,7 @@ bool built_as_recorded(const Manifest& manifest, const GameState& state, const N
       continue;
     }
     std::int64_t at = 0;
-    game::ForwardReader reader(*built);
+    platform::ForwardReader reader(*built);
     for (const ArchivePiece& piece : change.pieces) {
       if (vouched_for(manifest, state.archives[i], piece)) {
         at += piece.size;
