@@ -43,7 +43,7 @@ MemberWrite write_member(const platform::OutputDirectory& dir, Piece name,
 MemberWrite write_member_as_text(const platform::OutputDirectory& dir, Piece name,
                                  std::span<const platform::FileId> keep, WhenExisting existing,
                                  std::int32_t offset, std::int32_t size, ArchiveReader& archive,
-                                 bool& converted, platform::SystemError* reason) {
+                                 TextRoom& room, bool& converted, platform::SystemError* reason) {
   converted = false;
   // A text is small; anything larger is copied as it is, never held whole.
   if (static_cast<std::size_t>(size) > text::kMaxTextSize) {
@@ -52,14 +52,14 @@ MemberWrite write_member_as_text(const platform::OutputDirectory& dir, Piece nam
   bool exists = false;
   std::optional<platform::OutputFile> file = create_member(dir, name, keep, existing, exists);
   if (!file) return exists ? MemberWrite::exists : failed(MemberWrite::open_failed, reason);
-  std::string bytes;
-  bool read = archive.read(offset, size, bytes);
-  bool whole = bytes.size() == static_cast<std::size_t>(size);
+  bool read = archive.read(offset, size, room.bytes);
+  bool whole = room.bytes.size() == static_cast<std::size_t>(size);
   // A member cut short by the archive's end is no text to convert: what the
   // archive had is written as it is.
-  std::string utf8;
-  converted = read && whole && text::game_text_as_utf8(bytes, utf8);
-  bool written = read && file->write(converted ? utf8 : bytes);
+  std::optional<std::string_view> utf8;
+  if (read && whole) utf8 = text::game_text_as_utf8(room.bytes, room.utf8);
+  converted = utf8.has_value();
+  bool written = read && file->write(utf8 ? *utf8 : std::string_view(room.bytes));
   if (platform::interrupted()) return MemberWrite::interrupted;
   if (!written || !file->commit()) return failed(MemberWrite::write_failed, reason);
   return whole ? MemberWrite::written : MemberWrite::cut_short;

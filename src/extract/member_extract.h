@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "common/text.h"
@@ -34,13 +35,21 @@ MemberWrite write_member(const platform::OutputDirectory& dir, Piece name,
                          std::int32_t offset, std::int32_t size, ArchiveReader& archive,
                          platform::SystemError* reason = nullptr);
 
+// Where write_member_as_text looks at a member and converts it: kept for a
+// whole run, so that a member costs no allocation nor clearing of its own.
+struct TextRoom {
+  std::string bytes;
+  std::string utf8;
+};
+
 // As write_member, but a member that is the game's text (text/game_text.h)
 // is written as UTF-8, and `converted` says so; any other member byte for
 // byte.
 MemberWrite write_member_as_text(const platform::OutputDirectory& dir, Piece name,
                                  std::span<const platform::FileId> keep, WhenExisting existing,
                                  std::int32_t offset, std::int32_t size, ArchiveReader& archive,
-                                 bool& converted, platform::SystemError* reason = nullptr);
+                                 TextRoom& room, bool& converted,
+                                 platform::SystemError* reason = nullptr);
 
 // Copies `size` bytes at `offset` of `archive` to the file `file_name`
 // (Shift_JIS, one path component) in `out_dir`, and counts it. False when the

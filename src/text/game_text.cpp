@@ -431,15 +431,15 @@ std::string game_text_to_utf8(std::string_view bytes) {
   return cp932_line_to_utf8(bytes);
 }
 
-bool game_text_as_utf8(std::string_view bytes, std::string& out) {
-  if (bytes.empty() || bytes.size() > kMaxTextSize) return false;
+std::optional<std::string_view> game_text_as_utf8(std::string_view bytes, std::string& room) {
+  if (bytes.empty() || bytes.size() > kMaxTextSize) return std::nullopt;
   // A picture or a sound shows itself in its first bytes, before any room
   // is made for a conversion.
-  if (!may_begin_game_text(bytes.substr(0, 512))) return false;
+  if (!may_begin_game_text(bytes.substr(0, 512))) return std::nullopt;
   // Room for the worst case (every byte a half-width kana, three bytes each)
-  // so that the loop writes without checking; trimmed at the end.
-  out.resize(bytes.size() * 3);
-  char* to = out.data();
+  // so that the loop writes without checking.
+  if (room.size() < bytes.size() * 3) room.resize(bytes.size() * 3);
+  char* to = room.data();
   const DoubleByteUtf8& table = double_byte_utf8();
   bool beyond_ascii = false;
   bool any_line_end = false;
@@ -459,7 +459,7 @@ bool game_text_as_utf8(std::string_view bytes, std::string& out) {
         if (row == DoubleByteUtf8::kNoRow) break;
         const char* code = table.code[row * 256u + from[1]];
         auto length = static_cast<unsigned char>(code[3]);
-        if (length == 0) return false;
+        if (length == 0) return std::nullopt;
         std::memcpy(to, code, 4);
         to += length;
       }
@@ -469,7 +469,7 @@ bool game_text_as_utf8(std::string_view bytes, std::string& out) {
       }
       // A half-width character, or a lead byte at the very end.
       Utf8Form form = cp932_utf8_form(bytes, pos, table);
-      if (form.length == 0) return false;
+      if (form.length == 0) return std::nullopt;
       for (std::size_t k = 0; k < form.utf8_length; ++k) *to++ = form.utf8[k];
       pos += form.length;
       continue;
@@ -487,13 +487,13 @@ bool game_text_as_utf8(std::string_view bytes, std::string& out) {
     } else if (b == '\r') {
       all_crlf = all_crlf && pos + 1 < size && bytes[pos + 1] == '\n';
     } else if (b != '\t' && !(b == 0x1A && pos + 1 == size)) {
-      return false;
+      return std::nullopt;
     }
     *to++ = static_cast<char>(b);
     ++pos;
   }
-  out.resize(static_cast<std::size_t>(to - out.data()));
-  return beyond_ascii || (any_line_end && all_crlf);
+  if (!beyond_ascii && !(any_line_end && all_crlf)) return std::nullopt;
+  return std::string_view(room.data(), static_cast<std::size_t>(to - room.data()));
 }
 
 TextBack utf8_to_game_text(std::string_view original, std::string_view edited) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,9 +60,11 @@ bool is_game_text_as_utf8(std::string_view bytes, std::string_view edited);
 std::string game_text_to_utf8(std::string_view bytes);
 
 // When `bytes` are the game's text (as is_game_text tells), their UTF-8
-// form in `out` and true; else false, `out` unspecified. Telling and
-// converting in one pass: a member is looked at once on its way out.
-bool game_text_as_utf8(std::string_view bytes, std::string& out);
+// form, which lies in `room`; else nothing. Telling and converting in one
+// pass: a member is looked at once on its way out. `room` only grows: kept
+// by the caller from one member to the next, it is cleared once, not for
+// every member.
+std::optional<std::string_view> game_text_as_utf8(std::string_view bytes, std::string& room);
 
 // A character of an edited text that code page 932 has no code for.
 // A text that holds more than this many is told by the first ones and a

@@ -109,10 +109,11 @@ void Extraction::write(const ListContext& list, const ListRecord& record,
   bool converted = false;
   platform::SystemError error;
   auto write_into = [&](const platform::OutputDirectory& into) {
-    return options_.text ? write_member_as_text(into, shift_jis(file), inputs_.files, existing,
-                                                bytes.offset, size, *archive_, converted, &error)
-                         : write_member(into, shift_jis(file), inputs_.files, existing,
-                                        bytes.offset, size, *archive_, &error);
+    return options_.text
+               ? write_member_as_text(into, shift_jis(file), inputs_.files, existing, bytes.offset,
+                                      size, *archive_, text_room_, converted, &error)
+               : write_member(into, shift_jis(file), inputs_.files, existing, bytes.offset, size,
+                              *archive_, &error);
   };
   MemberWrite outcome = write_into(dir);
   if (outcome == MemberWrite::open_failed) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extract/archive_reader.h"
+#include "extract/member_extract.h"
 #include "extract/output_directory.h"
 #include "tool/list_walk.h"
 #include "tool/output_tree.h"
@@ -72,6 +73,7 @@ class Extraction final : public WalkAction {
   std::vector<std::string_view> parts_;
   std::string shown_path_;  // Shift_JIS: parts_ joined as they are shown
   std::optional<ArchiveReader> archive_;
+  TextRoom text_room_;  // --text: where members are looked at, kept for the run
   std::vector<platform::FileId> scan_inputs_;
   InputsInUse inputs_;
   // Each list of the run: its name for a message about two records, and the

@@ -40,10 +40,11 @@ std::string utf8_char_by_char(std::string_view bytes) {
 TEST_P(TextDetection, TellsTextFromEverythingElse) {
   EXPECT_EQ(is_game_text(GetParam().bytes), GetParam().text);
   // Telling and converting in one pass agrees with telling alone.
-  std::string converted;
-  EXPECT_EQ(game_text_as_utf8(GetParam().bytes, converted), GetParam().text);
+  std::string room;
+  std::optional<std::string_view> converted = game_text_as_utf8(GetParam().bytes, room);
+  EXPECT_EQ(converted.has_value(), GetParam().text);
   if (GetParam().text) {
-    EXPECT_EQ(converted, utf8_char_by_char(GetParam().bytes));
+    EXPECT_EQ(*converted, utf8_char_by_char(GetParam().bytes));
   }
   // The one pass that finds a text left as it was agrees, and takes no
   // other file for its UTF-8 form.
@@ -165,6 +166,9 @@ TEST(TextDetection, EveryPlaceInAWordCounts) {
   const std::vector<std::string> intruders = {
       std::string(1, '\0'), "\x1B", "\x7F", "\x1A", "\t",   "\r",   "\n",  "\r\n",
       "\x82\xA0",           "\xB1", "\x80", "\x82", "\xFF", "\x1F", "\x20"};
+  // One room for every case, as an extraction keeps it: what a longer text
+  // left in it never shows in a shorter one's form.
+  std::string room;
   for (const std::string& intruder : intruders) {
     for (std::size_t at = 0; at <= run.size(); ++at) {
       for (const char* end : {"", "\r\n"}) {
@@ -172,8 +176,8 @@ TEST(TextDetection, EveryPlaceInAWordCounts) {
         SCOPED_TRACE(::testing::PrintToString(bytes));
         bool text = text_one_by_one(bytes);
         ASSERT_EQ(is_game_text(bytes), text);
-        std::string converted;
-        ASSERT_EQ(game_text_as_utf8(bytes, converted), text);
+        std::optional<std::string_view> converted = game_text_as_utf8(bytes, room);
+        ASSERT_EQ(converted.has_value(), text);
         bool first_glance = std::none_of(bytes.begin(), bytes.end(), [](char c) {
           auto b = static_cast<unsigned char>(c);
           return (b < 0x20 && b != '\t' && b != '\r' && b != '\n' && b != 0x1A) || b == 0x7F;
@@ -184,7 +188,7 @@ TEST(TextDetection, EveryPlaceInAWordCounts) {
           continue;
         }
         std::string as_utf8 = utf8_char_by_char(bytes);
-        ASSERT_EQ(converted, as_utf8);
+        ASSERT_EQ(*converted, as_utf8);
         ASSERT_TRUE(is_game_text_as_utf8(bytes, as_utf8));
         for (std::size_t i = 0; i < as_utf8.size(); ++i) {
           std::string changed = as_utf8;
