@@ -123,6 +123,13 @@ std::vector<PatchGame> patch_games() {
        with(game("mod", "data.bcl", "data.bcd", "data.bcd", base),
             game("mod", "voice.bcl", "voice\\voice.bcd", "voice/voice.bcd",
                  {{"v.ogg", "VVV"}, {"w.ogg", picture}}))},
+      // A list new with its archive two folders down that the game lacks:
+      // the apply makes both folders, the undo removes them again.
+      {"NewListInANewFolder", game("orig", "data.bcl", "data.bcd", "data.bcd", base),
+       with(game("mod", "data.bcl", "data.bcd", "data.bcd",
+                 {{"a.txt", "AAAA, translated"}, {"scr\\b.txt", "BBBBBB"}, {"c.bmp", picture}}),
+            game("mod", "extra.bcl", "bonus\\sub\\extra.bcd", "bonus/sub/extra.bcd",
+                 {{"x.ogg", "XXX"}, {"y.ogg", picture}}))},
       // Two lists over one archive, both rewritten in one change.
       {"TwoListsOverOneArchive",
        with(game("orig", "data.bcl", "data.bcd", "data.bcd", base),
@@ -175,8 +182,8 @@ TEST_P(PatchRoundTrip, ApplyMakesModifiedOnceAndUndoMakesOriginal) {
 INSTANTIATE_TEST_SUITE_P(Games, PatchRoundTrip, ::testing::ValuesIn(patch_games()),
                          [](const auto& info) { return info.param.name; });
 
-// The first game of the table, its patch made in work/p.bcdpatch and a copy
-// of ORIGINAL in work/game.
+// A game of the table (the first unless named), its patch made in
+// work/p.bcdpatch and a copy of ORIGINAL in work/game.
 struct MadePatch {
   Sandbox box;
   Tree original;
@@ -184,8 +191,15 @@ struct MadePatch {
   fs::path game() const { return box.work() / "game"; }
 };
 
-void make_patch(MadePatch& made) {
-  const PatchGame shape = patch_games().front();
+PatchGame patch_game(const std::string& name) {
+  for (const PatchGame& shape : patch_games()) {
+    if (shape.name == name) return shape;
+  }
+  return patch_games().front();
+}
+
+void make_patch(MadePatch& made, const std::string& name = "ChangedAndAdded") {
+  const PatchGame shape = patch_game(name);
   made.box.lay_out(made.box.work(), shape.original);
   made.box.lay_out(made.box.work(), shape.modified);
   fs::copy(made.box.work() / "orig", made.game(), fs::copy_options::recursive);
@@ -545,14 +559,19 @@ TEST(ListHash, EachMemberHashedFromItsArchiveOnlyWhenAsked) {
 // An apply, and an undo, killed at each system call of each kind in turn,
 // then recover: the game holds exactly ORIGINAL or MODIFIED (beside the
 // apply's kept files), and the same command run again takes it from there.
-class PatchKilled : public ::testing::TestWithParam<std::string> {};
+struct KilledRun {
+  std::string verb;
+  std::string game;  // of patch_games()
+};
+
+class PatchKilled : public ::testing::TestWithParam<KilledRun> {};
 
 TEST_P(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
   if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
-  const std::string verb = GetParam();
+  const std::string verb = GetParam().verb;
   const std::vector<std::string> args = {"patch", verb, "p.bcdpatch", "game"};
   auto prepared = [&](MadePatch& made) {
-    make_patch(made);
+    make_patch(made, GetParam().game);
     if (verb == "undo") {
       ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work()).status, 0);
     }
@@ -606,8 +625,14 @@ TEST_P(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
   EXPECT_GT(saw_new, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, PatchKilled, ::testing::Values("apply", "undo"),
-                         [](const auto& info) { return info.param; });
+// The second pair makes folders the game lacks, and an undo removes them
+// with the files the patch added.
+INSTANTIATE_TEST_SUITE_P(Steps, PatchKilled,
+                         ::testing::Values(KilledRun{"apply", "ChangedAndAdded"},
+                                           KilledRun{"undo", "ChangedAndAdded"},
+                                           KilledRun{"apply", "NewListInANewFolder"},
+                                           KilledRun{"undo", "NewListInANewFolder"}),
+                         [](const auto& info) { return info.param.verb + info.param.game; });
 
 // An apply that meets a game file it cannot replace, a disk without room, or
 // a disk that fills on the way: refused or undone with the game byte for byte
