@@ -960,6 +960,45 @@ TEST(PatchApply, HeldFileFailedStepOrFullDiskLeavesTheGameAsItWas) {
   }
 }
 
+// A disk that fills, or a rename that fails, on the way through an apply
+// that makes folders or through an undo: the game is left exactly as the
+// run found it (the folders made removed again, no journal), and the same
+// command goes through once the trouble is gone.
+TEST(PatchApplyAndUndo, FullDiskOrFailedStepLeavesTheGameAsTheRunFoundIt) {
+  if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
+  const std::string shim = std::string("LD_PRELOAD=") + CALL_FAULTS_PATH;
+  std::vector<std::vector<std::string>> troubles = {{shim, "BCD_DISK_FULL_AT=1"},
+                                                    {shim, "BCD_DISK_FULL_AT=3"}};
+  for (int move = 1; move <= 6; ++move) {
+    troubles.push_back({shim, "BCD_FAIL_MOVES=" + std::to_string(move)});
+  }
+  int met = 0;
+  for (const std::string game : {"ChangedAndAdded", "NewListInANewFolder"}) {
+    for (const char* verb : {"apply", "undo"}) {
+      for (const std::vector<std::string>& trouble : troubles) {
+        SCOPED_TRACE(game + " " + verb + " " + trouble.back());
+        MadePatch made;
+        make_patch(made, game);
+        if (std::string(verb) == "undo") {
+          ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work()).status, 0);
+        }
+        const Tree before = read_tree(made.game());
+        RunResult run = bcdtool({"patch", verb, "p.bcdpatch", "game"}, made.box.work(), trouble);
+        if (run.status == 0) continue;  // fewer steps of that kind than the trouble's number
+        ++met;
+        EXPECT_EQ(run.status, 2) << printed(run);
+        EXPECT_EQ(read_tree(made.game()), before) << printed(run);
+        RunResult again = bcdtool({"patch", verb, "p.bcdpatch", "game"}, made.box.work());
+        EXPECT_EQ(again.status, 0) << printed(again);
+        if (std::string(verb) == "undo") {
+          EXPECT_EQ(read_tree(made.game()), made.original);
+        }
+      }
+    }
+  }
+  EXPECT_GE(met, 20) << "most troubles meet a step";
+}
+
 // A translator's folder of changed files, laid out as extract writes them:
 // the patch it makes turns the game into what `bcdtool pack -l LIST --add`
 // of that folder makes; a member without a file keeps its bytes, a list
