@@ -396,6 +396,11 @@ inline constexpr std::string_view kTextMoreUnencodable =
     "Shift_JIS \x82\xC9\x82\xC8\x82\xA2\x95\xB6\x8E\x9A\x82\xAA\x82\xD9\x82\xA9\x82\xC9 %d "
     "\x8C\xC2\x82\xA0\x82\xE8\x82\xDC\x82\xB7 [%s]\n";
 // page: bcdpack
+// "Shift_JIS に戻すには大きすぎるテキストです (%d MiB まで) [%s]\n"
+inline constexpr std::string_view kTextTooLarge =
+    "Shift_JIS \x82\xC9\x96\xDF\x82\xB7\x82\xC9\x82\xCD\x91\xE5\x82\xAB\x82\xB7\x82\xAC\x82\xE9\x83"
+    "e\x83L\x83X\x83g\x82\xC5\x82\xB7 (%d MiB \x82\xDC\x82\xC5) [%s]\n";
+// page: bcdpack
 // "警告: 元のリストを使わずに置き換えます (-l で順序とフォルダを保てます) [%s]\n"
 inline constexpr std::string_view kListWithoutTemplate =
     "\x8Cx\x8D\x90: "

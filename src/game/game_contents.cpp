@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "common/messages.h"
@@ -107,7 +108,7 @@ std::vector<std::optional<platform::Digest>> member_digests(
   });
   std::vector<std::optional<platform::Digest>> digests(members.size());
   RangeHasher hasher;
-  ForwardReader reader(archive);
+  platform::ForwardReader reader(archive);
   const MemberEntry* before = nullptr;
   std::optional<platform::Digest> last;
   for (std::size_t index : order) {
@@ -119,6 +120,78 @@ std::vector<std::optional<platform::Digest>> member_digests(
     digests[index] = last;
   }
   return digests;
+}
+
+ArchiveDigests archive_digests(platform::InputFile& archive,
+                               const std::vector<MemberEntry>& members) {
+  // The distinct ranges in the archive's order: each is hashed as the read
+  // through the file passes it.
+  std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+  for (const MemberEntry& member : members) ranges.emplace_back(member.offset, member.size);
+  std::sort(ranges.begin(), ranges.end());
+  ranges.erase(std::unique(ranges.begin(), ranges.end()), ranges.end());
+  std::vector<std::optional<platform::Digest>> range_digests(ranges.size());
+  std::vector<std::size_t> behind;  // begun before the block the read was in: hashed apart
+  platform::Sha256 whole;
+  platform::Sha256 member;
+  constexpr std::size_t kBlock = 1 << 20;
+  auto block = std::make_unique_for_overwrite<char[]>(kBlock);
+  ArchiveDigests result;
+  std::size_t next = 0;
+  std::optional<std::size_t> open;  // the range being hashed, and its bytes hashed so far
+  std::int64_t fed = 0;
+  std::int64_t at = 0;
+  bool failed = false;
+  for (;;) {
+    std::ptrdiff_t got = archive.read_at(at, {block.get(), kBlock});
+    if (got <= 0) {
+      failed = got < 0;
+      break;
+    }
+    std::span<const char> bytes(block.get(), static_cast<std::size_t>(got));
+    whole.update(bytes);
+    std::int64_t end = at + got;
+    for (;;) {
+      if (!open) {
+        if (next == ranges.size() || ranges[next].first >= end) break;
+        if (ranges[next].first < at) {
+          behind.push_back(next++);
+          continue;
+        }
+        open = next++;
+        fed = 0;
+      }
+      auto [offset, size] = ranges[*open];
+      std::int64_t to = std::min(offset + size, end);
+      std::int64_t from = offset + fed;
+      member.update(
+          bytes.subspan(static_cast<std::size_t>(from - at), static_cast<std::size_t>(to - from)));
+      fed += to - from;
+      if (fed < size) break;
+      range_digests[*open] = member.finish();
+      open.reset();
+    }
+    at = end;
+  }
+  if (open) member.finish();  // the archive ends inside it
+  // No bytes to read: empty wherever they lie, as member_digests has them.
+  for (; next < ranges.size(); ++next) {
+    if (ranges[next].second == 0) range_digests[next] = member.finish();
+  }
+  if (!failed) {
+    result.whole = whole.finish();
+    result.size = at;
+  }
+  RangeHasher hasher;
+  for (std::size_t index : behind) {
+    range_digests[index] = hasher.hash(archive, ranges[index].first, ranges[index].second);
+  }
+  for (const MemberEntry& entry : members) {
+    auto found =
+        std::lower_bound(ranges.begin(), ranges.end(), std::pair(entry.offset, entry.size));
+    result.members.push_back(range_digests[static_cast<std::size_t>(found - ranges.begin())]);
+  }
+  return result;
 }
 
 bool digests_whole(const ListContents& list,

@@ -51,6 +51,16 @@ std::optional<platform::InputFile> open_list_archive(const ListContents& list);
 std::vector<std::optional<platform::Digest>> member_digests(
     platform::InputFile& archive, const std::vector<MemberEntry>& members);
 
+// member_digests and the whole file's digest together, in one read through
+// the archive: what an apply needs of each archive it keeps bytes of.
+struct ArchiveDigests {
+  std::vector<std::optional<platform::Digest>> members;
+  std::optional<platform::Digest> whole;  // nothing when a read failed
+  std::int64_t size = 0;                  // the archive's bytes
+};
+ArchiveDigests archive_digests(platform::InputFile& archive,
+                               const std::vector<MemberEntry>& members);
+
 // Whether every member of `list` got its digest; names each one that lies
 // past the archive's end.
 bool digests_whole(const ListContents& list,

@@ -4,15 +4,16 @@
 #include <cstring>
 #include <numeric>
 
-#include "game/forward_reader.h"
+#include "platform/forward_reader.h"
 
 namespace bcd::game {
 namespace {
 
 enum class Outcome { same, other, old_failed, new_failed };
 
-Outcome compare_range(ForwardReader& old_reader, std::int64_t old_offset, ForwardReader& new_reader,
-                      std::int64_t new_offset, std::int64_t size) {
+Outcome compare_range(platform::ForwardReader& old_reader, std::int64_t old_offset,
+                      platform::ForwardReader& new_reader, std::int64_t new_offset,
+                      std::int64_t size) {
   std::int64_t done = 0;
   while (done < size) {
     std::optional<std::span<const char>> theirs = new_reader.view(new_offset + done, size - done);
@@ -45,8 +46,8 @@ Comparison compare_with_partners(platform::InputFile& old_archive,
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return new_members[a].offset < new_members[b].offset;
   });
-  ForwardReader old_reader(old_archive);
-  ForwardReader new_reader(new_archive);
+  platform::ForwardReader old_reader(old_archive);
+  platform::ForwardReader new_reader(new_archive);
   for (std::size_t index : order) {
     if (!partners[index]) continue;
     const MemberEntry& old_member = old_members[*partners[index]];

@@ -31,8 +31,8 @@ std::optional<platform::Digest> RangeHasher::hash(platform::InputFile& file, std
   return sha_.finish();
 }
 
-std::optional<platform::Digest> RangeHasher::hash(ForwardReader& reader, std::int64_t offset,
-                                                  std::int64_t size) {
+std::optional<platform::Digest> RangeHasher::hash(platform::ForwardReader& reader,
+                                                  std::int64_t offset, std::int64_t size) {
   std::int64_t done = 0;
   while (done < size) {
     std::optional<std::span<const char>> bytes = reader.view(offset + done, size - done);

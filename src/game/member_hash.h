@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "game/forward_reader.h"
 #include "platform/file.h"
+#include "platform/forward_reader.h"
 #include "platform/sha256.h"
 
 namespace bcd::game {
@@ -22,7 +22,7 @@ class RangeHasher {
                                        std::int64_t size);
   // The same through a window read ahead: the members of an archive in its
   // order, without a read each.
-  std::optional<platform::Digest> hash(ForwardReader& reader, std::int64_t offset,
+  std::optional<platform::Digest> hash(platform::ForwardReader& reader, std::int64_t offset,
                                        std::int64_t size);
 
   struct Whole {

@@ -12,26 +12,6 @@
 namespace bcd {
 namespace {
 
-// Members are read in pieces of this size: a warning never holds one whole.
-constexpr std::size_t kPiece = 64 * 1024;
-
-// Feeds `size` bytes at `offset` of `file` to `scan`, stopping early once
-// `done` says nothing more is needed; false when they cannot be read.
-template <typename Done>
-bool scan_bytes(platform::InputFile& file, std::int64_t offset, std::int64_t size, TextScan& scan,
-                Done done) {
-  std::string piece(kPiece, '\0');
-  for (std::int64_t at = 0; at < size && !done(scan);) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(size - at, kPiece));
-    if (file.read_at(offset + at, {piece.data(), want}) != static_cast<std::ptrdiff_t>(want)) {
-      return false;
-    }
-    scan.feed({piece.data(), want});
-    at += static_cast<std::int64_t>(want);
-  }
-  return true;
-}
-
 // What the original bytes of a member's record are as text; nothing for
 // data, or when they cannot be read.
 std::optional<TextScan> original_text(PackPlan& plan, const TemplateRecord& record) {

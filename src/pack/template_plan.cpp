@@ -75,11 +75,11 @@ class TemplatePlanner {
   std::vector<bool> file_used_;
   std::vector<std::size_t> member_file_;  // the file of a member taken from FOLDER
   std::optional<std::int64_t> original_size_;
-  bool original_reported_ = false;                  // that the original archive cannot be opened
-  std::optional<platform::InputFile> compared_;     // the folder file open for a comparison
-  std::vector<std::optional<ReturnedText>> texts_;  // --text: per member, once examined
-  std::optional<ArchiveBlocks> blocks_;             // --text: the originals, for a look
-  std::string text_buffer_;                         // --text: the file being looked at
+  bool original_reported_ = false;                    // that the original archive cannot be opened
+  std::optional<platform::InputFile> compared_;       // the folder file open for a comparison
+  std::vector<std::optional<ReturnedText>> texts_;    // --text: per member, once examined
+  std::optional<platform::ForwardReader> originals_;  // --text: the originals, for a look
+  std::string text_buffer_;                           // --text: the file being looked at
 };
 
 bool TemplatePlanner::read_template() {
@@ -202,16 +202,24 @@ const ReturnedText& TemplatePlanner::text_of(std::size_t index) {
     return *text;
   }
   const FolderFile& file = files_[member_file_[index]];
-  if (file.size > kMaxEditedTextSize) return *text;
-  // The original first: most members are no text, and their files need not
-  // be opened twice.
-  if (!blocks_) blocks_.emplace(*plan_.original);
-  std::optional<std::string_view> before = possible_text(*blocks_, member.source_offset, size);
-  if (!before) return *text;
+  // Too large to be held for a conversion: read in pieces, only to tell.
+  bool large =
+      size > static_cast<std::int64_t>(text::kMaxTextSize) || file.size > kMaxEditedTextSize;
+  std::optional<std::string_view> before;
+  if (!large) {
+    // The original first: most members are no text, and their files need
+    // not be opened twice.
+    if (!originals_) originals_.emplace(*plan_.original);
+    before = possible_text(*originals_, member.source_offset, size);
+    if (!before) return *text;
+  }
   std::optional<platform::InputFile> folder_file = platform::InputFile::open_listed(
       folder_dir(options_.folder, file.subfolder), file.native_name);
   // A file that cannot be opened is the writer's to report.
-  if (folder_file) *text = examine_text(*before, *folder_file, file.size, text_buffer_);
+  if (!folder_file) return *text;
+  *text = large ? examine_large_text({*plan_.original, member.source_offset, size}, *folder_file,
+                                     file.size)
+                : examine_text(*before, *folder_file, file.size, text_buffer_);
   return *text;
 }
 

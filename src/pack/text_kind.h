@@ -3,9 +3,13 @@
 // save UTF-8, some add a byte-order mark, some change the line ends.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/file.h"
 
 namespace bcd {
 
@@ -62,5 +66,25 @@ bool has_crlf(std::string_view bytes);
 
 // Holds a line feed without a CR before it.
 bool has_bare_lf(std::string_view bytes);
+
+// Feeds `size` bytes at `offset` of `file` to `scan` (a TextScan, or any
+// scan with a feed of pieces) a piece at a time, so that a member is never
+// held whole, stopping early once `done` says nothing more is needed; false
+// when they cannot be read.
+template <typename Scan, typename Done>
+bool scan_bytes(platform::InputFile& file, std::int64_t offset, std::int64_t size, Scan& scan,
+                Done done) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::string piece(kPiece, '\0');
+  for (std::int64_t at = 0; at < size && !done(scan);) {
+    std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(size - at, kPiece));
+    if (file.read_at(offset + at, {piece.data(), want}) != static_cast<std::ptrdiff_t>(want)) {
+      return false;
+    }
+    scan.feed({piece.data(), want});
+    at += static_cast<std::int64_t>(want);
+  }
+  return true;
+}
 
 }  // namespace bcd

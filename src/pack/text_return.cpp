@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/messages.h"
+#include "pack/text_kind.h"
 #include "platform/folder.h"
 #include "text/cp932.h"
 
@@ -33,34 +34,16 @@ std::optional<std::string> original_text(const OriginalBytes& original) {
 
 }  // namespace
 
-std::optional<std::string_view> ArchiveBlocks::read(std::int64_t offset, std::int64_t size) {
-  constexpr std::int64_t kBlock = 1024 * 1024;
-  auto held = static_cast<std::int64_t>(block_.size());
-  bool inside = offset >= block_offset_ && offset + size <= block_offset_ + held;
-  if (!inside && size <= kBlock) {
-    block_.resize(static_cast<std::size_t>(kBlock));
-    std::ptrdiff_t got = archive_.read_at(offset, {block_.data(), block_.size()});
-    block_.resize(static_cast<std::size_t>(std::max<std::ptrdiff_t>(got, 0)));
-    block_offset_ = offset;
-    held = static_cast<std::int64_t>(block_.size());
-    inside = size <= held;
-  }
-  if (!inside) {
-    if (!read_exactly(archive_, offset, size, large_)) return std::nullopt;
-    return large_;
-  }
-  return std::string_view(block_).substr(static_cast<std::size_t>(offset - block_offset_),
-                                         static_cast<std::size_t>(size));
-}
-
-std::optional<std::string_view> possible_text(ArchiveBlocks& archive, std::int64_t offset,
+std::optional<std::string_view> possible_text(platform::ForwardReader& archive, std::int64_t offset,
                                               std::int64_t size) {
   if (size <= 0 || size > static_cast<std::int64_t>(text::kMaxTextSize)) return std::nullopt;
   // Most members are pictures and sounds: their first bytes tell.
   constexpr std::int64_t kGlance = 512;
-  std::optional<std::string_view> head = archive.read(offset, std::min(size, kGlance));
-  if (!head || !text::may_begin_game_text(*head)) return std::nullopt;
-  return archive.read(offset, size);
+  std::optional<std::span<const char>> head = archive.whole(offset, std::min(size, kGlance));
+  if (!head || !text::may_begin_game_text({head->data(), head->size()})) return std::nullopt;
+  std::optional<std::span<const char>> bytes = archive.whole(offset, size);
+  if (!bytes) return std::nullopt;
+  return std::string_view(bytes->data(), bytes->size());
 }
 
 ReturnedText examine_text(std::string_view before, platform::InputFile& file,
@@ -93,6 +76,26 @@ ReturnedText examine_text(std::string_view before, platform::InputFile& file,
   return returned;
 }
 
+ReturnedText examine_large_text(const OriginalBytes& original, platform::InputFile& file,
+                                std::int64_t file_size) {
+  ReturnedText returned;
+  // The original first: a picture or a sound tells in its first bytes, and
+  // a large file of one is then not read at all.
+  text::GameTextScan before;
+  auto refused = [](const text::GameTextScan& scan) { return scan.refused(); };
+  if (!scan_bytes(original.archive, original.offset, original.size, before, refused) ||
+      !before.text()) {
+    return returned;
+  }
+  TextScan after;
+  auto never = [](const TextScan&) { return false; };
+  // A file that cannot be read is the writer's to report.
+  if (scan_bytes(file, 0, file_size, after, never) && after.utf8_beyond_ascii()) {
+    returned.fate = TextFate::too_large;
+  }
+  return returned;
+}
+
 std::optional<std::string> text_to_write(const OriginalBytes& original, platform::InputFile& file) {
   std::optional<std::int64_t> size = platform::file_size(file);
   if (!size || *size > kMaxEditedTextSize) return std::nullopt;
@@ -108,6 +111,11 @@ std::optional<std::string> text_to_write(const OriginalBytes& original, platform
 }
 
 bool report_returned_text(const MessageArg& path, const ReturnedText& text) {
+  if (text.fate == TextFate::too_large) {
+    constexpr auto kMiB = static_cast<std::int32_t>(text::kMaxTextSize / (1024 * 1024));
+    print_diagnostic(msg::kTextTooLarge, {kMiB, path});
+    return false;
+  }
   if (text.fate == TextFate::refused) {
     for (const text::Unencodable& bad : text.unencodable) {
       std::string character;

@@ -14,6 +14,7 @@
 
 #include "common/print.h"
 #include "platform/file.h"
+#include "platform/forward_reader.h"
 #include "text/game_text.h"
 
 namespace bcd {
@@ -22,24 +23,6 @@ namespace bcd {
 // takes at most three bytes in UTF-8, and a byte-order mark three more.
 inline constexpr std::int64_t kMaxEditedTextSize =
     3 * static_cast<std::int64_t>(text::kMaxTextSize) + 3;
-
-// Reads the original archive for the plan a block at a time: its members
-// mostly lie back to back, and the look at each must not cost a read of its
-// own.
-class ArchiveBlocks {
- public:
-  explicit ArchiveBlocks(platform::InputFile& archive) : archive_(archive) {}
-
-  // `size` bytes at `offset`, valid until the next call; nothing when the
-  // archive ends first or cannot be read.
-  std::optional<std::string_view> read(std::int64_t offset, std::int64_t size);
-
- private:
-  platform::InputFile& archive_;
-  std::string block_;
-  std::int64_t block_offset_ = 0;
-  std::string large_;  // a member larger than a block, read on its own
-};
 
 // The original bytes of a member: `size` bytes at `offset` of the archive.
 struct OriginalBytes {
@@ -53,6 +36,7 @@ enum class TextFate {
   kept,       // the UTF-8 form of the original: the original bytes are packed
   converted,  // an edited text: packed as the Shift_JIS it converts to
   refused,    // an edited text with characters Shift_JIS cannot hold
+  too_large,  // UTF-8 for a text too large to convert: refused, not packed as UTF-8
 };
 
 struct ReturnedText {
@@ -68,7 +52,7 @@ struct ReturnedText {
 // member that is not read whole because its size or its first bytes already
 // say it is none.
 // The bytes are valid until the next read from `archive`.
-std::optional<std::string_view> possible_text(ArchiveBlocks& archive, std::int64_t offset,
+std::optional<std::string_view> possible_text(platform::ForwardReader& archive, std::int64_t offset,
                                               std::int64_t size);
 
 // What --text makes of `file`, `file_size` bytes, the folder's file of a
@@ -78,6 +62,15 @@ std::optional<std::string_view> possible_text(ArchiveBlocks& archive, std::int64
 ReturnedText examine_text(std::string_view before, platform::InputFile& file,
                           std::int64_t file_size, std::string& buffer);
 
+// What --text makes of `file`, `file_size` bytes, when it or the member's
+// original is too large to be held for a conversion (the original above
+// text::kMaxTextSize, the file above kMaxEditedTextSize): too_large when the
+// original is the game's text (the same rule, read in pieces) and the file
+// is UTF-8 beyond ASCII, as it is otherwise (the Shift_JIS text that
+// `extract --text` wrote for such a member, or no text at all).
+ReturnedText examine_large_text(const OriginalBytes& original, platform::InputFile& file,
+                                std::int64_t file_size);
+
 // The bytes that `file`, examined as converted, goes back as: read and
 // converted again as the archive is written, so that a pack holds no more
 // than one text at a time. Nothing when it no longer converts (it was
@@ -85,8 +78,8 @@ ReturnedText examine_text(std::string_view before, platform::InputFile& file,
 std::optional<std::string> text_to_write(const OriginalBytes& original, platform::InputFile& file);
 
 // The lines that tell what --text did with the file at `path`: one per
-// change of form, or one per character Shift_JIS cannot hold. False when the
-// file is refused.
+// change of form, or one per character Shift_JIS cannot hold, or the one
+// that says it is too large. False when the file is refused.
 bool report_returned_text(const MessageArg& path, const ReturnedText& text);
 
 }  // namespace bcd

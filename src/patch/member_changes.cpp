@@ -1,7 +1,7 @@
 #include "patch/member_changes.h"
 
-#include <deque>
-#include <map>
+#include <algorithm>
+#include <numeric>
 #include <string>
 
 namespace bcd::patch {
@@ -9,15 +9,26 @@ namespace bcd::patch {
 std::vector<std::optional<std::size_t>> member_partners(
     const std::vector<game::MemberEntry>& old_members,
     const std::vector<game::MemberEntry>& new_members) {
-  std::map<std::string_view, std::deque<std::size_t>> old_by_name;
-  for (std::size_t i = 0; i < old_members.size(); ++i)
-    old_by_name[old_members[i].name].push_back(i);
+  // The old members by name, those of one name in their order: one sorted
+  // array rather than a node per name, as games hold thousands of members.
+  std::vector<std::size_t> by_name(old_members.size());
+  std::iota(by_name.begin(), by_name.end(), std::size_t{0});
+  std::stable_sort(by_name.begin(), by_name.end(), [&](std::size_t a, std::size_t b) {
+    return old_members[a].name < old_members[b].name;
+  });
+  // Per name, at the first of its run: how many the new members took.
+  std::vector<std::size_t> taken(by_name.size(), 0);
   std::vector<std::optional<std::size_t>> partners(new_members.size());
   for (std::size_t i = 0; i < new_members.size(); ++i) {
-    auto found = old_by_name.find(new_members[i].name);
-    if (found == old_by_name.end() || found->second.empty()) continue;
-    partners[i] = found->second.front();
-    found->second.pop_front();
+    const std::string& name = new_members[i].name;
+    auto first = std::lower_bound(
+        by_name.begin(), by_name.end(), name,
+        [&](std::size_t old, const std::string& wanted) { return old_members[old].name < wanted; });
+    auto run = static_cast<std::size_t>(first - by_name.begin());
+    std::size_t next = run + (run < taken.size() ? taken[run] : 0);
+    if (next == by_name.size() || old_members[by_name[next]].name != name) continue;
+    partners[i] = by_name[next];
+    ++taken[run];
   }
   return partners;
 }

@@ -1,12 +1,15 @@
 #include "patch/patch_apply.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "common/messages.h"
 #include "common/print.h"
 #include "game/change_steps.h"
 #include "game/folder_change.h"
+#include "game/game_contents.h"
 #include "game/member_hash.h"
 #include "game/recovery.h"
 #include "patch/kept_record.h"
@@ -34,6 +37,12 @@ struct ArchiveState {
   TargetFile target;
   std::optional<platform::InputFile> file;
   std::optional<bool> result;  // whether it holds the change's result, once asked
+  // Read once to check the game: the members the lists over it record, and
+  // the whole file for the kept record.
+  std::optional<game::ArchiveDigests> read;
+  // The ranges found holding the bytes the lists record: a piece the new
+  // archive keeps of one is known without hashing it again.
+  std::map<std::pair<std::int64_t, std::int64_t>, platform::Digest> checked;
 };
 
 // Hashed only when asked: an apply to a game whose lists are not the
@@ -84,7 +93,7 @@ std::optional<GameState> read_state(const Manifest& manifest, const std::string&
       found = false;
       continue;
     }
-    ArchiveState archive_state{std::move(*target), std::nullopt, std::nullopt};
+    ArchiveState archive_state{std::move(*target), std::nullopt, std::nullopt, std::nullopt, {}};
     archive_state.file = archive_state.target.open();
     state.archives.push_back(std::move(archive_state));
   }
@@ -102,13 +111,48 @@ bool holds_all_results(const Manifest& manifest, GameState& state) {
   return true;
 }
 
+// Each archive the patch rebuilds, read once: the members every list over
+// it records, and the whole file.
+void read_archives(const Manifest& manifest, GameState& state) {
+  for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+    ArchiveState& archive = state.archives[i];
+    if (manifest.archives[i].added || !archive.file) continue;
+    std::vector<game::MemberEntry> entries;
+    for (const ListChange& list : manifest.lists) {
+      if (list.archive != i) continue;
+      for (const MemberState& member : list.members) {
+        entries.push_back({member.name, member.offset, member.size});
+      }
+    }
+    archive.read = game::archive_digests(*archive.file, entries);
+  }
+}
+
+// Whether each member of `list` holds its recorded bytes in the archive read
+// already, noting the ranges that do.
+bool holds_members_read(const ListChange& list, ArchiveState& archive, std::size_t& entry) {
+  bool all = true;
+  for (const MemberState& member : list.members) {
+    const std::optional<platform::Digest>& digest = archive.read->members[entry++];
+    if (digest != member.sha256) {
+      all = false;
+      continue;
+    }
+    archive.checked.emplace(std::pair(member.offset, member.size), member.sha256);
+  }
+  return all;
+}
+
 // The game the patch was made against: every list as it was, and every
 // member the lists record with its bytes.
-bool is_original(const Manifest& manifest, const GameState& state) {
+bool is_original(const Manifest& manifest, GameState& state) {
+  read_archives(manifest, state);
+  std::vector<std::size_t> entries(manifest.archives.size(), 0);
   std::size_t named = 0;
   for (std::size_t i = 0; i < manifest.lists.size(); ++i) {
     const ListState& list = state.lists[i];
-    if (manifest.lists[i].added) {
+    const ListChange& change = manifest.lists[i];
+    if (change.added) {
       if (list.holds == Holds::original) continue;
       // The game has a list of the name the patch would add.
       print_diagnostic(msg::kPatchWrongBytes,
@@ -116,12 +160,21 @@ bool is_original(const Manifest& manifest, const GameState& state) {
       ++named;
       continue;
     }
-    if (list.holds == Holds::original &&
-        list.contents->archive_name == manifest.lists[i].archive_name) {
-      std::optional<platform::InputFile> archive = game::open_list_archive(*list.contents);
-      if (archive && holds_members(*archive, manifest.lists[i].members)) continue;
+    bool holds = false;
+    // A list the patch leaves as it is holds its result too.
+    if (list.contents && list.contents->digest == change.old_sha256 &&
+        list.contents->archive_name == change.archive_name) {
+      if (change.archive && state.archives[*change.archive].read) {
+        holds =
+            holds_members_read(change, state.archives[*change.archive], entries[*change.archive]);
+      } else {
+        std::optional<platform::InputFile> archive = game::open_list_archive(*list.contents);
+        holds = archive && holds_members(*archive, change.members);
+      }
+    } else if (change.archive) {
+      entries[*change.archive] += change.members.size();
     }
-    named += report_differences(manifest.lists[i], list.target, list.contents);
+    if (!holds) named += report_differences(change, list.target, list.contents);
   }
   for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
     const ArchiveState& archive = state.archives[i];
@@ -333,9 +386,22 @@ void name_built_wrong(const Manifest& manifest, const GameState& state, const Ne
   print_diagnostic(msg::kPatchBuiltWrong, {native(archive.shown), native(archive.name)});
 }
 
+// Whether the bytes written for `piece` are known to hash as it says
+// without reading them back: a blob, checked whole as it was inflated, or a
+// range of the original found holding those bytes when the game was checked.
+bool vouched_for(const Manifest& manifest, const ArchiveState& archive, const ArchivePiece& piece) {
+  if (piece.from_patch) {
+    const Blob& blob = manifest.blobs[static_cast<std::size_t>(piece.source)];
+    return blob.size == piece.size && blob.sha256 == piece.sha256;
+  }
+  auto found = archive.checked.find(std::pair(piece.source, piece.size));
+  return found != archive.checked.end() && found->second == piece.sha256;
+}
+
 // Whether every file built holds what the patch says it does: each piece
 // of each archive and each list whole. A patch whose hashes lie (made by
-// another tool, or edited) is caught here, before anything is replaced.
+// another tool, or edited) is caught here, before anything is replaced;
+// only the pieces the checks so far do not vouch for are read back.
 bool built_as_recorded(const Manifest& manifest, const GameState& state, const NewFiles& files) {
   bool right = true;
   game::RangeHasher hasher;
@@ -348,8 +414,12 @@ bool built_as_recorded(const Manifest& manifest, const GameState& state, const N
       continue;
     }
     std::int64_t at = 0;
-    game::ForwardReader reader(*built);
+    platform::ForwardReader reader(*built);
     for (const ArchivePiece& piece : change.pieces) {
+      if (vouched_for(manifest, state.archives[i], piece)) {
+        at += piece.size;
+        continue;
+      }
       if (hasher.hash(reader, at, piece.size) != piece.sha256) {
         name_built_wrong(manifest, state, files, i, at, at + piece.size);
         right = false;
@@ -383,9 +453,15 @@ std::optional<std::vector<KeptFile>> kept_files(const Manifest& manifest, GameSt
       kept.push_back(nothing);
       continue;
     }
-    std::optional<std::int64_t> size = platform::file_size(*archive.file);
+    std::optional<std::int64_t> size;
     std::optional<platform::Digest> digest;
-    if (size) digest = hasher.hash(*archive.file, 0, *size);
+    if (archive.read) {
+      size = archive.read->size;
+      digest = archive.read->whole;
+    } else {
+      size = platform::file_size(*archive.file);
+      if (size) digest = hasher.hash(*archive.file, 0, *size);
+    }
     if (!digest) {
       print_diagnostic(msg::kReadFailed, {native(archive.target.shown)});
       return std::nullopt;

@@ -254,7 +254,7 @@ bool Creator::add_pieces(Group& group) {
   change.old_size = group.old_size;
   change.new_size = group.new_size;
   std::int64_t at = 0;
-  game::ForwardReader reader(group.new_archive);
+  platform::ForwardReader reader(group.new_archive);
   auto add_blob = [&](std::int64_t offset, std::int64_t size) {
     std::size_t index = 0;
     if (!added(writer_.add(reader, offset, size, manifest_, index), named_by, true)) {
@@ -300,7 +300,7 @@ bool Creator::add_list(const Pair& pair) {
   change.old_sha256 = old_list.digest;
   change.new_size = new_list.size;
   change.new_sha256 = new_list.digest;
-  game::ForwardReader reader(*file);
+  platform::ForwardReader reader(*file);
   if (!added(writer_.add(reader, 0, new_list.size, manifest_, change.blob), new_list, false)) {
     return false;
   }
@@ -359,7 +359,7 @@ bool Creator::add_new_list(const ListContents& list) {
     made.new_size = platform::file_size(*archive).value_or(0);
     if (made.new_size > 0) {
       std::size_t index = 0;
-      game::ForwardReader reader(*archive);
+      platform::ForwardReader reader(*archive);
       if (!added(writer_.add(reader, 0, made.new_size, manifest_, index), list, true)) {
         return false;
       }
@@ -372,7 +372,7 @@ bool Creator::add_new_list(const ListContents& list) {
   }
   change.new_size = list.size;
   change.new_sha256 = list.digest;
-  game::ForwardReader list_reader(*file);
+  platform::ForwardReader list_reader(*file);
   if (!added(writer_.add(list_reader, 0, list.size, manifest_, change.blob), list, false)) {
     return false;
   }

@@ -110,7 +110,7 @@ bool PatchWriter::store_if_incompressible() {
   return produced == 0 || write({deflated_.data(), produced});
 }
 
-PatchWriter::Added PatchWriter::add(game::ForwardReader& from, std::int64_t offset,
+PatchWriter::Added PatchWriter::add(platform::ForwardReader& from, std::int64_t offset,
                                     std::int64_t size, Manifest& manifest, std::size_t& index) {
   z_stream& stream = *stream_;
   if (!stream_ready_) {

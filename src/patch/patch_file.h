@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/forward_reader.h"
 #include "patch/patch_manifest.h"
 #include "platform/file.h"
+#include "platform/forward_reader.h"
 #include "platform/sha256.h"
 
 struct z_stream_s;
@@ -41,8 +41,8 @@ class PatchWriter {
   enum class Added { ok, read_failed, write_failed };
   // Compresses `size` bytes at `offset` of `from` into a new blob of
   // `manifest`; `index` is then its index there.
-  Added add(game::ForwardReader& from, std::int64_t offset, std::int64_t size, Manifest& manifest,
-            std::size_t& index);
+  Added add(platform::ForwardReader& from, std::int64_t offset, std::int64_t size,
+            Manifest& manifest, std::size_t& index);
 
   // The manifest and the tail: false when a write fails.
   bool finish(const Manifest& manifest);

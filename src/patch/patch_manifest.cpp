@@ -36,6 +36,7 @@ std::optional<std::string> unhex(const Json& value) {
   const std::string& text = value.get_ref<const std::string&>();
   if (text.size() % 2 != 0) return std::nullopt;
   std::string out;
+  out.reserve(text.size() / 2);
   for (std::size_t i = 0; i < text.size(); i += 2) {
     int high = digit(text[i]);
     int low = digit(text[i + 1]);
@@ -45,12 +46,18 @@ std::optional<std::string> unhex(const Json& value) {
   return out;
 }
 
+// Straight into the digest: a manifest holds one for every member.
 std::optional<platform::Digest> digest_of(const Json& value) {
-  std::optional<std::string> bytes = unhex(value);
   platform::Digest digest{};
-  if (!bytes || bytes->size() != digest.size()) return std::nullopt;
-  for (std::size_t i = 0; i < digest.size(); ++i)
-    digest[i] = static_cast<std::uint8_t>((*bytes)[i]);
+  if (!value.is_string()) return std::nullopt;
+  const std::string& text = value.get_ref<const std::string&>();
+  if (text.size() != digest.size() * 2) return std::nullopt;
+  for (std::size_t i = 0; i < digest.size(); ++i) {
+    int high = digit(text[2 * i]);
+    int low = digit(text[2 * i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    digest[i] = static_cast<std::uint8_t>(high * 16 + low);
+  }
   return digest;
 }
 

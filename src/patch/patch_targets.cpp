@@ -89,7 +89,7 @@ std::string undo_name(const std::string& name, const platform::Digest& id) {
 bool holds_result(platform::InputFile& archive, const ArchiveChange& change) {
   if (platform::file_size(archive) != change.new_size) return false;
   game::RangeHasher hasher;
-  game::ForwardReader reader(archive);
+  platform::ForwardReader reader(archive);
   std::int64_t at = 0;
   for (const ArchivePiece& piece : change.pieces) {
     if (hasher.hash(reader, at, piece.size) != piece.sha256) return false;

@@ -278,14 +278,38 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
-// The line end to write for an edited line: CR LF wherever the original
-// ended its lines so, else what the editor wrote.
-std::string_view line_end_for(std::string_view edited_end, bool original_crlf, TextBack& back) {
-  if (original_crlf && edited_end == "\n") {
-    back.restored_crlf = true;
-    return "\r\n";
+// The line end the original uses most (CR LF where two are as common), or
+// nothing for an original of one line: what an edited line ends with. A
+// script with mixed line ends keeps its usual one for new lines.
+std::string_view usual_line_end(std::string_view original) {
+  std::size_t crlf = 0;
+  std::size_t lf = 0;
+  std::size_t cr = 0;
+  for (std::size_t pos = 0; pos < original.size();) {
+    std::string_view end = next_line(original, pos).end;
+    if (end == "\r\n") {
+      ++crlf;
+    } else if (end == "\n") {
+      ++lf;
+    } else if (end == "\r") {
+      ++cr;
+    }
   }
-  return edited_end;
+  if (crlf == 0 && lf == 0 && cr == 0) return {};
+  if (crlf >= lf && crlf >= cr) return "\r\n";
+  return lf >= cr ? "\n" : "\r";
+}
+
+// The line end to write for a line of the edited file that ended with
+// `edited_end`: none where the editor left the last line without one, else
+// `original_end`, the end of the original's line it equals (a lone CR
+// included) or the original's usual one, and the editor's own only where
+// the original has none to give.
+std::string_view line_end_for(std::string_view edited_end, std::string_view original_end,
+                              TextBack& back) {
+  if (edited_end.empty() || original_end.empty()) return edited_end;
+  if (original_end == "\r\n" && edited_end == "\n") back.restored_crlf = true;
+  return original_end;
 }
 
 }  // namespace
@@ -311,6 +335,45 @@ bool is_game_text(std::string_view bytes) {
     }
   }
   return beyond_ascii || all_lines_end_in_crlf(bytes);
+}
+
+void GameTextScan::feed(std::string_view piece) {
+  if (piece.empty()) return;
+  empty_ = false;
+  const DoubleByteUtf8& table = double_byte_utf8();
+  for (char c : piece) {
+    if (refused_) return;
+    auto b = static_cast<unsigned char>(c);
+    if (end_of_file_mark_) {
+      refused_ = true;
+    } else if (lead_ >= 0) {
+      std::uint8_t row = table.row[lead_];
+      refused_ = table.code[row * 256u + b][3] == 0;
+      lead_ = -1;
+    } else if (b >= 0x80) {
+      beyond_ascii_ = true;
+      if (b < 0xA1 || b > 0xDF) {
+        refused_ = table.row[b] == DoubleByteUtf8::kNoRow;
+        lead_ = b;
+      }
+    } else if (b == 0x1A) {
+      end_of_file_mark_ = true;
+    } else if ((b < 0x20 && !is_allowed_control(b)) || b == 0x7F) {
+      refused_ = true;
+    }
+    // The line ends as all_lines_end_in_crlf sees them.
+    if (after_cr_ && b != '\n') all_crlf_ = false;
+    if (b == '\n') {
+      any_line_end_ = true;
+      all_crlf_ = all_crlf_ && after_cr_;
+    }
+    after_cr_ = b == '\r';
+  }
+}
+
+bool GameTextScan::text() const {
+  return !empty_ && !refused_ && lead_ < 0 &&
+         (beyond_ascii_ || (any_line_end_ && all_crlf_ && !after_cr_));
 }
 
 bool is_game_text_as_utf8(std::string_view bytes, std::string_view edited) {
@@ -450,25 +513,28 @@ TextBack utf8_to_game_text(std::string_view original, std::string_view edited) {
   // differ in their bytes (a character with two codes): an edited line takes
   // the first such line at or after the one that matched last, so that a
   // text edited in places keeps each line's own bytes.
-  std::vector<std::string_view> original_lines;
+  std::vector<Line> original_lines;
   std::unordered_map<std::string, std::vector<std::size_t>> lines_by_text;
   for (std::size_t pos = 0; pos < original.size();) {
     Line line = next_line(original, pos);
     lines_by_text[cp932_line_to_utf8(line.content)].push_back(original_lines.size());
-    original_lines.push_back(line.content);
+    original_lines.push_back(line);
   }
-  bool original_crlf = all_lines_end_in_crlf(original);
+  const std::string_view usual_end = usual_line_end(original);
   std::size_t cursor = 0;
   std::size_t number = 0;
   for (std::size_t pos = 0; pos < edited.size();) {
     Line line = next_line(edited, pos);
     ++number;
+    std::string_view end = usual_end;
     auto kept = lines_by_text.find(std::string(line.content));
     if (kept != lines_by_text.end()) {
       const std::vector<std::size_t>& at = kept->second;
       auto next = std::lower_bound(at.begin(), at.end(), cursor);
       std::size_t index = next != at.end() ? *next : at.front();
-      back.bytes += original_lines[index];
+      back.bytes += original_lines[index].content;
+      // The original's last line may have had no end: the usual one then.
+      if (!original_lines[index].end.empty()) end = original_lines[index].end;
       cursor = index + 1;
     } else {
       std::size_t column = 0;
@@ -481,7 +547,7 @@ TextBack utf8_to_game_text(std::string_view original, std::string_view edited) {
         at += d->length;
       }
     }
-    back.bytes += line_end_for(line.end, original_crlf, back);
+    back.bytes += line_end_for(line.end, end, back);
   }
   if (back.unencodable_count > 0) back.bytes.clear();
   back.unchanged = back.unencodable_count == 0 && back.bytes == original;

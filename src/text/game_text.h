@@ -23,6 +23,28 @@ inline constexpr std::size_t kMaxTextSize = 4 * 1024 * 1024;
 // every line ended by CR LF. Empty and oversized members are not text.
 bool is_game_text(std::string_view bytes);
 
+// is_game_text over bytes fed in pieces of any size, with no cap on their
+// sum: for a member too large to be held whole, so that it is told a text
+// by the same rule as a small one (and --text can say it cannot convert it).
+class GameTextScan {
+ public:
+  void feed(std::string_view piece);
+  // Whether everything fed so far, taken as a whole, is the game's text.
+  bool text() const;
+  // Nothing fed after this can make it text.
+  bool refused() const { return refused_; }
+
+ private:
+  int lead_ = -1;  // a lead byte whose trail byte is still to come
+  bool empty_ = true;
+  bool refused_ = false;
+  bool beyond_ascii_ = false;
+  bool end_of_file_mark_ = false;  // text only as the very last byte
+  bool any_line_end_ = false;
+  bool all_crlf_ = true;
+  bool after_cr_ = false;
+};
+
 // False when `head`, the first bytes of a member, already show that it is
 // not the game's text (a control byte that no text holds), so that a
 // picture or a sound need not be read whole to tell.
@@ -65,7 +87,10 @@ struct TextBack {
 // the game's code page: the original's bytes when it is unchanged; else every
 // line equal to the conversion of one of the original's keeps that line's
 // bytes, every other line takes the usual code of each character; a leading
-// byte-order mark goes, and line ends are CR LF where the original's were.
+// byte-order mark goes. Whatever ends the editor wrote, a line equal to one
+// of the original's takes that line's end (a lone CR of a script with mixed
+// line ends too), any other line the end most of the original's lines have;
+// a last line the editor left without an end stays so.
 TextBack utf8_to_game_text(std::string_view original, std::string_view edited);
 
 }  // namespace bcd::text

@@ -90,6 +90,8 @@ void walk_list(const ListFile& entry, WalkAction& action, PatternMatcher& matche
     }
     list.archive = &*archive;
   }
+  std::optional<game::ForwardReader> archive_reader;
+  if (archive) list.archive_reader = &archive_reader.emplace(*archive);
   walk_records(reader, list, action, matcher, status);
 }
 
@@ -175,7 +177,8 @@ std::optional<RecordNumbers> readable_numbers(const ListContext& list, const Lis
 std::optional<std::string> member_sha256(const ListContext& list, const ListRecord& record,
                                          const RecordNumbers& numbers, game::RangeHasher& hasher,
                                          RunStatus& status) {
-  std::optional<platform::Digest> digest = hasher.hash(*list.archive, numbers.offset, numbers.size);
+  std::optional<platform::Digest> digest =
+      hasher.hash(*list.archive_reader, numbers.offset, numbers.size);
   if (digest) return platform::hex_digest(*digest);
   print_diagnostic(msg::kToolOutsideArchive, {list.list_arg(), shift_jis(record.entry_name())});
   status.fail();

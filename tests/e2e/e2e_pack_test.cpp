@@ -40,6 +40,19 @@ const std::string kNothing = "\n何も作成しませんでした\n";
 // Two scripts: ≒ as the NEC row writes it and あ, then 台詞, each with CR LF.
 const std::string kTexts = "\x87\x90\x82\xA0\r\n" + sjis("台詞\r\n");
 
+// A script larger than --text converts (4 MiB): `line`, UTF-8, repeated
+// past that size, in Shift_JIS and in UTF-8.
+std::pair<std::string, std::string> large_script(const std::string& line) {
+  std::string shift_jis, utf8;
+  while (shift_jis.size() <= 4 * 1024 * 1024) {
+    shift_jis += sjis(line);
+    utf8 += line;
+  }
+  return {shift_jis, utf8};
+}
+
+const std::pair<std::string, std::string> kLargeScript = large_script("台詞\r\n");
+
 struct PackCase {
   std::string name;
   std::vector<Node> nodes;  // laid out in the sandbox's root; the run is in work/
@@ -752,6 +765,28 @@ std::vector<PackCase> packs() {
        2,
        {"Shift_JIS にない文字です [ed\\t.txt] 2 行 3 文字目 ", "(U+2013)\n",
         "Shift_JIS にない文字です [ed\\t.txt] 2 行 5 文字目 ", "(U+00E9)\n", kNothing}},
+      // A script too large to convert: its UTF-8 form is refused by name,
+      // never packed as UTF-8; edited in the Shift_JIS that extract --text
+      // wrote for it, it packs as it is.
+      {"TextTooLargeToConvertIsRefusedAsUtf8",
+       plus(plus(game(rec("big.txt", "0", std::to_string(kLargeScript.first.size())),
+                      kLargeScript.first),
+                 kOut),
+            {file("work/ed/big.txt", "新\r\n" + kLargeScript.second)}),
+       with_template({"--text", "ed"}),
+       2,
+       {"Shift_JIS に戻すには大きすぎるテキストです (4 MiB まで) [ed\\big.txt]\n", kNothing}},
+      {"TextTooLargeToConvertPacksItsShiftJis",
+       plus(plus(game(rec("big.txt", "0", std::to_string(kLargeScript.first.size())),
+                      kLargeScript.first),
+                 kOut),
+            {file("work/ed/big.txt", sjis("新\r\n") + kLargeScript.first)}),
+       with_template({"--text", "ed"}),
+       0,
+       {},
+       {{"data.bcl", kHeader + "data.bcd\r\n" +
+                         rec("big.txt", "0", std::to_string(kLargeScript.first.size() + 4))},
+        {"data.bcd", sjis("新\r\n") + kLargeScript.first}}},
       {"TextDryRunShowsTheConvertedSizes",
        plus(plus(game(rec("s.txt", "0", "6") + rec("t.txt", "6", "6"), kTexts), kOut),
             {file("work/ed/s.txt", "≒あ\r\n"), file("work/ed/t.txt", "台詞\r\n新\r\n")}),

@@ -411,6 +411,7 @@ TEST(PatchApply, BytesBuiltAgainstLyingHashesAreRefusedBeforeAnythingIsReplaced)
     std::string name;
     std::string hash_of;  // the bytes whose recorded hash is replaced where last named
     std::string named;
+    bool first = false;  // where first named instead
   };
   const std::vector<Lie> lies = {
       // Last named by the archive's piece of the changed member (first by its
@@ -418,6 +419,9 @@ TEST(PatchApply, BytesBuiltAgainstLyingHashesAreRefusedBeforeAnythingIsReplaced)
       {"Member", "AAAA, translated", "[game" + sep() + "data.bcl] [a.txt]"},
       // Last named by the list as its new hash.
       {"List", "", "[game" + sep() + "data.bcl] [data.bcl]"},
+      // First named by the piece the new archive keeps of the game's bytes
+      // (then by the member the game is checked against, which stays true).
+      {"KeptPiece", "BBBBBB", "[game" + sep() + "data.bcl] [scr" + sep() + "b.txt]", true},
   };
   for (const Lie& lie : lies) {
     SCOPED_TRACE(lie.name);
@@ -425,7 +429,7 @@ TEST(PatchApply, BytesBuiltAgainstLyingHashesAreRefusedBeforeAnythingIsReplaced)
     make_patch(made);
     std::string truth = hex_sha256(lie.hash_of.empty() ? made.modified["data.bcl"] : lie.hash_of);
     rewrite_manifest(made.box.work() / "p.bcdpatch", [&](std::string& manifest) {
-      std::size_t at = manifest.rfind(truth);
+      std::size_t at = lie.first ? manifest.find(truth) : manifest.rfind(truth);
       ASSERT_NE(at, std::string::npos);
       manifest.replace(at, truth.size(), hex_sha256("a lie"));
     });

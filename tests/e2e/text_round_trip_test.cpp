@@ -2,16 +2,19 @@
 //
 // Each seed makes a game whose text members are lines of random characters
 // from the whole code page, the codes it maps twice (0x8790 and 0x81E0 are
-// both ≒) often among them, with CR LF or LF line ends, now and then no
-// final line end or an end-of-file mark; binary members lie between them.
+// both ≒) often among them, with CR LF or LF line ends or CR LF mixed with
+// lone CRs, now and then no final line end or an end-of-file mark; binary
+// members lie between them.
 // The texts are extracted as UTF-8, checked, and packed back unchanged: the
 // very list and archive come back. Then lines are edited, added and removed
-// at random, some files saved with LF or a byte-order mark, some edits
+// at random, some files saved with every line end LF or CR LF (a lone CR
+// too) or with a byte-order mark, some edits
 // holding characters Shift_JIS lacks. Such a pack, dry or real, names every
 // one of those characters (the first twenty of a file, then a count) and
 // writes nothing; with them replaced, the pack gives each edited line the
-// code page's usual codes, each line equal to an original one that line's
-// bytes, the original's line ends, and every other member its bytes. Each
+// code page's usual codes and the line end most of the original's lines
+// have, each line equal to an original one that line's bytes and line end,
+// and every other member its bytes. Each
 // original text has distinct lines, so which bytes a line takes is never in
 // doubt. The seeds are fixed, so a failure repeats; bcdpack and bcdtool pack
 // take turns.
@@ -23,6 +26,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "catalog_text.h"
@@ -89,8 +94,9 @@ std::string utf8_of(char32_t c) {
 // the bytes the pack must give it.
 struct Line {
   std::string utf8;
-  std::string end;  // "\r\n", "\n" or "" for a last line without one
+  std::string end;  // "\r\n", "\n", "\r" or "" for a last line without one
   std::string expected;
+  std::string original_end;       // the end of the original line it equals, if any
   std::vector<char32_t> lacking;  // characters in it that Shift_JIS lacks, in order
   std::vector<std::size_t> lacking_columns;
 };
@@ -107,6 +113,7 @@ struct Member {
   std::string name;      // ASCII or Japanese, UTF-8 as the folder holds it
   std::string original;  // its bytes in the game's archive
   bool is_text = false;
+  std::string usual_end;    // the line end most of the original's lines have
   std::vector<Line> lines;  // a text's lines, as the folder holds them
   bool byte_order_mark = false;
   std::string file;  // a binary member's file
@@ -140,6 +147,7 @@ class TextGame {
     member.name = std::move(name);
     member.is_text = true;
     std::string eol = chance(80) ? "\r\n" : "\n";
+    bool mixed = eol == "\r\n" && chance(25);  // a lone CR here and there
     std::set<std::string> seen;
     int count = 1 + below(10);
     for (int i = 0; i < count; ++i) {
@@ -149,15 +157,22 @@ class TextGame {
         utf8 += "あ";
       }
       if (!seen.insert(utf8).second) continue;  // distinct lines
-      std::string end = i + 1 == count && chance(15) ? "" : eol;
+      std::string end = i + 1 == count && chance(15) ? "" : mixed && chance(30) ? "\r" : eol;
       member.lines.push_back(line_of(utf8, end, bytes));
     }
     if (member.lines.back().end != "" && chance(5)) {
       member.lines.push_back(line_of("\x1A", "", "\x1A"));  // an old end-of-file mark
     }
-    for (const Line& line : member.lines) {
+    std::map<std::string, int> ends;
+    for (Line& line : member.lines) {
       member.original += line.expected + line.end;
-      originals_[name_key(member)][line.utf8] = line.expected;
+      originals_[name_key(member)][line.utf8] = {line.expected, line.end};
+      line.original_end = line.end;
+      if (!line.end.empty()) ++ends[line.end];
+    }
+    // CR LF wins a tie, then LF.
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+      if (ends[end] > 0 && ends[end] > ends[member.usual_end]) member.usual_end = end;
     }
     return member;
   }
@@ -194,14 +209,15 @@ class TextGame {
     return line;
   }
 
-  // What the pack must make of a line: the original's bytes for a line equal
-  // to one of them, else the usual code of each character.
+  // What the pack must make of a line: the original's bytes and line end for
+  // a line equal to one of them, else the usual code of each character.
   void settle(const Member& member, Line& line) {
-    const std::map<std::string, std::string>& originals = originals_[name_key(member)];
+    const auto& originals = originals_[name_key(member)];
     auto kept = originals.find(line.utf8);
     line.expected.clear();
+    line.original_end.clear();
     if (kept != originals.end()) {
-      line.expected = kept->second;
+      std::tie(line.expected, line.original_end) = kept->second;
       return;
     }
     for (std::size_t at = 0; at < line.utf8.size();) {
@@ -268,33 +284,29 @@ class TextGame {
   static std::string name_key(const Member& member) { return member.name; }
 
   std::mt19937 random_;
-  std::map<std::string, std::map<std::string, std::string>> originals_;  // per member
+  // per member: each line's UTF-8 -> its bytes and its end
+  std::map<std::string, std::map<std::string, std::pair<std::string, std::string>>> originals_;
 };
 
-// A text as the folder holds it, and as the pack must write it: line ends
-// CR LF again where the original ended every line so.
+// A text as the folder holds it, and as the pack must write it: each line
+// the end of the original line it equals, any other the original's usual
+// end; a last line without an end stays so.
 std::string file_of(const Member& member) {
   std::string out = member.byte_order_mark ? "\xEF\xBB\xBF" : "";
   for (const Line& line : member.lines) out += line.utf8 + line.end;
   return out;
 }
 
-bool every_line_crlf(const std::string& original) {
-  bool any = false;
-  for (std::size_t at = original.find('\n'); at != std::string::npos;
-       at = original.find('\n', at + 1)) {
-    if (at == 0 || original[at - 1] != '\r') return false;
-    any = true;
-  }
-  return any;
-}
-
 std::string expected_bytes(const Member& member) {
   if (!member.is_text) return member.file;
-  bool crlf = every_line_crlf(member.original);
   std::string out;
   for (const Line& line : member.lines) {
-    out += line.expected + (crlf && line.end == "\n" ? "\r\n" : line.end);
+    // An original of one line without an end has no usual one to give.
+    std::string_view end = line.end.empty()             ? ""
+                           : !line.original_end.empty() ? line.original_end
+                           : !member.usual_end.empty()  ? member.usual_end
+                                                        : line.end;
+    out += line.expected + std::string(end);
   }
   return out;
 }
@@ -381,9 +393,10 @@ TEST_P(TextRoundTrip, PackTextUndoesExtractTextAndRefusesWhatShiftJisLacks) {
     }
     bool may_lack = make.chance(40);
     make.edit(member, may_lack);
-    if (make.chance(20)) {
+    if (make.chance(30)) {  // an editor that writes every line end its own way
+      std::string own = make.chance(50) ? "\n" : "\r\n";
       for (Line& line : member.lines) {
-        if (line.end == "\r\n") line.end = "\n";
+        if (!line.end.empty()) line.end = own;
       }
     }
     member.byte_order_mark = make.chance(20);

@@ -57,6 +57,14 @@ TEST_P(TextDetection, TellsTextFromEverythingElse) {
   } else {
     EXPECT_FALSE(is_game_text_as_utf8(bytes, bytes));
   }
+  // Fed in pieces, as a member too large to hold is: the same answer,
+  // whole or a byte at a time.
+  GameTextScan whole;
+  whole.feed(bytes);
+  EXPECT_EQ(whole.text(), GetParam().text);
+  GameTextScan bytewise;
+  for (char c : bytes) bytewise.feed(std::string_view(&c, 1));
+  EXPECT_EQ(bytewise.text(), GetParam().text);
   // The first glance never turns away a text, wherever it is cut.
   for (std::size_t cut = 0; GetParam().text && cut <= bytes.size(); ++cut) {
     EXPECT_TRUE(may_begin_game_text(std::string_view(bytes).substr(0, cut))) << cut;
@@ -79,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"AsciiWithCrLf", "hello\r\nworld\r\n", true},
         DetectCase{"AsciiWithLf", "hello\nworld\n", false},
         DetectCase{"AsciiWithMixedEnds", "hello\r\nworld\n", false},
+        DetectCase{"AsciiWithALoneCr", "hello\rworld\r\n", false},
+        DetectCase{"AsciiEndingInALoneCr", "hello\r\nworld\r", false},
+        DetectCase{"ShiftJisWithALoneCr", "\x82\xA0\r\n\x82\xA2\r\x82\xA4\r\n", true},
         DetectCase{"AsciiWithoutLineEnd", "hello", false},
         DetectCase{"FinalEndOfFileMark", "\x82\xA0\r\n\x1A", true},
         DetectCase{"EndOfFileMarkInside", "\x82\xA0\x1A\r\n", false},
@@ -93,6 +104,26 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"Bitmap", bmp_header(), false}, DetectCase{"Delete", "\x82\xA0\x7F\r\n", false},
         DetectCase{"Utf8", "\xE3\x81\x82\r\n", false}, DetectCase{"Empty", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A text larger than any converted is still told a text in pieces (so that
+// --text can refuse its UTF-8 form by name), and one bad byte anywhere in it
+// still tells it is none.
+TEST(TextDetection, TextLargerThanTheCapIsToldInPieces) {
+  std::string line = "\x82\xA0\x95\x5C\x8E\xA6 abc\r\n";
+  std::string large;
+  while (large.size() <= kMaxTextSize) large += line;
+  EXPECT_FALSE(is_game_text(large));
+  GameTextScan scan;
+  for (std::size_t at = 0; at < large.size(); at += 65536) {
+    scan.feed(std::string_view(large).substr(at, 65536));
+  }
+  EXPECT_TRUE(scan.text());
+  large[large.size() / 2] = '\0';
+  GameTextScan spoiled;
+  spoiled.feed(large);
+  EXPECT_FALSE(spoiled.text());
+  EXPECT_TRUE(spoiled.refused());
+}
 
 // A picture or a binary is turned away by its first bytes, before it is
 // read whole.
@@ -340,28 +371,41 @@ TEST_P(TextBackCases, GivesTheGameItsBytes) {
 
 // ≒ as the NEC row writes it, twice, and あ.
 const std::string kNecNearlyEqual = "\x87\x90\x87\x90\r\n\x82\xA0\r\n";
+// あ, い and う, the line of い ended by a lone CR: mixed line ends.
+const std::string kLoneCr = "\x82\xA0\r\n\x82\xA2\r\x82\xA4\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TextBackCases,
-    ::testing::Values(BackCase{"Unchanged", kNecNearlyEqual, "≒≒\r\nあ\r\n", kNecNearlyEqual},
-                      BackCase{"ByteOrderMarkGoes", kNecNearlyEqual, "\xEF\xBB\xBF≒≒\r\nあ\r\n",
-                               kNecNearlyEqual, true},
-                      BackCase{"LfBecomesCrLfAgain", kNecNearlyEqual, "≒≒\nい\n",
-                               "\x87\x90\x87\x90\r\n\x82\xA2\r\n", false, true},
-                      BackCase{"LfStaysWhereTheOriginalHadLf", "\x82\xA0\n", "い\n", "\x82\xA2\n"},
-                      BackCase{"NewLineTakesUsualCodes", kNecNearlyEqual, "≒≒\r\n≒\r\n",
-                               "\x87\x90\x87\x90\r\n\x81\xE0\r\n"},
-                      BackCase{"MovedLineKeepsItsCodes", kNecNearlyEqual, "あ\r\n≒≒\r\n",
-                               "\x82\xA0\r\n\x87\x90\x87\x90\r\n"},
-                      BackCase{"NoFinalLineEnd", kNecNearlyEqual, "≒≒\r\nあ",
-                               "\x87\x90\x87\x90\r\n\x82\xA0"},
-                      BackCase{"CharactersWithoutACode",
-                               kNecNearlyEqual,
-                               "≒≒\r\nA–B\r\né😀\r\n",
-                               "",
-                               false,
-                               false,
-                               {{2, 2, U'–'}, {3, 1, U'é'}, {3, 2, U'😀'}}}),
+    ::testing::Values(
+        BackCase{"Unchanged", kNecNearlyEqual, "≒≒\r\nあ\r\n", kNecNearlyEqual},
+        BackCase{"ByteOrderMarkGoes", kNecNearlyEqual, "\xEF\xBB\xBF≒≒\r\nあ\r\n", kNecNearlyEqual,
+                 true},
+        BackCase{"LfBecomesCrLfAgain", kNecNearlyEqual, "≒≒\nい\n",
+                 "\x87\x90\x87\x90\r\n\x82\xA2\r\n", false, true},
+        BackCase{"LfStaysWhereTheOriginalHadLf", "\x82\xA0\n", "い\n", "\x82\xA2\n"},
+        BackCase{"CrLfOfAnEditorGoesBackToLf", "\x82\xA0\n", "い\r\n", "\x82\xA2\n"},
+        BackCase{"LoneCrKeptWhereTheEditorKeptIt", kLoneCr, "あ\r\nい\rえ\r\n",
+                 "\x82\xA0\r\n\x82\xA2\r\x82\xA6\r\n"},
+        BackCase{"LoneCrComesBackFromLf", kLoneCr, "\xEF\xBB\xBFあ\nい\nう\n", kLoneCr, true, true},
+        BackCase{"LoneCrComesBackFromCrLf", kLoneCr, "あ\r\nい\r\nう\r\n", kLoneCr},
+        BackCase{"EditedLineTakesTheUsualEnd", kLoneCr, "あ\nい\nえ\nお\r",
+                 "\x82\xA0\r\n\x82\xA2\r\x82\xA6\r\n\x82\xA8\r\n", false, true},
+        BackCase{"MostlyLoneCrs", "\x82\xA0\r\x82\xA2\r\x82\xA4\r\n", "え\nう\n",
+                 "\x82\xA6\r\x82\xA4\r\n", false, true},
+        BackCase{"LastLineWithoutAnEndGainsOneWhenLinesFollow", "\x82\xA0\r\n\x82\xA2",
+                 "あ\nい\nう\n", "\x82\xA0\r\n\x82\xA2\r\n\x82\xA4\r\n", false, true},
+        BackCase{"NewLineTakesUsualCodes", kNecNearlyEqual, "≒≒\r\n≒\r\n",
+                 "\x87\x90\x87\x90\r\n\x81\xE0\r\n"},
+        BackCase{"MovedLineKeepsItsCodes", kNecNearlyEqual, "あ\r\n≒≒\r\n",
+                 "\x82\xA0\r\n\x87\x90\x87\x90\r\n"},
+        BackCase{"NoFinalLineEnd", kNecNearlyEqual, "≒≒\r\nあ", "\x87\x90\x87\x90\r\n\x82\xA0"},
+        BackCase{"CharactersWithoutACode",
+                 kNecNearlyEqual,
+                 "≒≒\r\nA–B\r\né😀\r\n",
+                 "",
+                 false,
+                 false,
+                 {{2, 2, U'–'}, {3, 1, U'é'}, {3, 2, U'😀'}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A file pasted full of characters the code page lacks: the first ones are

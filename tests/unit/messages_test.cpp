@@ -86,6 +86,7 @@ TEST(Messages, ReadAsTheirJapaneseText) {
       {msg::kTextCrlfRestored, "改行を CR LF に戻します [%s]\n"},
       {msg::kTextUnencodable, "Shift_JIS にない文字です [%s] %d 行 %d 文字目 %s (U+%s)\n"},
       {msg::kTextMoreUnencodable, "Shift_JIS にない文字がほかに %d 個あります [%s]\n"},
+      {msg::kTextTooLarge, "Shift_JIS に戻すには大きすぎるテキストです (%d MiB まで) [%s]\n"},
       {msg::kPackUsage12,
        "  -t, --text           UTF-8 のテキストを Shift_JIS に戻します (-l と共に)\n"},
       {msg::kListWithoutTemplate,
