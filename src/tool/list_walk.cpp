@@ -90,7 +90,7 @@ void walk_list(const ListFile& entry, WalkAction& action, PatternMatcher& matche
     }
     list.archive = &*archive;
   }
-  std::optional<game::ForwardReader> archive_reader;
+  std::optional<platform::ForwardReader> archive_reader;
   if (archive) list.archive_reader = &archive_reader.emplace(*archive);
   walk_records(reader, list, action, matcher, status);
 }

@@ -31,7 +31,7 @@ struct ListContext {
   const platform::InputFile* list_file = nullptr;
   platform::InputFile* archive = nullptr;  // when the action asked for it
   // The archive read ahead: members hashed in its order cost no read each.
-  game::ForwardReader* archive_reader = nullptr;
+  platform::ForwardReader* archive_reader = nullptr;
 
   MessageArg list_arg() const { return native(shown_list); }
 };
