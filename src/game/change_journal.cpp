@@ -138,7 +138,8 @@ std::optional<JournalEntry> entry_from(std::string_view line) {
                              temp = unhex(f[4]);
   if (!folder || !name || !aside || !temp) return std::nullopt;
   std::optional<std::vector<std::string>> parts = folder_parts(*folder);
-  if (!parts || !plain_name(*name) || !plain_name(*aside) || !plain_name(*temp)) {
+  if (!parts || !plain_name(*name) || !plain_name(*aside) ||
+      (!temp->empty() && !plain_name(*temp))) {
     return std::nullopt;
   }
   entry.folder = std::move(*parts);
@@ -149,15 +150,18 @@ std::optional<JournalEntry> entry_from(std::string_view line) {
     entry.old_file = stamp_from(f[5], f[6]);
     if (!entry.old_file) return std::nullopt;
   }
+  entry.removal = entry.temp.empty() && f[7] == "-" && f[8] == "-";
   std::optional<platform::FileStamp> made = stamp_from(f[7], f[8]);
-  if (!made || (f[9] != "0" && f[9] != "1")) return std::nullopt;
-  entry.new_file = *made;
+  if ((!made && !entry.removal) || (f[9] != "0" && f[9] != "1")) return std::nullopt;
+  if (made) entry.new_file = *made;
   entry.backup = f[9] == "1";
+  if (entry.removal && (entry.backup || !entry.old_file)) return std::nullopt;
   // Only names a change of ours makes: the old file kept as NAME.orig or
   // under a hidden aside name, the new one under a hidden temporary name.
   bool aside_ok = entry.backup ? backup_name_of(entry.name, entry.aside)
                                : entry.aside.starts_with(platform::kAsidePrefix);
-  if (!aside_ok || !entry.temp.starts_with(platform::kTempPrefix) || entry.name == kJournalName ||
+  bool temp_ok = entry.removal || entry.temp.starts_with(platform::kTempPrefix);
+  if (!aside_ok || !temp_ok || entry.name == kJournalName ||
       entry.name.starts_with(platform::kAsidePrefix) ||
       entry.name.starts_with(platform::kTempPrefix)) {
     return std::nullopt;
@@ -171,6 +175,7 @@ bool names_distinct(const ChangeJournal& journal) {
   for (const JournalEntry& entry : journal.entries) {
     std::string folder = folder_text(entry.folder);
     for (const std::string* name : {&entry.name, &entry.aside, &entry.temp}) {
+      if (name->empty()) continue;  // a removal's temp
       if (!seen.emplace(folder, *name).second) return false;
     }
   }
@@ -179,16 +184,35 @@ bool names_distinct(const ChangeJournal& journal) {
 
 }  // namespace
 
+std::string folder_word(const std::vector<std::string>& folder) {
+  return hex(folder_text(folder));
+}
+
+std::optional<std::vector<std::string>> folder_of_word(std::string_view word) {
+  std::optional<std::string> joined = unhex(word);
+  std::optional<std::vector<std::string>> parts;
+  if (joined) parts = folder_parts(*joined);
+  if (!parts || parts->empty()) return std::nullopt;
+  return parts;
+}
+
 std::string patch_backup_name(std::string_view name, std::string_view tag) {
   return "." + std::string(name) + "." + std::string(tag) + ".bcdundo";
 }
 
 std::string encode_journal(const ChangeJournal& journal) {
   std::string body = std::string(kMagic) + "\nfolder " + std::to_string(journal.folder) + "\n";
+  for (const std::vector<std::string>& made : journal.made_folders) {
+    body += "made " + folder_word(made) + "\n";
+  }
+  for (const std::vector<std::string>& emptied : journal.emptied_folders) {
+    body += "gone " + folder_word(emptied) + "\n";
+  }
   for (const JournalEntry& entry : journal.entries) {
     body += "file " + hex(folder_text(entry.folder)) + " " + hex(entry.name) + " " +
             hex(entry.aside) + " " + hex(entry.temp) + " " + stamp_text(entry.old_file) + " " +
-            stamp_text(entry.new_file) + " " + (entry.backup ? "1" : "0") + "\n";
+            (entry.removal ? std::string("- -") : stamp_text(entry.new_file)) + " " +
+            (entry.backup ? "1" : "0") + "\n";
   }
   return body + "end " + std::to_string(checksum(body)) + "\n";
 }
@@ -214,13 +238,22 @@ std::optional<ChangeJournal> decode_journal(std::string_view text) {
       std::optional<std::uint64_t> folder = number<std::uint64_t>(line.substr(7));
       if (!folder) return std::nullopt;
       journal.folder = *folder;
+    } else if ((line.starts_with("made ") || line.starts_with("gone ")) && line_number >= 3 &&
+               journal.entries.empty()) {
+      std::optional<std::vector<std::string>> parts = folder_of_word(line.substr(5));
+      auto& folders = line.starts_with("made ") ? journal.made_folders : journal.emptied_folders;
+      if (!parts || folders.size() == kMostEntries) return std::nullopt;
+      folders.push_back(std::move(*parts));
     } else {
       std::optional<JournalEntry> entry = entry_from(line);
       if (!entry || journal.entries.size() == kMostEntries || line_number < 3) return std::nullopt;
       journal.entries.push_back(std::move(*entry));
     }
   }
-  if (journal.entries.empty() || !names_distinct(journal)) return std::nullopt;
+  if ((journal.entries.empty() && journal.made_folders.empty()) || !names_distinct(journal) ||
+      (!journal.emptied_folders.empty() && journal.entries.empty())) {
+    return std::nullopt;
+  }
   return journal;
 }
 
@@ -252,13 +285,14 @@ bool journal_present(std::string_view path) {
   return folder && platform::name_taken(*folder, std::string(kJournalName));
 }
 
-bool write_journal(const platform::OutputDirectory& folder, const ChangeJournal& journal) {
+bool write_journal(const platform::OutputDirectory& folder, const ChangeJournal& journal,
+                   bool over_own) {
   std::optional<platform::OutputFile> file =
       platform::OutputFile::create_replacement(folder, native(kJournalName));
   if (!file) return false;
   std::string text = encode_journal(journal);
   if (!file->write(text) || !file->finish()) return false;
-  if (platform::move_file(folder, file->temp_name(), std::string(kJournalName), false) !=
+  if (platform::move_file(folder, file->temp_name(), std::string(kJournalName), over_own) !=
       platform::MoveResult::moved) {
     file->discard();
     return false;

@@ -11,7 +11,8 @@
 
 namespace bcd::game {
 
-// The folder of each entry, in the journal's order.
+// The folder of each entry, in the journal's order; null for a folder the
+// change made that an undo has removed already.
 using EntryFolders = std::vector<const platform::OutputDirectory*>;
 
 // Whether every new file has taken its name: the change is then done but for
@@ -28,5 +29,16 @@ bool finish_change(const ChangeJournal& journal, const EntryFolders& folders);
 // partner goes all the same, so that no reader takes it for the partner of
 // the other old files.
 std::vector<std::size_t> undo_change(const ChangeJournal& journal, const EntryFolders& folders);
+
+// Removes the folders of `list` (a journal's made or emptied folders, parents
+// first) deepest first, each once nothing is left in it but new files a
+// killed run was writing (".bcdnew-", never the only copy of anything); a
+// folder someone put a file in since stays.
+void remove_folders(const std::vector<std::vector<std::string>>& list,
+                    const platform::OutputDirectory& game);
+
+// Whether the entry's folder is one of `list` (or lies inside one): once
+// the folder is removed, its entries have nothing left to do.
+bool in_folders(const std::vector<std::vector<std::string>>& list, const JournalEntry& entry);
 
 }  // namespace bcd::game

@@ -5,6 +5,7 @@
 #include "game/change_journal.h"
 #include "game/change_steps.h"
 #include "platform/file_moves.h"
+#include "platform/folder.h"
 #include "platform/temp_name.h"
 
 namespace bcd::game {
@@ -12,6 +13,16 @@ namespace {
 
 // The journal's line for one finished file, its old file's aside chosen.
 std::optional<JournalEntry> entry_for(const Replacement& replacement) {
+  if (!replacement.file) {
+    JournalEntry entry;
+    entry.folder = replacement.folder;
+    entry.name = replacement.removes;
+    entry.old_file = platform::stamp_of(*replacement.dir, entry.name);
+    if (!entry.old_file) return std::nullopt;
+    entry.aside = platform::next_aside_name();
+    entry.removal = true;
+    return entry;
+  }
   platform::OutputFile& file = *replacement.file;
   const platform::OutputDirectory& dir = file.dir();
   JournalEntry entry;
@@ -44,8 +55,9 @@ std::optional<JournalEntry> entry_for(const Replacement& replacement) {
 // The old file under its second name, then the new one under its name. A
 // file system without second names gets a move aside instead: for that
 // moment the name is free, and the journal says where the old file is.
-bool swap_in(const JournalEntry& entry, platform::OutputFile& file) {
-  const platform::OutputDirectory& dir = file.dir();
+bool swap_in(const JournalEntry& entry, const Replacement& replacement) {
+  const platform::OutputDirectory& dir =
+      replacement.file ? replacement.file->dir() : *replacement.dir;
   if (entry.old_file) {
     platform::LinkResult linked = platform::link_file(dir, entry.name, entry.aside);
     if (linked == platform::LinkResult::unsupported) {
@@ -56,25 +68,70 @@ bool swap_in(const JournalEntry& entry, platform::OutputFile& file) {
       return false;
     }
   }
+  if (entry.removal) {
+    return !platform::name_taken(dir, entry.name) || platform::remove_file(dir, entry.name);
+  }
   if (platform::move_file(dir, entry.temp, entry.name, true) != platform::MoveResult::moved) {
     return false;
   }
-  file.mark_placed();
+  replacement.file->mark_placed();
   return true;
 }
 
 ReplaceOutcome fail_at(std::size_t index, std::span<const Replacement> replacements) {
   ReplaceOutcome outcome;
   outcome.failed = index;
-  for (const Replacement& replacement : replacements) replacement.file->discard();
+  for (const Replacement& replacement : replacements) {
+    if (replacement.file) replacement.file->discard();
+  }
   return outcome;
 }
 
 }  // namespace
 
-ReplaceOutcome replace_together(std::span<const Replacement> replacements,
-                                const platform::OutputDirectory& game) {
+NewFolders::~NewFolders() {
+  if (made_.empty()) return;
   ChangeJournal journal;
+  journal.made_folders = made_;
+  remove_folders(journal.made_folders, *game_);
+  remove_journal(*game_);
+}
+
+std::optional<platform::OutputDirectory> NewFolders::make(const std::vector<std::string>& path) {
+  std::optional<platform::OutputDirectory> dir;
+  std::vector<std::string> reached;
+  for (const std::string& part : path) {
+    const platform::OutputDirectory& parent = dir ? *dir : *game_;
+    reached.push_back(part);
+    std::optional<platform::OutputDirectory> inside =
+        platform::OutputDirectory::open_inside(parent, part);
+    if (!inside) {
+      if (platform::name_taken(parent, part)) return std::nullopt;  // a file, a link
+      ChangeJournal journal;
+      std::optional<std::uint64_t> index = platform::folder_index(*game_);
+      if (!index) return std::nullopt;
+      journal.folder = *index;
+      journal.made_folders = made_;
+      journal.made_folders.push_back(reached);
+      if (!write_journal(*game_, journal, !made_.empty())) return std::nullopt;
+      made_.push_back(reached);
+      if (!platform::OutputDirectory::make_inside(parent, native(part))) return std::nullopt;
+      platform::sync_directory(parent);
+      inside = platform::OutputDirectory::open_inside(parent, part);
+      if (!inside) return std::nullopt;
+    }
+    dir = std::move(inside);
+  }
+  return dir;
+}
+
+ReplaceOutcome replace_together(std::span<const Replacement> replacements,
+                                const platform::OutputDirectory& game, NewFolders* new_folders,
+                                const std::vector<std::vector<std::string>>& emptied) {
+  ChangeJournal journal;
+  if (new_folders) journal.made_folders = new_folders->made();
+  journal.emptied_folders = emptied;
+  bool over_own = !journal.made_folders.empty();
   EntryFolders folders;
   std::optional<std::uint64_t> game_index = platform::folder_index(game);
   if (!game_index) return fail_at(0, replacements);
@@ -83,23 +140,30 @@ ReplaceOutcome replace_together(std::span<const Replacement> replacements,
     std::optional<JournalEntry> entry = entry_for(replacements[i]);
     if (!entry) return fail_at(i, replacements);
     journal.entries.push_back(std::move(*entry));
-    folders.push_back(&replacements[i].file->dir());
+    folders.push_back(replacements[i].file ? &replacements[i].file->dir() : replacements[i].dir);
   }
-  if (!write_journal(game, journal)) return fail_at(0, replacements);
+  if (!write_journal(game, journal, over_own)) return fail_at(0, replacements);
+  if (new_folders) new_folders->handed_over();
   for (std::size_t i = 0; i < replacements.size(); ++i) {
-    if (swap_in(journal.entries[i], *replacements[i].file)) continue;
+    if (swap_in(journal.entries[i], replacements[i])) continue;
     ReplaceOutcome outcome = fail_at(i, replacements);
     for (std::size_t index : undo_change(journal, folders)) {
       outcome.stranded.push_back({index, journal.entries[index].aside});
     }
-    if (outcome.stranded.empty()) remove_journal(game);
+    if (outcome.stranded.empty()) {
+      remove_folders(journal.made_folders, game);
+      remove_journal(game);
+    }
     return outcome;
   }
   for (const platform::OutputDirectory* dir : folders) platform::sync_directory(*dir);
   ReplaceOutcome outcome;
   // Every new file is in place: from here on the change counts as done, and
   // a kill before the journal goes is finished by whoever finds it.
-  if (finish_change(journal, folders)) remove_journal(game);
+  if (finish_change(journal, folders)) {
+    remove_folders(journal.emptied_folders, game);
+    remove_journal(game);
+  }
   outcome.placed = true;
   for (const JournalEntry& entry : journal.entries) {
     outcome.backups.push_back(entry.old_file && entry.backup ? entry.aside : std::string());

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@
 namespace bcd::game {
 
 struct Replacement {
-  platform::OutputFile* file = nullptr;  // finished (OutputFile::finish)
+  platform::OutputFile* file = nullptr;  // finished (OutputFile::finish); null for a removal
   // Keep the old file as NAME.orig (or `backup_name`), unless a file of
   // that name exists.
   bool keep_backup = false;
@@ -26,6 +27,10 @@ struct Replacement {
   // empty when it is the game folder itself.
   std::vector<std::string> folder;
   std::string backup_name;  // empty: NAME.orig
+  // Without a file: the file `removes` of `dir` goes with the change (the
+  // undo of a change that added it).
+  const platform::OutputDirectory* dir = nullptr;
+  std::string removes = {};
 };
 
 struct ReplaceOutcome {
@@ -44,9 +49,40 @@ struct ReplaceOutcome {
   std::vector<Stranded> stranded;
 };
 
+// Folders a change needs that the game lacks (a patch's new archive in a
+// folder of its own), made before the change's files are written into them.
+// Each is named in the game's journal before it is made, so that a kill at
+// any moment leaves what recover undoes. Until replace_together takes them
+// over, going out of scope removes them (when empty) and that journal again.
+class NewFolders {
+ public:
+  explicit NewFolders(const platform::OutputDirectory& game) : game_(&game) {}
+  ~NewFolders();
+  NewFolders(const NewFolders&) = delete;
+  NewFolders& operator=(const NewFolders&) = delete;
+
+  // The folder `path` (the file system's names below the game folder), the
+  // parts of it that are missing made, each recorded first; nothing when one
+  // cannot be made or opened (never through a link).
+  std::optional<platform::OutputDirectory> make(const std::vector<std::string>& path);
+
+  const std::vector<std::vector<std::string>>& made() const { return made_; }
+  // The journal replace_together wrote names them now.
+  void handed_over() { made_.clear(); }
+
+ private:
+  const platform::OutputDirectory* game_;
+  std::vector<std::vector<std::string>> made_;
+};
+
 // The files are put in place in the order given; their temporary files are
-// gone afterwards, whatever the outcome. `game` holds the journal.
+// gone afterwards, whatever the outcome. `game` holds the journal. With
+// `folders`, the change includes the folders made for it: its journal takes
+// the place of theirs, and a change undone removes them again. The folders
+// `emptied` (parents first) go once the change is done, when empty.
 ReplaceOutcome replace_together(std::span<const Replacement> replacements,
-                                const platform::OutputDirectory& game);
+                                const platform::OutputDirectory& game,
+                                NewFolders* folders = nullptr,
+                                const std::vector<std::vector<std::string>>& emptied = {});
 
 }  // namespace bcd::game

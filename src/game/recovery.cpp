@@ -26,6 +26,13 @@ std::optional<EntryFolders> open_folders(
     for (const std::string& part : entry.folder) {
       std::optional<platform::OutputDirectory> inside =
           platform::OutputDirectory::open_inside(*dir, part);
+      // A folder the change made, or emptied, is gone when a run was stopped
+      // right after removing it: so is everything of the change in it.
+      if (!inside &&
+          (in_folders(journal.made_folders, entry) || in_folders(journal.emptied_folders, entry))) {
+        dir = nullptr;
+        break;
+      }
       if (!inside) return std::nullopt;
       held.push_back(std::make_unique<platform::OutputDirectory>(std::move(*inside)));
       dir = held.back().get();
@@ -50,9 +57,13 @@ Recovery settle(const platform::OutputDirectory& game, std::string_view path) {
   }
   // Undone unless every new file had taken its name: the one state in which
   // nothing of the old set is needed any more.
-  bool done = every_new_file_in_place(found.journal, *folders);
+  // A journal that names only the folders a run made was written before any
+  // file of the change was in place.
+  bool done = !found.journal.entries.empty() && every_new_file_in_place(found.journal, *folders);
   bool clean =
       done ? finish_change(found.journal, *folders) : undo_change(found.journal, *folders).empty();
+  if (clean)
+    remove_folders(done ? found.journal.emptied_folders : found.journal.made_folders, game);
   if (!clean || !remove_journal(game)) {
     print_diagnostic(msg::kChangeUnsettled, {native(path)});
     return Recovery::unsettled;

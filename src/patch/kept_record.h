@@ -22,12 +22,21 @@ struct KeptFile {
 // The record's hidden name for the patch `id`, in the game folder.
 std::string kept_record_name(const platform::Digest& id);
 
-// Written and on the disk, or false.
-bool write_kept_record(const platform::OutputDirectory& game, const std::string& name,
-                       const std::vector<KeptFile>& kept);
+// A folder the apply made (the file system's names below the game folder),
+// which the undo removes again once it is empty.
+using MadeFolder = std::vector<std::string>;
 
-// Nothing when it is missing, unreadable or not a record of `count` files.
+// Written and on the disk, or false. The made folders follow the files.
+bool write_kept_record(const platform::OutputDirectory& game, const std::string& name,
+                       const std::vector<KeptFile>& kept, const std::vector<MadeFolder>& made = {});
+
+// Nothing when it is missing, unreadable or not a record of `count` files;
+// the folders it names go to `made`.
 std::optional<std::vector<KeptFile>> read_kept_record(const std::string& game,
-                                                      const std::string& name, std::size_t count);
+                                                      const std::string& name, std::size_t count,
+                                                      std::vector<MadeFolder>* made = nullptr);
+
+// The folders a record names, parents first; none when there is no record.
+std::vector<MadeFolder> made_folders_of(const std::string& game, const std::string& name);
 
 }  // namespace bcd::patch

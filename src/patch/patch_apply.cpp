@@ -1,11 +1,13 @@
 #include "patch/patch_apply.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
 
 #include "common/messages.h"
 #include "common/print.h"
+#include "game/change_steps.h"
 #include "game/folder_change.h"
 #include "game/game_contents.h"
 #include "game/member_hash.h"
@@ -225,6 +227,8 @@ class NewFiles {
   bool add_archive(const ArchiveChange& change, ArchiveState& state);
   bool add_list(const ListChange& change, ListState& state);
   bool add_copy(const TargetFile& target, platform::InputFile& from, std::int64_t size);
+  // The file goes with the change (undo of a file the patch added).
+  void add_removal(const TargetFile& target);
   std::vector<game::Replacement>& replacements() { return replacements_; }
   // The `index`th new file, written and closed, opened to be read back.
   std::optional<platform::InputFile> written(std::size_t index, const TargetFile& target) const {
@@ -249,7 +253,7 @@ class NewFiles {
  private:
   std::vector<std::unique_ptr<platform::OutputFile>> files_;
   std::vector<game::Replacement> replacements_;
-  std::vector<const TargetFile*> targets_;  // per file
+  std::vector<const TargetFile*> targets_;  // per replacement; the removals come last
 
  public:
   const TargetFile& target(std::size_t index) const { return *targets_[index]; }
@@ -346,6 +350,15 @@ bool NewFiles::add_copy(const TargetFile& target, platform::InputFile& from, std
     return false;
   }
   return finish(*out, target);
+}
+
+void NewFiles::add_removal(const TargetFile& target) {
+  targets_.push_back(&target);
+  game::Replacement replacement;
+  replacement.folder = target.folder;
+  replacement.dir = target.dir.get();
+  replacement.removes = target.name;
+  replacements_.push_back(std::move(replacement));
 }
 
 // Names the members of the new lists over archive `index` that lie in
@@ -465,14 +478,16 @@ std::optional<std::vector<KeptFile>> kept_files(const Manifest& manifest, GameSt
   return kept;
 }
 
-bool put_in_place(NewFiles& files, const std::string& game) {
+bool put_in_place(NewFiles& files, const std::string& game, game::NewFolders* new_folders = nullptr,
+                  const std::vector<MadeFolder>& emptied = {}) {
   std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(game);
   if (!dir) {
     files.discard();
     print_diagnostic(msg::kNoDirectory, {native(game)});
     return false;
   }
-  game::ReplaceOutcome outcome = game::replace_together(files.replacements(), *dir);
+  game::ReplaceOutcome outcome =
+      game::replace_together(files.replacements(), *dir, new_folders, emptied);
   if (outcome.placed) return true;
   print_diagnostic(msg::kWriteFailed, {native(files.target(outcome.failed).shown)});
   for (const game::ReplaceOutcome::Stranded& stranded : outcome.stranded) {
@@ -482,9 +497,46 @@ bool put_in_place(NewFiles& files, const std::string& game) {
   return false;
 }
 
+// The folders the targets lack, each once, parents first, as shown.
+std::vector<std::string> folders_to_make(const std::vector<const TargetFile*>& targets) {
+  std::vector<std::string> shown;
+  for (const TargetFile* target : targets) {
+    if (!target->missing_from) continue;
+    std::string path = target->folder_path;
+    std::vector<std::string> mine;
+    for (std::size_t i = target->folder.size(); i-- > *target->missing_from;) {
+      mine.insert(mine.begin(), path);
+      path = path.substr(0, path.size() - target->folder[i].size() - 1);
+    }
+    for (const std::string& folder : mine) {
+      if (std::find(shown.begin(), shown.end(), folder) == shown.end()) shown.push_back(folder);
+    }
+  }
+  return shown;
+}
+
+// The folders the targets lack made, and each target's folder opened.
+bool make_folders(game::NewFolders& folders, const std::vector<const TargetFile*>& targets) {
+  for (const TargetFile* target : targets) {
+    if (!target->missing_from) continue;
+    std::optional<platform::OutputDirectory> dir = folders.make(target->folder);
+    if (!dir) {
+      print_diagnostic(msg::kCannotCreateDirectory, {native(target->folder_path)});
+      return false;
+    }
+    const_cast<TargetFile*>(target)->dir =
+        std::make_unique<platform::OutputDirectory>(std::move(*dir));
+  }
+  return true;
+}
+
+// The folders the apply made go again once they are empty; the record
+// names them, and goes only after them.
 void remove_kept_record(const std::string& game, const platform::Digest& id) {
   std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(game);
-  if (dir) platform::remove_file(*dir, kept_record_name(id));
+  if (!dir) return;
+  game::remove_folders(made_folders_of(game, kept_record_name(id)), *dir);
+  platform::remove_file(*dir, kept_record_name(id));
 }
 
 std::optional<OpenedPatch> opened_for_use(const std::string& patch, const std::string& game) {
@@ -538,17 +590,30 @@ int apply_patch(const std::string& patch, const std::string& game, bool dry_run)
   for (const ListState& list : state->lists) targets.push_back(&list.target);
   for (const TargetFile* target : targets) {
     std::string backup = undo_name(target->name, opened->id);
-    if (!target->open_named(backup) && !platform::name_taken(*target->dir, backup)) continue;
+    if (!target->open_named(backup) &&
+        (!target->dir || !platform::name_taken(*target->dir, backup)))
+      continue;
     print_diagnostic(msg::kPatchBackupTaken, {native(target->shown_named(backup))});
     free = false;
   }
   if (!free || !room_for(manifest, game)) return 2;
   if (dry_run) {
     show_changes(manifest);
+    for (const std::string& folder : folders_to_make(targets)) {
+      print(msg::kPatchWillMakeFolder, {native(folder)});
+    }
     for (const TargetFile* target : targets) print(msg::kPatchWillReplace, {native(target->shown)});
     print(msg::kPatchDryRun, {native(game)});
     return 0;
   }
+  std::optional<platform::OutputDirectory> game_dir = platform::OutputDirectory::open(game);
+  if (!game_dir) {
+    print_diagnostic(msg::kNoDirectory, {native(game)});
+    return 2;
+  }
+  // Made before the files written into them; removed again on any failure.
+  game::NewFolders new_folders(*game_dir);
+  if (!make_folders(new_folders, targets)) return 2;
   NewFiles files(*opened, patch);
   for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
     if (files.add_archive(manifest.archives[i], state->archives[i])) continue;
@@ -567,14 +632,13 @@ int apply_patch(const std::string& patch, const std::string& game, bool dry_run)
   }
   // Windows renames nothing over a file that is open, even for reading.
   for (ArchiveState& archive : state->archives) archive.file.reset();
-  std::optional<platform::OutputDirectory> game_dir = platform::OutputDirectory::open(game);
   std::string record = kept_record_name(opened->id);
-  if (!game_dir || !write_kept_record(*game_dir, record, *kept)) {
+  if (!write_kept_record(*game_dir, record, *kept, new_folders.made())) {
     files.discard();
     print_diagnostic(msg::kWriteFailed, {native(game::joined_path(game, record))});
     return 2;
   }
-  if (!put_in_place(files, game)) {
+  if (!put_in_place(files, game, &new_folders)) {
     platform::remove_file(*game_dir, record);
     return 2;
   }
@@ -728,12 +792,12 @@ int undo_patch(const std::string& patch, const std::string& game) {
   }
   for (ArchiveState& archive : state->archives) archive.file.reset();
   backups.clear();
-  if (!files.replacements().empty() && !put_in_place(files, game)) return 2;
-  // The files the patch added go once the replaced ones are back: stopped
-  // between the two, the game reads as before and an undo again ends it.
-  for (const TargetFile* target : added) {
-    platform::remove_file(*target->dir, target->name);
-    platform::sync_directory(*target->dir);
+  // The files the patch added go in the same change, and the folders the
+  // apply made for them after them.
+  for (const TargetFile* target : added) files.add_removal(*target);
+  if (!files.replacements().empty() &&
+      !put_in_place(files, game, nullptr, made_folders_of(game, record))) {
+    return 2;
   }
   // The game is the original again: what the apply kept is not needed now.
   for (const TargetFile* target : targets) {

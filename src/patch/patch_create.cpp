@@ -434,7 +434,7 @@ int create_patch(const std::string& out, const std::string& original, const std:
     return 2;
   }
   std::optional<platform::OutputFile> file =
-      platform::OutputFile::create(*dir, native(target.name), inputs);
+      platform::OutputFile::create_whole(*dir, native(target.name), inputs);
   if (!file) {
     print_diagnostic(msg::kWriteFailed, {native(out)});
     return 2;

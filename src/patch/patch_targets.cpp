@@ -14,19 +14,34 @@
 namespace bcd::patch {
 namespace {
 
+// With `may_make`, folders the game lacks are left for the apply to make.
 std::optional<TargetFile> target_in(const std::string& game,
                                     const std::vector<std::string>& folders, Piece name,
-                                    const std::string& shown) {
+                                    const std::string& shown, bool may_make) {
   TargetFile target;
   target.shown = shown;
   std::optional<platform::OutputDirectory> dir = platform::OutputDirectory::open(game);
   target.folder_path = game;
   for (const std::string& folder : folders) {
-    if (!dir) break;
-    std::string spelled = platform::existing_spelling(*dir, shift_jis(folder));
+    if (!dir && !target.missing_from) break;
+    std::string spelled =
+        dir ? platform::existing_spelling(*dir, shift_jis(folder)) : platform::native_form(folder);
     target.folder.push_back(spelled);
     target.folder_path = game::joined_path(target.folder_path, spelled);
-    dir = platform::OutputDirectory::open_inside(*dir, spelled);
+    if (!dir) continue;
+    std::optional<platform::OutputDirectory> inside =
+        platform::OutputDirectory::open_inside(*dir, spelled);
+    // Nothing at all stands there: a file or a link in the way is no folder
+    // to make.
+    if (!inside && may_make &&
+        platform::kind_of(*dir, native(spelled)) == platform::EntryKind::missing) {
+      target.missing_from = target.folder.size() - 1;
+    }
+    dir = std::move(inside);
+  }
+  if (target.missing_from) {
+    target.name = platform::native_form(std::string(name.bytes));
+    return target;
   }
   if (!dir) {
     print_diagnostic(msg::kNoDirectory, {native(target.folder_path)});
@@ -52,7 +67,7 @@ std::string TargetFile::shown_named(const std::string& other_name) const {
 }
 
 std::optional<TargetFile> list_target(const std::string& game, const ListChange& list) {
-  return target_in(game, {}, native(list.name), game::joined_path(game, list.name));
+  return target_in(game, {}, native(list.name), game::joined_path(game, list.name), false);
 }
 
 std::optional<TargetFile> archive_target(const std::string& game, const ArchiveChange& archive) {
@@ -64,7 +79,7 @@ std::optional<TargetFile> archive_target(const std::string& game, const ArchiveC
   }
   std::string file = path.parts.back();
   path.parts.pop_back();
-  return target_in(game, path.parts, shift_jis(file), shown);
+  return target_in(game, path.parts, shift_jis(file), shown, archive.added);
 }
 
 std::string undo_name(const std::string& name, const platform::Digest& id) {

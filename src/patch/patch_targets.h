@@ -15,19 +15,23 @@
 namespace bcd::patch {
 
 struct TargetFile {
-  std::unique_ptr<platform::OutputDirectory> dir;  // the folder it lies in
-  std::vector<std::string> folder;                 // below the game folder, file system's names
-  std::string folder_path;                         // native, for messages and opening
-  std::string name;                                // the file system's name in `dir`
-  std::string shown;                               // native, for messages
+  // The folder it lies in; null while a folder of it is missing.
+  std::unique_ptr<platform::OutputDirectory> dir;
+  std::vector<std::string> folder;  // below the game folder, file system's names
+  std::string folder_path;          // native, for messages and opening
+  std::string name;                 // the file system's name in `dir`
+  std::string shown;                // native, for messages
+  // Folders of `folder` from this one on are missing: a file the patch adds
+  // in a folder the game lacks, which the apply makes.
+  std::optional<std::size_t> missing_from;
 
   std::optional<platform::InputFile> open() const;
   std::optional<platform::InputFile> open_named(const std::string& other_name) const;
   std::string shown_named(const std::string& other_name) const;
 };
 
-// Nothing, and the name reported, when a folder of it is missing or the
-// name leads out of the game.
+// Nothing, and the name reported, when a folder of it is missing (but for
+// an archive the patch adds) or the name leads out of the game.
 std::optional<TargetFile> list_target(const std::string& game, const ListChange& list);
 std::optional<TargetFile> archive_target(const std::string& game, const ArchiveChange& archive);
 

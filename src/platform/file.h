@@ -133,6 +133,13 @@ class OutputFile {
   // is something already there (a file, a folder, a link).
   static std::optional<OutputFile> create_new(const OutputDirectory& dir, Piece name, bool& exists);
 
+  // As create(), but written to a hidden temporary beside `name` even when
+  // the name is new, so that a kill never leaves a partial file under it:
+  // commit() flushes it and renames it into place, over an earlier file
+  // only then.
+  static std::optional<OutputFile> create_whole(const OutputDirectory& dir, Piece name,
+                                                std::span<const FileId> keep = {});
+
   // Always a replacement for `name` (one path component), whether or not it
   // exists yet: nothing shows under `name` until commit(), which also makes
   // sure the bytes are on the disk before the rename, since what it replaces

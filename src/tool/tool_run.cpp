@@ -129,7 +129,8 @@ bool run_patch_or_diff(const ToolCommand& line, int& status) {
   }
   RunStatus output;
   check_output(output);
-  if (output.exit_status() != 0 && status == 0) status = output.exit_status();
+  // diff's 1 says the games differ: lines that never arrived are trouble.
+  if (output.exit_status() != 0 && status < output.exit_status()) status = output.exit_status();
   return true;
 }
 

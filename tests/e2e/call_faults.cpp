@@ -12,7 +12,8 @@
 //                        as a power cut or the out-of-memory killer would:
 //                        rename (rename, renameat, renameat2), link (link,
 //                        linkat), unlink (unlink, unlinkat), sync (fsync,
-//                        fdatasync), write (write to a regular file);
+//                        fdatasync), write (write to a regular file), mkdir
+//                        (mkdir, mkdirat);
 //   BCD_DISK_FULL_AT=3   from the 3rd write to a regular file on (write,
 //                        copy_file_range), every one fails with ENOSPC, as
 //                        on a disk that fills while the tool writes;
@@ -39,8 +40,8 @@ namespace {
 std::atomic<int> moves{0};
 std::atomic<int> fsyncs{0};
 
-enum Kind { kRename, kLink, kUnlink, kSync, kWrite, kKinds };
-constexpr const char* kKindNames[kKinds] = {"rename", "link", "unlink", "sync", "write"};
+enum Kind { kRename, kLink, kUnlink, kSync, kWrite, kMkdir, kKinds };
+constexpr const char* kKindNames[kKinds] = {"rename", "link", "unlink", "sync", "write", "mkdir"};
 std::atomic<int> calls[kKinds];
 
 // Counts the call, and ends the process right there when it is the one
@@ -162,6 +163,16 @@ int unlink(const char* name) {
 int unlinkat(int dir, const char* name, int flags) {
   count(kUnlink);
   return next<int (*)(int, const char*, int)>("unlinkat")(dir, name, flags);
+}
+
+int mkdir(const char* path, mode_t mode) {
+  count(kMkdir);
+  return next<int (*)(const char*, mode_t)>("mkdir")(path, mode);
+}
+
+int mkdirat(int dir, const char* path, mode_t mode) {
+  count(kMkdir);
+  return next<int (*)(int, const char*, mode_t)>("mkdirat")(dir, path, mode);
 }
 
 // Only writes to files: what the console gets differs from run to run.

@@ -123,6 +123,13 @@ std::vector<PatchGame> patch_games() {
        with(game("mod", "data.bcl", "data.bcd", "data.bcd", base),
             game("mod", "voice.bcl", "voice\\voice.bcd", "voice/voice.bcd",
                  {{"v.ogg", "VVV"}, {"w.ogg", picture}}))},
+      // A list new with its archive two folders down that the game lacks:
+      // the apply makes both folders, the undo removes them again.
+      {"NewListInANewFolder", game("orig", "data.bcl", "data.bcd", "data.bcd", base),
+       with(game("mod", "data.bcl", "data.bcd", "data.bcd",
+                 {{"a.txt", "AAAA, translated"}, {"scr\\b.txt", "BBBBBB"}, {"c.bmp", picture}}),
+            game("mod", "extra.bcl", "bonus\\sub\\extra.bcd", "bonus/sub/extra.bcd",
+                 {{"x.ogg", "XXX"}, {"y.ogg", picture}}))},
       // Two lists over one archive, both rewritten in one change.
       {"TwoListsOverOneArchive",
        with(game("orig", "data.bcl", "data.bcd", "data.bcd", base),
@@ -175,8 +182,8 @@ TEST_P(PatchRoundTrip, ApplyMakesModifiedOnceAndUndoMakesOriginal) {
 INSTANTIATE_TEST_SUITE_P(Games, PatchRoundTrip, ::testing::ValuesIn(patch_games()),
                          [](const auto& info) { return info.param.name; });
 
-// The first game of the table, its patch made in work/p.bcdpatch and a copy
-// of ORIGINAL in work/game.
+// A game of the table (the first unless named), its patch made in
+// work/p.bcdpatch and a copy of ORIGINAL in work/game.
 struct MadePatch {
   Sandbox box;
   Tree original;
@@ -184,8 +191,15 @@ struct MadePatch {
   fs::path game() const { return box.work() / "game"; }
 };
 
-void make_patch(MadePatch& made) {
-  const PatchGame shape = patch_games().front();
+PatchGame patch_game(const std::string& name) {
+  for (const PatchGame& shape : patch_games()) {
+    if (shape.name == name) return shape;
+  }
+  return patch_games().front();
+}
+
+void make_patch(MadePatch& made, const std::string& name = "ChangedAndAdded") {
+  const PatchGame shape = patch_game(name);
   made.box.lay_out(made.box.work(), shape.original);
   made.box.lay_out(made.box.work(), shape.modified);
   fs::copy(made.box.work() / "orig", made.game(), fs::copy_options::recursive);
@@ -367,8 +381,8 @@ TEST(PatchUndo, AFileChangedSinceIsRefusedByName) {
   }
 }
 
-// The patch with its manifest edited and its manifest hash made to match: a
-// patch that lies about what it builds, as a broken or hostile tool makes.
+// The patch with its manifest edited and its length and hash made to match:
+// a patch that lies about what it builds, as a broken or hostile tool makes.
 void rewrite_manifest(const fs::path& patch, const std::function<void(std::string&)>& edit) {
   std::string bytes = read_tree(patch.parent_path())[patch.filename().string()];
   auto number = [&](std::size_t at) {
@@ -380,11 +394,12 @@ void rewrite_manifest(const fs::path& patch, const std::function<void(std::strin
   std::size_t length = number(bytes.size() - 48);
   std::string manifest = bytes.substr(begin, length);
   edit(manifest);
-  ASSERT_EQ(manifest.size(), length);
-  bytes.replace(begin, length, manifest);
+  std::string tail = bytes.substr(bytes.size() - 56);
+  for (int i = 0; i < 8; ++i) tail[8 + i] = static_cast<char>((manifest.size() >> (8 * i)) & 0xFF);
   bcd::platform::Digest digest = bcd::platform::sha256_of(manifest);
-  bytes.replace(bytes.size() - 40, 32, reinterpret_cast<const char*>(digest.data()), 32);
-  std::ofstream(patch, std::ios::binary) << bytes;
+  tail.replace(16, 32, reinterpret_cast<const char*>(digest.data()), 32);
+  bytes = bytes.substr(0, begin) + manifest + tail;
+  std::ofstream(patch, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 std::string hex_sha256(const std::string& bytes) {
@@ -464,6 +479,282 @@ TEST(PatchUndo, KeptBytesBetweenMembersChangedSinceAreRefusedByName) {
     EXPECT_EQ(read_tree(box.work() / "game"), original);
     if (spoil) break;
   }
+}
+
+std::string hex_of(const std::string& bytes) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 0xF];
+  }
+  return out;
+}
+
+// The new list's archive two folders down that the game lacks: -n names
+// each folder the apply would make and makes none; the apply makes what is
+// missing, and the undo removes only a folder the apply made and that is
+// empty again. A folder name taken by a file or by a link out of the game is
+// refused before anything is written, and nothing lands outside the game.
+TEST(PatchApply, FoldersTheGameLacksAreMadeShownAndRemovedByUndoOnlyWhenMadeAndEmpty) {
+  struct Case {
+    std::string name;
+    std::vector<Node> before;        // laid out in game/ before the apply
+    std::vector<std::string> shown;  // the folders -n names
+    std::vector<Node> after_apply;   // laid out in game/ after the apply
+    bool refused = false;
+  };
+  const std::string made = "game" + sep() + "bonus";
+  const std::vector<Case> cases = {
+      {"NeitherFolder", {}, {made, made + sep() + "sub"}, {}},
+      {"ParentThereAlready", {dir("bonus")}, {made + sep() + "sub"}, {}},
+      {"ParentInOtherCase", {dir("BONUS")}, {"game" + sep() + "BONUS" + sep() + "sub"}, {}},
+      {"PlayerFileInTheFolderSince",
+       {},
+       {made, made + sep() + "sub"},
+       {file("bonus/save.dat", "mine")}},
+      {"FileInTheWay", {file("bonus", "a file")}, {}, {}, true},
+      {"LinkOutOfTheGame", {symlink("bonus", "../../outside")}, {}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MadePatch made_patch;
+    make_patch(made_patch, "NewListInANewFolder");
+    const fs::path game = made_patch.game();
+    fs::create_directories(made_patch.box.root() / "outside");
+    made_patch.box.lay_out(game, c.before);
+    const Tree before = read_tree(game);
+    RunResult dry = bcdtool({"patch", "apply", "-n", "p.bcdpatch", "game"}, made_patch.box.work(),
+                            speaking(Language::en));
+    EXPECT_EQ(read_tree(game), before) << "-n writes nothing";
+    RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made_patch.box.work());
+    EXPECT_TRUE(read_tree(made_patch.box.root() / "outside").empty());
+    if (c.refused) {
+      EXPECT_EQ(dry.status, 2) << printed(dry);
+      EXPECT_EQ(apply.status, 2) << printed(apply);
+      EXPECT_TRUE(says(apply, render(said("kNoDirectory", {made}), Language::ja)))
+          << printed(apply);
+      EXPECT_EQ(read_tree(game), before);
+      continue;
+    }
+    EXPECT_EQ(dry.status, 0) << printed(dry);
+    for (const std::string& folder : {made, made + sep() + "sub"}) {
+      bool listed = std::find(c.shown.begin(), c.shown.end(), folder) != c.shown.end();
+      std::string line = "would create folder '" + folder + "'";
+      EXPECT_EQ(dry.out.find(line) != std::string::npos, listed) << dry.out;
+    }
+    for (const std::string& folder : c.shown) {
+      EXPECT_NE(dry.out.find("would create folder '" + folder + "'"), std::string::npos) << dry.out;
+    }
+    ASSERT_EQ(apply.status, 0) << printed(apply);
+    Tree applied = visible(read_tree(game));
+    if (c.name == "ParentInOtherCase") {
+      // The game's own spelling of the folder is the one used.
+      EXPECT_EQ(applied.count("BONUS/sub/extra.bcd"), 1u);
+    } else {
+      EXPECT_EQ(applied, visible(made_patch.modified));
+    }
+    made_patch.box.lay_out(game, c.after_apply);
+    RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, made_patch.box.work());
+    ASSERT_EQ(undo.status, 0) << printed(undo);
+    Tree expected = before;
+    for (const Node& node : c.after_apply) {
+      expected["bonus"] = "<dir>";
+      expected[node.path] = node.content;
+    }
+    EXPECT_EQ(read_tree(game), expected);
+  }
+}
+
+// Archive names in a patch from a download that lead out of the game (up,
+// absolute, a drive, up from inside a folder): refused before anything is
+// written, and nothing is made outside the game.
+TEST(PatchApply, ArchiveNamesLeadingOutOfTheGameAreRefused) {
+  const std::vector<std::string> names = {"..\\extra.bcd", "bonus\\..\\..\\extra.bcd",
+                                          "C:\\extra.bcd", "C:extra.bcd",
+                                          "OUTSIDE",       "bonus\\\\extra.bcd"};
+  for (const std::string& hostile : names) {
+    SCOPED_TRACE(hostile);
+    MadePatch made;
+    make_patch(made, "NewListInANewFolder");
+    const fs::path outside = made.box.root() / "outside";
+    fs::create_directories(outside);
+    std::string name = hostile == "OUTSIDE" ? (outside / "extra.bcd").string() : hostile;
+    rewrite_manifest(made.box.work() / "p.bcdpatch", [&](std::string& manifest) {
+      std::string from = "\"" + hex_of("bonus\\sub\\extra.bcd") + "\"";
+      std::size_t at;
+      int replaced = 0;
+      while ((at = manifest.find(from)) != std::string::npos) {
+        manifest.replace(at, from.size(), "\"" + hex_of(name) + "\"");
+        ++replaced;
+      }
+      ASSERT_EQ(replaced, 2) << "the archive's name and the list's";
+    });
+    RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work());
+    EXPECT_EQ(apply.status, 2) << printed(apply);
+    EXPECT_TRUE(says(apply, render(said_head("kBadArchiveName"), Language::ja))) << printed(apply);
+    EXPECT_EQ(read_tree(made.game()), made.original);
+    EXPECT_TRUE(read_tree(outside).empty());
+    EXPECT_FALSE(fs::exists(made.box.root() / "extra.bcd"));
+    EXPECT_FALSE(fs::exists(made.box.work() / "extra.bcd"));
+  }
+}
+
+// A game file that is a link out of the game (a list, an archive): the
+// apply refuses it, and the file the link reaches keeps its bytes.
+TEST(PatchApply, GameFilesThatAreLinksOutOfTheGameAreNotWrittenThrough) {
+  for (const char* linked : {"data.bcl", "data/data.bcd"}) {
+    SCOPED_TRACE(linked);
+    MadePatch made;
+    make_patch(made);
+    const fs::path outside = made.box.root() / "outside";
+    fs::create_directories(outside);
+    fs::rename(made.game() / linked, outside / "target");
+    fs::create_symlink(outside / "target", made.game() / linked);
+    const Tree out_before = read_tree(outside);
+    const Tree before = read_tree(made.game());
+    RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work());
+    EXPECT_EQ(apply.status, 2) << printed(apply);
+    EXPECT_EQ(read_tree(outside), out_before);
+    EXPECT_EQ(read_tree(made.game()), before);
+  }
+}
+
+// A patch create killed at any step (each write, flush, rename and removal
+// in turn): the name holds nothing or a whole patch, never a part of one; an
+// earlier patch of that name stays whole until the new one replaces it; and
+// what the killed run left in hiding stops no later run.
+TEST(PatchCreate, KilledAnywhereLeavesNoPartOfAPatchUnderItsName) {
+  if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
+  const std::vector<std::string> args = {"patch", "create", "-o", "p.bcdpatch", "orig", "mod"};
+  const PatchGame shape = patch_games().front();
+  auto lay_out = [&](Sandbox& box, bool earlier) {
+    box.lay_out(box.work(), shape.original);
+    box.lay_out(box.work(), shape.modified);
+    if (earlier) box.lay_out(box.work(), {file("p.bcdpatch", "an earlier patch")});
+  };
+  std::map<std::string, int> calls;
+  std::string whole;
+  {
+    Sandbox box;
+    lay_out(box, false);
+    fs::path counts = box.root() / "counts";
+    RunResult run = bcdtool(
+        args, box.work(),
+        {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH, "BCD_CALL_COUNTS=" + counts.string()});
+    ASSERT_EQ(run.status, 0) << printed(run);
+    whole = read_tree(box.work())["p.bcdpatch"];
+    std::ifstream in(counts);
+    std::string kind;
+    int n = 0;
+    while (in >> kind >> n) calls[kind] = n;
+  }
+  for (bool earlier : {false, true}) {
+    for (const auto& [kind, last] : calls) {
+      for (int n = 1; n <= last; ++n) {
+        SCOPED_TRACE((earlier ? "over an earlier patch, killed at " : "killed at ") + kind + " " +
+                     std::to_string(n));
+        Sandbox box;
+        lay_out(box, earlier);
+        RunResult killed = bcdtool(args, box.work(),
+                                   {std::string("LD_PRELOAD=") + CALL_FAULTS_PATH,
+                                    "BCD_KILL_AT=" + kind + ":" + std::to_string(n)});
+        EXPECT_EQ(killed.status, -1) << printed(killed);
+        Tree work = read_tree(box.work());
+        if (work.count("p.bcdpatch")) {
+          const std::string& left = work["p.bcdpatch"];
+          EXPECT_TRUE(left == whole || (earlier && left == "an earlier patch"))
+              << left.size() << " bytes under the name";
+        }
+        RunResult again = bcdtool(args, box.work());
+        EXPECT_EQ(again.status, 0) << printed(again);
+        EXPECT_EQ(read_tree(box.work())["p.bcdpatch"], whole);
+      }
+    }
+  }
+}
+
+// An undo meets what the apply kept, or what it made, changed or gone since:
+// refused naming the file, with the game exactly as it was.
+TEST(PatchUndo, KeptOrPatchedFilesGoneOrChangedSinceAreRefusedByName) {
+  struct Case {
+    std::string name;
+    std::string game;     // of patch_games()
+    std::string file;     // below game/; "*.bcdundo" and "*.bcdkept" find the apply's own
+    bool remove = false;  // else a byte of it is changed
+    std::string told;     // the message's key; it names the file
+  };
+  const std::vector<Case> cases = {
+      {"KeptListGone", "ChangedAndAdded", ".data.bcl.*.bcdundo", true, "kPatchBackupMissing"},
+      {"KeptListChanged", "ChangedAndAdded", ".data.bcl.*.bcdundo", false, "kPatchBackupMissing"},
+      {"KeptArchiveGone", "ChangedAndAdded", "data/.data.bcd.*.bcdundo", true,
+       "kPatchBackupMissing"},
+      {"KeptArchiveChanged", "ChangedAndAdded", "data/.data.bcd.*.bcdundo", false,
+       "kPatchBackupMissing"},
+      {"RecordGone", "ChangedAndAdded", ".*.bcdkept", true, "kPatchBackupMissing"},
+      {"PatchedArchiveChanged", "ChangedAndAdded", "data/data.bcd", false, "kPatchChangedSince"},
+      {"PatchedListGone", "ChangedAndAdded", "data.bcl", true, "kPatchChangedSince"},
+      {"AddedArchiveChanged", "NewListInANewFolder", "bonus/sub/extra.bcd", false,
+       "kPatchChangedSince"},
+      {"AddedArchiveGone", "NewListInANewFolder", "bonus/sub/extra.bcd", true,
+       "kPatchChangedSince"},
+      {"AddedListChanged", "NewListInANewFolder", "extra.bcl", false, "kPatchChangedSince"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MadePatch made;
+    make_patch(made, c.game);
+    ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work()).status, 0);
+    std::string path = c.file;
+    if (std::size_t star = path.find('*'); star != std::string::npos) {
+      std::string head = path.substr(0, star), tail = path.substr(star + 1);
+      for (const auto& [name, bytes] : read_tree(made.game())) {
+        if (name.starts_with(head) && name.ends_with(tail)) path = name;
+      }
+      ASSERT_NE(path, c.file) << "the apply kept no such file";
+    }
+    fs::path target = made.game() / path;
+    if (c.remove) {
+      fs::remove(target);
+    } else {
+      std::string bytes = read_tree(target.parent_path())[target.filename().string()];
+      ASSERT_FALSE(bytes.empty());
+      bytes[bytes.size() / 2] ^= 0x20;
+      std::ofstream(target, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    const Tree before = read_tree(made.game());
+    std::string named = "game";
+    for (const fs::path& part : fs::path(path)) named += sep() + part.string();
+    for (Language language : kBoth) {
+      RunResult undo =
+          bcdtool({"patch", "undo", "p.bcdpatch", "game"}, made.box.work(), speaking(language));
+      EXPECT_EQ(undo.status, 2) << printed(undo);
+      EXPECT_TRUE(says(undo, render(said(c.told, {named}), language))) << printed(undo);
+      EXPECT_EQ(read_tree(made.game()), before);
+    }
+  }
+}
+
+// Lines that never reach standard output are trouble: also for diff, whose
+// 1 would otherwise say only that the games differ.
+TEST(PatchCommands, UnwritableOutputIsAFailure) {
+  if (runs_windows_build()) GTEST_SKIP() << "the descriptor is made by the Linux harness";
+  MadePatch made;
+  make_patch(made);
+  const std::vector<std::vector<std::string>> commands = {
+      {"diff", "orig", "mod"},
+      {"patch", "show", "p.bcdpatch"},
+      {"patch", "apply", "-n", "p.bcdpatch", "game"},
+      {"patch", "apply", "p.bcdpatch", "game"},
+      {"patch", "undo", "p.bcdpatch", "game"},
+  };
+  for (const std::vector<std::string>& args : commands) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    RunResult r = run_tool(args, made.box.work(), {.tool = Tool::tool, .output_unwritable = true});
+    EXPECT_EQ(r.status, 2) << printed(r);
+    EXPECT_TRUE(says(r, "標準出力に書き込めませんでした")) << r.err;
+  }
+  EXPECT_EQ(read_tree(made.game()), made.original) << "the apply, then its undo";
 }
 
 // What dropping the patch on bcdtool in Explorer runs: the patch as the only
@@ -549,14 +840,19 @@ TEST(ListHash, EachMemberHashedFromItsArchiveOnlyWhenAsked) {
 // An apply, and an undo, killed at each system call of each kind in turn,
 // then recover: the game holds exactly ORIGINAL or MODIFIED (beside the
 // apply's kept files), and the same command run again takes it from there.
-class PatchKilled : public ::testing::TestWithParam<std::string> {};
+struct KilledRun {
+  std::string verb;
+  std::string game;  // of patch_games()
+};
+
+class PatchKilled : public ::testing::TestWithParam<KilledRun> {};
 
 TEST_P(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
   if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
-  const std::string verb = GetParam();
+  const std::string verb = GetParam().verb;
   const std::vector<std::string> args = {"patch", verb, "p.bcdpatch", "game"};
   auto prepared = [&](MadePatch& made) {
-    make_patch(made);
+    make_patch(made, GetParam().game);
     if (verb == "undo") {
       ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work()).status, 0);
     }
@@ -610,8 +906,14 @@ TEST_P(PatchKilled, RecoverLeavesTheOldOrTheNewGameWhole) {
   EXPECT_GT(saw_new, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, PatchKilled, ::testing::Values("apply", "undo"),
-                         [](const auto& info) { return info.param; });
+// The second pair makes folders the game lacks, and an undo removes them
+// with the files the patch added.
+INSTANTIATE_TEST_SUITE_P(Steps, PatchKilled,
+                         ::testing::Values(KilledRun{"apply", "ChangedAndAdded"},
+                                           KilledRun{"undo", "ChangedAndAdded"},
+                                           KilledRun{"apply", "NewListInANewFolder"},
+                                           KilledRun{"undo", "NewListInANewFolder"}),
+                         [](const auto& info) { return info.param.verb + info.param.game; });
 
 // An apply that meets a game file it cannot replace, a disk without room, or
 // a disk that fills on the way: refused or undone with the game byte for byte
@@ -660,6 +962,45 @@ TEST(PatchApply, HeldFileFailedStepOrFullDiskLeavesTheGameAsItWas) {
     EXPECT_EQ(again.status, 0) << printed(again);
     EXPECT_EQ(visible(read_tree(made.game())), made.modified);
   }
+}
+
+// A disk that fills, or a rename that fails, on the way through an apply
+// that makes folders or through an undo: the game is left exactly as the
+// run found it (the folders made removed again, no journal), and the same
+// command goes through once the trouble is gone.
+TEST(PatchApplyAndUndo, FullDiskOrFailedStepLeavesTheGameAsTheRunFoundIt) {
+  if (runs_windows_build()) GTEST_SKIP() << "the shim is preloaded into Linux programs";
+  const std::string shim = std::string("LD_PRELOAD=") + CALL_FAULTS_PATH;
+  std::vector<std::vector<std::string>> troubles = {{shim, "BCD_DISK_FULL_AT=1"},
+                                                    {shim, "BCD_DISK_FULL_AT=3"}};
+  for (int move = 1; move <= 6; ++move) {
+    troubles.push_back({shim, "BCD_FAIL_MOVES=" + std::to_string(move)});
+  }
+  int met = 0;
+  for (const std::string game : {"ChangedAndAdded", "NewListInANewFolder"}) {
+    for (const char* verb : {"apply", "undo"}) {
+      for (const std::vector<std::string>& trouble : troubles) {
+        SCOPED_TRACE(game + " " + verb + " " + trouble.back());
+        MadePatch made;
+        make_patch(made, game);
+        if (std::string(verb) == "undo") {
+          ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work()).status, 0);
+        }
+        const Tree before = read_tree(made.game());
+        RunResult run = bcdtool({"patch", verb, "p.bcdpatch", "game"}, made.box.work(), trouble);
+        if (run.status == 0) continue;  // fewer steps of that kind than the trouble's number
+        ++met;
+        EXPECT_EQ(run.status, 2) << printed(run);
+        EXPECT_EQ(read_tree(made.game()), before) << printed(run);
+        RunResult again = bcdtool({"patch", verb, "p.bcdpatch", "game"}, made.box.work());
+        EXPECT_EQ(again.status, 0) << printed(again);
+        if (std::string(verb) == "undo") {
+          EXPECT_EQ(read_tree(made.game()), made.original);
+        }
+      }
+    }
+  }
+  EXPECT_GE(met, 20) << "most troubles meet a step";
 }
 
 // A translator's folder of changed files, laid out as extract writes them:

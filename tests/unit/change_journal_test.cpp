@@ -150,5 +150,80 @@ TEST(ChangeJournal, TwoEntriesForOneFileAreRefused) {
   EXPECT_FALSE(decode_journal(encode_journal(journal)));
 }
 
+// A patch's apply makes the folders its new archive needs, and its undo
+// removes the files it added and empties those folders: the journal names
+// them, and a way out of the game in any of them refuses it.
+ChangeJournal with_folders() {
+  ChangeJournal journal = two_files();
+  journal.made_folders = {{"bonus"}, {"bonus", "sub"}};
+  JournalEntry removal;
+  removal.folder = {"bonus", "sub"};
+  removal.name = "extra.bcd";
+  removal.aside = ".bcdold-00112233aabb";
+  removal.old_file = platform::FileStamp{20, 9};
+  removal.removal = true;
+  journal.entries.push_back(removal);
+  return journal;
+}
+
+TEST(ChangeJournal, FoldersAndRemovalsComeBackAndHostileOnesAreRefused) {
+  std::optional<ChangeJournal> read = decode_journal(encode_journal(with_folders()));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->made_folders, with_folders().made_folders);
+  ASSERT_EQ(read->entries.size(), 3u);
+  EXPECT_TRUE(read->entries[2].removal);
+  EXPECT_TRUE(read->entries[2].temp.empty());
+  EXPECT_EQ(read->entries[2].old_file, (platform::FileStamp{20, 9}));
+  EXPECT_FALSE(read->entries[0].removal);
+
+  ChangeJournal emptied = with_folders();
+  std::swap(emptied.made_folders, emptied.emptied_folders);
+  read = decode_journal(encode_journal(emptied));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->emptied_folders, emptied.emptied_folders);
+  EXPECT_TRUE(read->made_folders.empty());
+
+  // Before its first file, a journal names only the folders made so far.
+  ChangeJournal only_made;
+  only_made.folder = 5;
+  only_made.made_folders = {{"bonus"}};
+  EXPECT_TRUE(decode_journal(encode_journal(only_made)));
+
+  const struct {
+    const char* name;
+    std::function<void(ChangeJournal&)> edit;
+  } cases[] = {
+      {"made up", [](ChangeJournal& j) { j.made_folders = {{".."}}; }},
+      {"made deeper up",
+       [](ChangeJournal& j) {
+         j.made_folders = {{"bonus", ".."}};
+       }},
+      {"made absolute", [](ChangeJournal& j) { j.made_folders = {{"/tmp"}}; }},
+      {"made drive", [](ChangeJournal& j) { j.made_folders = {{"C:"}}; }},
+      {"made backslash", [](ChangeJournal& j) { j.made_folders = {{"..\\x"}}; }},
+      {"made the game itself", [](ChangeJournal& j) { j.made_folders = {{}}; }},
+      {"emptied up", [](ChangeJournal& j) { j.emptied_folders = {{".."}}; }},
+      {"emptied, no file",
+       [](ChangeJournal& j) {
+         j.entries.clear();
+         j.made_folders.clear();
+         j.emptied_folders = {{"bonus"}};
+       }},
+      {"removal of nothing", [](ChangeJournal& j) { j.entries[2].old_file.reset(); }},
+      {"removal kept as a backup",
+       [](ChangeJournal& j) {
+         j.entries[2].backup = true;
+         j.entries[2].aside = "extra.bcd.orig";
+       }},
+      {"removal aside any file", [](ChangeJournal& j) { j.entries[2].aside = "save.dat"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangeJournal journal = with_folders();
+    c.edit(journal);
+    EXPECT_FALSE(decode_journal(encode_journal(journal)));
+  }
+}
+
 }  // namespace
 }  // namespace bcd::game

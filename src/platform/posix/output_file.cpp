@@ -94,6 +94,17 @@ std::optional<OutputFile> OutputFile::create_replacement(const OutputDirectory& 
   return file;
 }
 
+std::optional<OutputFile> OutputFile::create_whole(const OutputDirectory& dir, Piece name,
+                                                   std::span<const FileId> keep) {
+  std::string fs = posix::fs_name(name);
+  if (posix::is_unsafe_component(fs)) return std::nullopt;
+  struct stat st;
+  bool exists = ::fstatat(dir_fd(dir), fs.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists && errno != ENOENT) return std::nullopt;
+  if (exists && !may_replace(dir_fd(dir), fs, keep)) return std::nullopt;
+  return create_replacement(dir, name);
+}
+
 bool OutputFile::write(std::span<const char> bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(static_cast<int>(handle_.get()), bytes.data(), bytes.size());

@@ -172,6 +172,16 @@ std::optional<OutputFile> OutputFile::create_replacement(const OutputDirectory& 
   return file;
 }
 
+std::optional<OutputFile> OutputFile::create_whole(const OutputDirectory& dir, Piece name,
+                                                   std::span<const FileId> keep) {
+  std::optional<std::string> stored = stored_name(name);
+  if (!stored) return std::nullopt;
+  std::wstring path = win32::output_path(dir, *stored);
+  bool exists = ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (exists && !may_replace(path, keep)) return std::nullopt;
+  return create_replacement(dir, name);
+}
+
 bool OutputFile::write(std::span<const char> bytes) {
   HANDLE file = reinterpret_cast<HANDLE>(handle_.get());
   while (!bytes.empty()) {
