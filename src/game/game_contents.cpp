@@ -131,8 +131,19 @@ ArchiveDigests archive_digests(platform::InputFile& archive,
   std::sort(ranges.begin(), ranges.end());
   ranges.erase(std::unique(ranges.begin(), ranges.end()), ranges.end());
   std::vector<std::optional<platform::Digest>> range_digests(ranges.size());
+  // The bytes the members cover together, as runs apart from one another.
+  std::vector<std::pair<std::int64_t, std::int64_t>> covered;
+  for (auto [offset, size] : ranges) {
+    if (size == 0) continue;
+    if (!covered.empty() && offset <= covered.back().second) {
+      covered.back().second = std::max(covered.back().second, offset + size);
+    } else {
+      covered.emplace_back(offset, offset + size);
+    }
+  }
+  std::size_t run = 0;
   std::vector<std::size_t> behind;  // begun before the block the read was in: hashed apart
-  platform::Sha256 whole;
+  platform::Sha256 gaps;
   platform::Sha256 member;
   constexpr std::size_t kBlock = 1 << 20;
   auto block = std::make_unique_for_overwrite<char[]>(kBlock);
@@ -149,8 +160,18 @@ ArchiveDigests archive_digests(platform::InputFile& archive,
       break;
     }
     std::span<const char> bytes(block.get(), static_cast<std::size_t>(got));
-    whole.update(bytes);
     std::int64_t end = at + got;
+    for (std::int64_t from = at; from < end;) {
+      while (run < covered.size() && covered[run].second <= from) ++run;
+      if (run < covered.size() && covered[run].first <= from) {
+        from = std::min(covered[run].second, end);
+        continue;
+      }
+      std::int64_t to = run < covered.size() ? std::min(covered[run].first, end) : end;
+      gaps.update(
+          bytes.subspan(static_cast<std::size_t>(from - at), static_cast<std::size_t>(to - from)));
+      from = to;
+    }
     for (;;) {
       if (!open) {
         if (next == ranges.size() || ranges[next].first >= end) break;
@@ -179,7 +200,7 @@ ArchiveDigests archive_digests(platform::InputFile& archive,
     if (ranges[next].second == 0) range_digests[next] = member.finish();
   }
   if (!failed) {
-    result.whole = whole.finish();
+    result.gaps = gaps.finish();
     result.size = at;
   }
   RangeHasher hasher;

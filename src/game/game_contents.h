@@ -55,8 +55,10 @@ std::vector<std::optional<platform::Digest>> member_digests(
 // the archive: what an apply needs of each archive it keeps bytes of.
 struct ArchiveDigests {
   std::vector<std::optional<platform::Digest>> members;
-  std::optional<platform::Digest> whole;  // nothing when a read failed
-  std::int64_t size = 0;                  // the archive's bytes
+  // The bytes no member covers, in the file's order: with the members'
+  // digests, they vouch for every byte. Nothing when a read failed.
+  std::optional<platform::Digest> gaps;
+  std::int64_t size = 0;  // the archive's bytes
 };
 ArchiveDigests archive_digests(platform::InputFile& archive,
                                const std::vector<MemberEntry>& members);

@@ -1,14 +1,20 @@
 #include "patch/kept_record.h"
 
+#include <string_view>
+
 #include "common/text.h"
 #include "game/change_journal.h"
 
 namespace bcd::patch {
 namespace {
 
-// One line per file: its size and its SHA-256 in hexadecimal.
+constexpr std::string_view kGaps = "gaps:";
+
+// One line per file: its size and its SHA-256 in hexadecimal, marked when
+// it is of the bytes between the members.
 std::string line_of(const KeptFile& file) {
   std::string line = std::to_string(file.size) + " ";
+  if (file.gaps) line += kGaps;
   line += file.sha256;
   return line + "\n";
 }
@@ -47,9 +53,9 @@ std::optional<std::vector<KeptFile>> read_kept_record(const std::string& game,
                                                       std::vector<MadeFolder>* made) {
   std::optional<platform::InputFile> file = platform::InputFile::open(game, native(name));
   if (!file) return std::nullopt;
-  // Each line is at most 20 digits, a space, 64 digits and its end; then
-  // the folders.
-  std::string text(count * 86 + kMostFolders * kLongestFolderLine + 1, '\0');
+  // Each line is at most 20 digits, a space, the mark, 64 digits and its
+  // end; then the folders.
+  std::string text(count * (86 + kGaps.size()) + kMostFolders * kLongestFolderLine + 1, '\0');
   std::ptrdiff_t got = file->read_at(0, text);
   if (got < 0 || static_cast<std::size_t>(got) == text.size()) return std::nullopt;
   text.resize(static_cast<std::size_t>(got));
@@ -76,6 +82,8 @@ std::optional<std::vector<KeptFile>> read_kept_record(const std::string& game,
       entry.size = entry.size * 10 + (line[i] - '0');
     }
     entry.sha256 = line.substr(space + 1, line.size() - space - 2);
+    entry.gaps = entry.sha256.starts_with(kGaps);
+    if (entry.gaps) entry.sha256.erase(0, kGaps.size());
     if (entry.sha256.size() != 64) return std::nullopt;
     kept.push_back(entry);
   }

@@ -1,7 +1,7 @@
 // What an apply kept of the game: the size and SHA-256 of each file it
-// replaced, written into the game beside the kept files, so that an undo
-// puts back only bytes that are still exactly those (padding between
-// members included, which no list records).
+// replaced (of an archive, of the bytes between its members), written into the game beside the kept
+// files, so that an undo puts back only bytes that are still exactly those (padding between members
+// included, which no list records).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,10 @@ namespace bcd::patch {
 struct KeptFile {
   std::int64_t size = 0;
   std::string sha256;  // 64 lowercase hexadecimal digits
+  // The SHA-256 is of the bytes no member the manifest records covers (an
+  // archive the apply read member by member); the members' own are the
+  // manifest's. Else it is the whole file's (lists, and older records).
+  bool gaps = false;
 };
 
 // The record's hidden name for the patch `id`, in the game folder.

@@ -111,21 +111,56 @@ bool holds_all_results(const Manifest& manifest, GameState& state) {
   return true;
 }
 
+// The members every list over archive `index` records, in manifest order.
+std::vector<const MemberState*> recorded_members(const Manifest& manifest, std::size_t index) {
+  std::vector<const MemberState*> members;
+  for (const ListChange& list : manifest.lists) {
+    if (list.archive != index) continue;
+    for (const MemberState& member : list.members) members.push_back(&member);
+  }
+  return members;
+}
+
+// The recorded members of archive `index` read from `file` in one pass,
+// and the bytes between them.
+game::ArchiveDigests read_recorded(const Manifest& manifest, std::size_t index,
+                                   platform::InputFile& file) {
+  std::vector<game::MemberEntry> entries;
+  for (const MemberState* member : recorded_members(manifest, index)) {
+    entries.push_back({member->name, member->offset, member->size});
+  }
+  return game::archive_digests(file, entries);
+}
+
 // Each archive the patch rebuilds, read once: the members every list over
-// it records, and the whole file.
+// it records, and the bytes between them.
 void read_archives(const Manifest& manifest, GameState& state) {
   for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
     ArchiveState& archive = state.archives[i];
     if (manifest.archives[i].added || !archive.file) continue;
-    std::vector<game::MemberEntry> entries;
-    for (const ListChange& list : manifest.lists) {
-      if (list.archive != i) continue;
-      for (const MemberState& member : list.members) {
-        entries.push_back({member.name, member.offset, member.size});
-      }
-    }
-    archive.read = game::archive_digests(*archive.file, entries);
+    archive.read = read_recorded(manifest, i, *archive.file);
   }
+}
+
+// Whether `file` holds every byte `was` records of archive `index`: its
+// size, and the whole file's SHA-256 or the recorded members' and that of
+// the bytes between them.
+bool holds_kept(const Manifest& manifest, std::optional<std::size_t> index,
+                platform::InputFile& file, const KeptFile& was) {
+  if (!was.gaps) {
+    std::optional<game::RangeHasher::Whole> whole = game::RangeHasher().hash_rest(file);
+    return whole && whole->size == was.size && platform::hex_digest(whole->digest) == was.sha256;
+  }
+  if (!index) return false;  // only an archive has members
+  game::ArchiveDigests read = read_recorded(manifest, *index, file);
+  if (!read.gaps || read.size != was.size || platform::hex_digest(*read.gaps) != was.sha256) {
+    return false;
+  }
+  std::vector<const MemberState*> members = recorded_members(manifest, *index);
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    if (read.members[k] != members[k]->sha256) return false;
+  }
+  return true;
 }
 
 // Whether each member of `list` holds its recorded bytes in the archive read
@@ -457,7 +492,7 @@ std::optional<std::vector<KeptFile>> kept_files(const Manifest& manifest, GameSt
     std::optional<platform::Digest> digest;
     if (archive.read) {
       size = archive.read->size;
-      digest = archive.read->whole;
+      digest = archive.read->gaps;
     } else {
       size = platform::file_size(*archive.file);
       if (size) digest = hasher.hash(*archive.file, 0, *size);
@@ -466,7 +501,7 @@ std::optional<std::vector<KeptFile>> kept_files(const Manifest& manifest, GameSt
       print_diagnostic(msg::kReadFailed, {native(archive.target.shown)});
       return std::nullopt;
     }
-    kept.push_back({*size, platform::hex_digest(*digest)});
+    kept.push_back({*size, platform::hex_digest(*digest), archive.read.has_value()});
   }
   for (const ListState& list : state.lists) {
     if (!list.contents) {
@@ -760,7 +795,6 @@ int undo_patch(const std::string& patch, const std::string& game) {
   std::vector<const TargetFile*> targets;
   for (const ListState& list : state->lists) targets.push_back(&list.target);
   for (const ArchiveState& archive : state->archives) targets.push_back(&archive.target);
-  game::RangeHasher hasher;
   std::vector<const TargetFile*> added;
   for (std::size_t i = 0; i < targets.size(); ++i) {
     std::size_t lists = manifest.lists.size();
@@ -778,13 +812,12 @@ int undo_patch(const std::string& patch, const std::string& game) {
     const KeptFile& was = (*kept)[i < lists ? manifest.archives.size() + i : i - lists];
     std::optional<platform::InputFile> copy =
         files.written(files.replacements().size() - 1, *targets[i]);
-    std::optional<game::RangeHasher::Whole> whole;
-    if (copy) whole = hasher.hash_rest(*copy);
+    std::optional<std::size_t> archive;
+    if (i >= lists) archive = i - lists;
+    bool held = copy && holds_kept(manifest, archive, *copy, was);
     // Windows removes no file that is open, and discard() removes the copy.
     copy.reset();
-    if (whole && whole->size == was.size && platform::hex_digest(whole->digest) == was.sha256) {
-      continue;
-    }
+    if (held) continue;
     std::string backup = undo_name(targets[i]->name, opened->id);
     print_diagnostic(msg::kPatchKeptChanged, {native(targets[i]->shown_named(backup))});
     files.discard();

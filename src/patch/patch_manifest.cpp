@@ -1,6 +1,8 @@
 #include "patch/patch_manifest.h"
 
+#include <array>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -10,8 +12,6 @@
 
 namespace bcd::patch {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string hex(std::string_view bytes) {
   constexpr std::string_view kDigits = "0123456789abcdef";
@@ -31,44 +31,6 @@ int digit(char c) {
   return -1;
 }
 
-std::optional<std::string> unhex(const Json& value) {
-  if (!value.is_string()) return std::nullopt;
-  const std::string& text = value.get_ref<const std::string&>();
-  if (text.size() % 2 != 0) return std::nullopt;
-  std::string out;
-  out.reserve(text.size() / 2);
-  for (std::size_t i = 0; i < text.size(); i += 2) {
-    int high = digit(text[i]);
-    int low = digit(text[i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    out += static_cast<char>(high * 16 + low);
-  }
-  return out;
-}
-
-// Straight into the digest: a manifest holds one for every member.
-std::optional<platform::Digest> digest_of(const Json& value) {
-  platform::Digest digest{};
-  if (!value.is_string()) return std::nullopt;
-  const std::string& text = value.get_ref<const std::string&>();
-  if (text.size() != digest.size() * 2) return std::nullopt;
-  for (std::size_t i = 0; i < digest.size(); ++i) {
-    int high = digit(text[2 * i]);
-    int low = digit(text[2 * i + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    digest[i] = static_cast<std::uint8_t>(high * 16 + low);
-  }
-  return digest;
-}
-
-std::optional<std::int64_t> count_of(const Json& object, const char* key) {
-  auto found = object.find(key);
-  if (found == object.end() || !found->is_number_integer()) return std::nullopt;
-  std::int64_t value = found->get<std::int64_t>();
-  if (value < 0) return std::nullopt;
-  return value;
-}
-
 const char* kind_name(ChangeKind kind) {
   switch (kind) {
     case ChangeKind::changed:
@@ -84,36 +46,110 @@ const char* kind_name(ChangeKind kind) {
 // A malformed manifest: every reader below gives up through it.
 struct Malformed {};
 
-const Json& field(const Json& object, const char* key) {
-  if (!object.is_object()) throw Malformed{};
-  auto found = object.find(key);
-  if (found == object.end()) throw Malformed{};
-  return *found;
+// The keys a manifest uses; any other is passed over, as are the values
+// under it.
+enum class Key : std::uint8_t {
+  blobs,
+  archives,
+  lists,
+  offset,
+  stored,
+  size,
+  sha256,
+  name,
+  old_size,
+  new_size,
+  pieces,
+  blob,
+  archive_name,
+  archive,
+  old_sha256,
+  new_sha256,
+  members,
+  changes,
+  change,
+  count,
+  unknown = count,
+};
+
+constexpr std::string_view kKeyNames[] = {
+    "blobs",      "archives",   "lists",    "offset",  "stored", "size",         "sha256",
+    "name",       "old_size",   "new_size", "pieces",  "blob",   "archive_name", "archive",
+    "old_sha256", "new_sha256", "members",  "changes", "change",
+};
+static_assert(std::size(kKeyNames) == static_cast<std::size_t>(Key::count));
+
+Key key_of(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kKeyNames); ++i) {
+    if (kKeyNames[i] == name) return static_cast<Key>(i);
+  }
+  return Key::unknown;
 }
 
-std::int64_t count(const Json& object, const char* key) {
-  std::optional<std::int64_t> value = count_of(object, key);
-  if (!value) throw Malformed{};
-  return *value;
-}
+// One value of an object, as far as a reader below looks at it: a count is
+// an integer from 0 up that fits an int64; `other` any value none of the
+// readers takes (a fraction, a negative or boolean, an object...).
+struct Field {
+  enum class Kind : std::uint8_t { absent, null, count, string, array, other };
+  Kind kind = Kind::absent;
+  std::int64_t number = 0;
+  std::string text;
+};
 
-std::string bytes(const Json& object, const char* key) {
-  std::optional<std::string> value = unhex(field(object, key));
-  if (!value) throw Malformed{};
-  return *value;
-}
+// The fields of one object of the manifest, by key.
+class Record {
+ public:
+  void clear() {
+    for (Field& field : fields_) field.kind = Field::Kind::absent;
+  }
+  Field& operator[](Key key) { return fields_[static_cast<std::size_t>(key)]; }
 
-platform::Digest digest(const Json& object, const char* key) {
-  std::optional<platform::Digest> value = digest_of(field(object, key));
-  if (!value) throw Malformed{};
-  return *value;
-}
+  const Field& field(Key key) const {
+    const Field& value = fields_[static_cast<std::size_t>(key)];
+    if (value.kind == Field::Kind::absent) throw Malformed{};
+    return value;
+  }
+  bool is_null(Key key) const { return field(key).kind == Field::Kind::null; }
+  std::int64_t count(Key key) const {
+    const Field& value = field(key);
+    if (value.kind != Field::Kind::count) throw Malformed{};
+    return value.number;
+  }
+  std::string bytes(Key key) const {
+    const Field& value = field(key);
+    if (value.kind != Field::Kind::string || value.text.size() % 2 != 0) throw Malformed{};
+    std::string out;
+    out.reserve(value.text.size() / 2);
+    for (std::size_t i = 0; i < value.text.size(); i += 2) {
+      int high = digit(value.text[i]);
+      int low = digit(value.text[i + 1]);
+      if (high < 0 || low < 0) throw Malformed{};
+      out += static_cast<char>(high * 16 + low);
+    }
+    return out;
+  }
+  platform::Digest digest(Key key) const {
+    const Field& value = field(key);
+    platform::Digest digest{};
+    if (value.kind != Field::Kind::string || value.text.size() != digest.size() * 2) {
+      throw Malformed{};
+    }
+    for (std::size_t i = 0; i < digest.size(); ++i) {
+      int high = digit(value.text[2 * i]);
+      int low = digit(value.text[2 * i + 1]);
+      if (high < 0 || low < 0) throw Malformed{};
+      digest[i] = static_cast<std::uint8_t>(high * 16 + low);
+    }
+    return digest;
+  }
+  // An array the reader has filled as it went.
+  void array(Key key) const {
+    if (field(key).kind != Field::Kind::array) throw Malformed{};
+  }
 
-const Json& array(const Json& object, const char* key) {
-  const Json& value = field(object, key);
-  if (!value.is_array()) throw Malformed{};
-  return value;
-}
+ private:
+  std::array<Field, static_cast<std::size_t>(Key::count)> fields_;
+};
 
 // A list file lies in the game folder itself: its name is one plain
 // component, never a way up or across.
@@ -168,29 +204,285 @@ bool total_fits(const Manifest& manifest) {
   return true;
 }
 
-Manifest decode(const Json& root, std::int64_t data_end) {
-  Manifest manifest;
-  for (const Json& item : array(root, "blobs")) {
-    Blob blob{count(item, "offset"), count(item, "stored"), count(item, "size"),
-              digest(item, "sha256")};
-    if (blob.offset > data_end || blob.stored > data_end - blob.offset) throw Malformed{};
-    manifest.blobs.push_back(blob);
+// The manifest read straight into its structs as the parser walks the
+// text: a patch of thousands of members would otherwise first build a JSON
+// tree of them. Each object is checked on its own as it closes; what ties
+// objects together (indexes, sizes, names) is checked once all are read,
+// so the keys may come in any order.
+class Reader : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit Reader(std::int64_t data_end) : data_end_(data_end) {}
+
+  Manifest take() { return std::move(manifest_); }
+
+  bool null() override { return value(Field::Kind::null); }
+  bool boolean(bool) override { return value(Field::Kind::other); }
+  bool number_integer(number_integer_t number) override {
+    if (number < 0) return value(Field::Kind::other);
+    return value(Field::Kind::count, number);
   }
-  for (const Json& item : array(root, "archives")) {
-    ArchiveChange archive;
-    archive.name = bytes(item, "name");
-    // A null old size: the archive is new, made of blobs only.
-    archive.added = field(item, "old_size").is_null();
-    archive.old_size = archive.added ? 0 : count(item, "old_size");
-    archive.new_size = count(item, "new_size");
+  bool number_unsigned(number_unsigned_t number) override {
+    if (number > static_cast<number_unsigned_t>(std::numeric_limits<std::int64_t>::max())) {
+      return value(Field::Kind::other);
+    }
+    return value(Field::Kind::count, static_cast<std::int64_t>(number));
+  }
+  bool number_float(number_float_t, const string_t&) override { return value(Field::Kind::other); }
+  bool string(string_t& text) override {
+    if (skip_ > 0) return true;
+    if (Field* field = field_for_value()) {
+      field->kind = Field::Kind::string;
+      field->text.swap(text);
+      return true;
+    }
+    return in_object();
+  }
+  bool binary(binary_t&) override { return value(Field::Kind::other); }
+
+  bool start_object(std::size_t) override {
+    if (skip_ > 0) return nest();
+    if (levels_.empty()) return enter(Level::root);
+    // An object where a reader wants a number or a string.
+    if (in_object()) return skip_value();
+    // The object an array holds is the level after the array's.
+    auto element = static_cast<Level>(static_cast<int>(levels_.back()) + 1);
+    record(element).clear();
+    return enter(element);
+  }
+
+  bool start_array(std::size_t) override {
+    if (skip_ > 0) return nest();
+    // The manifest is one object, and its arrays hold objects only.
+    if (levels_.empty() || !in_object()) return false;
+    // The arrays the manifest has, each under its key in one kind of object.
+    constexpr std::array<std::array<Level, 2>, 6> kArrays = {{
+        {Level::root, Level::blobs},
+        {Level::root, Level::archives},
+        {Level::root, Level::lists},
+        {Level::archive, Level::pieces},
+        {Level::list, Level::members},
+        {Level::list, Level::changes},
+    }};
+    constexpr std::array<Key, 6> kArrayKeys = {Key::blobs,  Key::archives, Key::lists,
+                                               Key::pieces, Key::members,  Key::changes};
+    Level array = Level::none;
+    for (std::size_t i = 0; i < kArrays.size(); ++i) {
+      if (kArrays[i][0] == levels_.back() && kArrayKeys[i] == key_) array = kArrays[i][1];
+    }
+    if (array == Level::none) return skip_value();
+    record(levels_.back())[key_].kind = Field::Kind::array;
+    return enter(array);
+  }
+
+  bool key(string_t& name) override {
+    if (skip_ > 0) return true;
+    key_ = key_of(name);
+    // A key written twice in one object: which of its values is meant?
+    return key_ == Key::unknown || record(levels_.back())[key_].kind == Field::Kind::absent;
+  }
+
+  bool end_object() override {
+    if (skip_ > 0) return unnest();
+    Level level = levels_.back();
+    levels_.pop_back();
+    try {
+      close(level);
+    } catch (const Malformed&) {
+      return false;
+    }
+    return true;
+  }
+
+  bool end_array() override {
+    if (skip_ > 0) return unnest();
+    levels_.pop_back();
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  // Each array's objects come right after it.
+  enum class Level : std::uint8_t {
+    none,
+    root,
+    blobs,
+    blob,
+    archives,
+    archive,
+    pieces,
+    piece,
+    lists,
+    list,
+    members,
+    member,
+    changes,
+    change,
+  };
+
+  bool in_object() const {
+    switch (levels_.back()) {
+      case Level::blobs:
+      case Level::archives:
+      case Level::pieces:
+      case Level::lists:
+      case Level::members:
+      case Level::changes:
+        return false;
+      default:
+        return true;
+    }
+  }
+
+  // Root, the objects of its arrays, and those of theirs: one record each,
+  // filled again for every object of its depth.
+  Record& record(Level level) {
+    switch (level) {
+      case Level::root:
+        return records_[0];
+      case Level::blob:
+      case Level::archive:
+      case Level::list:
+        return records_[1];
+      default:
+        return records_[2];
+    }
+  }
+
+  bool enter(Level level) {
+    levels_.push_back(level);
+    return true;
+  }
+  bool nest() {
+    ++skip_;
+    return true;
+  }
+  bool unnest() {
+    --skip_;
+    return true;
+  }
+  // A value under a key no reader looks at, or of a kind none takes.
+  bool skip_value() {
+    if (Field* field = field_for_value()) field->kind = Field::Kind::other;
+    skip_ = 1;
+    return true;
+  }
+
+  Field* field_for_value() {
+    if (levels_.empty() || !in_object() || key_ == Key::unknown) return nullptr;
+    return &record(levels_.back())[key_];
+  }
+
+  bool value(Field::Kind kind, std::int64_t number = 0) {
+    if (skip_ > 0) return true;
+    if (Field* field = field_for_value()) {
+      field->kind = kind;
+      field->number = number;
+      return true;
+    }
+    // A number or string in an array of objects, or as the whole text.
+    return !levels_.empty() && in_object();
+  }
+
+  void close(Level level) {
+    const Record& item = record(level);
+    switch (level) {
+      case Level::root:
+        item.array(Key::blobs);
+        item.array(Key::archives);
+        item.array(Key::lists);
+        break;
+      case Level::blob: {
+        Blob blob{item.count(Key::offset), item.count(Key::stored), item.count(Key::size),
+                  item.digest(Key::sha256)};
+        if (blob.offset > data_end_ || blob.stored > data_end_ - blob.offset) throw Malformed{};
+        manifest_.blobs.push_back(blob);
+        break;
+      }
+      case Level::piece: {
+        ArchivePiece piece;
+        piece.from_patch = !item.is_null(Key::blob);
+        piece.source = item.count(piece.from_patch ? Key::blob : Key::offset);
+        piece.size = item.count(Key::size);
+        piece.sha256 = item.digest(Key::sha256);
+        archive_.pieces.push_back(piece);
+        break;
+      }
+      case Level::archive:
+        archive_.name = item.bytes(Key::name);
+        // A null old size: the archive is new, made of blobs only.
+        archive_.added = item.is_null(Key::old_size);
+        archive_.old_size = archive_.added ? 0 : item.count(Key::old_size);
+        archive_.new_size = item.count(Key::new_size);
+        item.array(Key::pieces);
+        manifest_.archives.push_back(std::move(archive_));
+        archive_ = {};
+        break;
+      case Level::member:
+        list_.members.push_back({item.bytes(Key::name), item.count(Key::offset),
+                                 item.count(Key::size), item.digest(Key::sha256)});
+        break;
+      case Level::change: {
+        MemberChange change;
+        const Field& kind = item.field(Key::change);
+        if (kind.kind != Field::Kind::string) throw Malformed{};
+        if (kind.text == "changed") {
+          change.kind = ChangeKind::changed;
+        } else if (kind.text == "added") {
+          change.kind = ChangeKind::added;
+        } else if (kind.text == "removed") {
+          change.kind = ChangeKind::removed;
+        } else {
+          throw Malformed{};
+        }
+        change.name = item.bytes(Key::name);
+        change.old_size = item.count(Key::old_size);
+        change.new_size = item.count(Key::new_size);
+        list_.changes.push_back(std::move(change));
+        break;
+      }
+      case Level::list:
+        list_.name = item.bytes(Key::name);
+        list_.archive_name = item.bytes(Key::archive_name);
+        if (!plain_file_name(list_.name)) throw Malformed{};
+        if (!item.is_null(Key::archive)) {
+          list_.archive = static_cast<std::size_t>(item.count(Key::archive));
+        }
+        // A null old size: the list is new, and so is its archive.
+        list_.added = item.is_null(Key::old_size);
+        list_.old_size = list_.added ? 0 : item.count(Key::old_size);
+        if (!list_.added) list_.old_sha256 = item.digest(Key::old_sha256);
+        list_.new_size = item.count(Key::new_size);
+        list_.new_sha256 = item.digest(Key::new_sha256);
+        list_.blob = static_cast<std::size_t>(item.count(Key::blob));
+        item.array(Key::members);
+        item.array(Key::changes);
+        if (list_.added && !list_.members.empty()) throw Malformed{};
+        manifest_.lists.push_back(std::move(list_));
+        list_ = {};
+        break;
+      default:
+        break;
+    }
+  }
+
+  std::int64_t data_end_;
+  Manifest manifest_;
+  ArchiveChange archive_;  // the one being read, until it closes
+  ListChange list_;
+  std::array<Record, 3> records_;
+  std::vector<Level> levels_;
+  Key key_ = Key::unknown;
+  int skip_ = 0;  // the depth inside a value passed over
+};
+
+// What ties the objects together, once all are read.
+void check_links(const Manifest& manifest) {
+  for (const ArchiveChange& archive : manifest.archives) {
     std::int64_t covered = 0;
-    for (const Json& piece_item : array(item, "pieces")) {
-      ArchivePiece piece;
-      const Json& blob = field(piece_item, "blob");
-      piece.from_patch = !blob.is_null();
-      piece.source = piece.from_patch ? count(piece_item, "blob") : count(piece_item, "offset");
-      piece.size = count(piece_item, "size");
-      piece.sha256 = digest(piece_item, "sha256");
+    for (const ArchivePiece& piece : archive.pieces) {
       if (piece.from_patch) {
         auto index = static_cast<std::size_t>(piece.source);
         if (index >= manifest.blobs.size() || manifest.blobs[index].size != piece.size) {
@@ -201,64 +493,25 @@ Manifest decode(const Json& root, std::int64_t data_end) {
       }
       if (piece.size > archive.new_size - covered) throw Malformed{};
       covered += piece.size;
-      archive.pieces.push_back(piece);
     }
     if (covered != archive.new_size) throw Malformed{};
-    manifest.archives.push_back(std::move(archive));
   }
-  for (const Json& item : array(root, "lists")) {
-    ListChange list;
-    list.name = bytes(item, "name");
-    list.archive_name = bytes(item, "archive_name");
-    if (!plain_file_name(list.name)) throw Malformed{};
-    const Json& archive = field(item, "archive");
-    if (!archive.is_null()) {
-      auto index = static_cast<std::size_t>(count(item, "archive"));
+  for (const ListChange& list : manifest.lists) {
+    if (list.archive) {
       // The archive it rebuilds is the one the list names, and no other file.
-      if (index >= manifest.archives.size() || manifest.archives[index].name != list.archive_name) {
+      if (*list.archive >= manifest.archives.size() ||
+          manifest.archives[*list.archive].name != list.archive_name) {
         throw Malformed{};
       }
-      list.archive = index;
     }
-    // A null old size: the list is new, and so is its archive.
-    list.added = field(item, "old_size").is_null();
     if (list.added != (list.archive && manifest.archives[*list.archive].added)) throw Malformed{};
-    list.old_size = list.added ? 0 : count(item, "old_size");
-    if (!list.added) list.old_sha256 = digest(item, "old_sha256");
-    list.new_size = count(item, "new_size");
-    list.new_sha256 = digest(item, "new_sha256");
-    list.blob = static_cast<std::size_t>(count(item, "blob"));
     if (list.blob >= manifest.blobs.size() || manifest.blobs[list.blob].size != list.new_size) {
       throw Malformed{};
     }
-    for (const Json& member_item : array(item, "members")) {
-      list.members.push_back({bytes(member_item, "name"), count(member_item, "offset"),
-                              count(member_item, "size"), digest(member_item, "sha256")});
-    }
-    if (list.added && !list.members.empty()) throw Malformed{};
-    for (const Json& change_item : array(item, "changes")) {
-      MemberChange change;
-      const Json& kind = field(change_item, "change");
-      if (kind == "changed") {
-        change.kind = ChangeKind::changed;
-      } else if (kind == "added") {
-        change.kind = ChangeKind::added;
-      } else if (kind == "removed") {
-        change.kind = ChangeKind::removed;
-      } else {
-        throw Malformed{};
-      }
-      change.name = bytes(change_item, "name");
-      change.old_size = count(change_item, "old_size");
-      change.new_size = count(change_item, "new_size");
-      list.changes.push_back(std::move(change));
-    }
-    manifest.lists.push_back(std::move(list));
   }
   if (manifest.lists.empty() || !each_file_once(manifest) || !total_fits(manifest)) {
     throw Malformed{};
   }
-  return manifest;
 }
 
 }  // namespace
@@ -374,13 +627,13 @@ std::string encode_manifest(const Manifest& manifest) {
 }
 
 std::optional<Manifest> decode_manifest(std::string_view text, std::int64_t data_end) {
-  Json root = Json::parse(text, nullptr, false);
-  if (root.is_discarded()) return std::nullopt;
+  Reader reader(data_end);
+  if (!nlohmann::json::sax_parse(text, &reader)) return std::nullopt;
   try {
-    return decode(root, data_end);
+    Manifest manifest = reader.take();
+    check_links(manifest);
+    return manifest;
   } catch (const Malformed&) {
-    return std::nullopt;
-  } catch (const nlohmann::json::exception&) {
     return std::nullopt;
   }
 }

@@ -441,43 +441,67 @@ TEST(PatchApply, BytesBuiltAgainstLyingHashesAreRefusedBeforeAnythingIsReplaced)
   }
 }
 
-TEST(PatchUndo, KeptBytesBetweenMembersChangedSinceAreRefusedByName) {
+TEST(PatchUndo, KeptBytesChangedSinceAreRefusedByName) {
   Sandbox box;
   // Four bytes between the members that no list names: only what the apply
   // recorded of the file it kept can tell them apart.
   const std::string list = kHeader + "data.bcd\r\n" + rec("a.txt", 0, 4) + rec("b.txt", 8, 2);
-  box.lay_out(box.work(), {file("orig/data.bcl", list),
-                           file("orig/data.bcd",
-                                "AAAApppp"
-                                "BB"),
+  const std::string archive =
+      "AAAApppp"
+      "BB";
+  box.lay_out(box.work(), {file("orig/data.bcl", list), file("orig/data.bcd", archive),
                            file("mod/data/a.txt", "AAAA, translated")});
-  fs::copy(box.work() / "orig", box.work() / "game", fs::copy_options::recursive);
-  const Tree original = read_tree(box.work() / "game");
   ASSERT_EQ(bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, box.work()).status, 0);
-  for (bool spoil : {true, false}) {
-    SCOPED_TRACE(spoil ? "padding changed" : "as kept");
+  struct Case {
+    const char* name;
+    std::string kept;  // what the kept archive holds by the undo; empty: as kept
+    bool old_record;   // the archive's line as records were written before: the whole file's hash
+    std::string refusal;
+  };
+  const std::string changed_since = "保存した元のファイルが保存時と一致しません [game" + sep();
+  const std::string missing = "元に戻すためのファイルがありません [game" + sep();
+  const std::vector<Case> cases = {
+      {"as kept", "", false, ""},
+      {"changed between members", "AAAAqqqqBB", false, changed_since},
+      // Found before anything is copied: the members are checked first.
+      {"changed inside a member", "AAAAppppBC", false, missing},
+      {"longer", archive + "x", false, missing},
+      {"old record, as kept", "", true, ""},
+      {"old record, changed between members", "AAAAqqqqBB", true, changed_since},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(box.work() / "game");
+    fs::copy(box.work() / "orig", box.work() / "game", fs::copy_options::recursive);
+    const Tree original = read_tree(box.work() / "game");
     ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, box.work()).status, 0);
     std::string kept;
+    std::string record;
     for (const auto& [path, bytes] : read_tree(box.work() / "game")) {
       if (path.starts_with(".data.bcd.") && path.ends_with(".bcdundo")) kept = path;
+      if (path.ends_with(".bcdkept")) record = path;
     }
     ASSERT_FALSE(kept.empty());
-    if (spoil) {
-      std::ofstream(box.work() / "game" / kept, std::ios::binary) << "AAAAqqqqBB";
+    ASSERT_FALSE(record.empty());
+    if (c.old_record) {
+      std::string lines = read_tree(box.work() / "game").at(record);
+      ASSERT_TRUE(lines.starts_with("10 gaps:")) << lines;
+      lines = "10 " + hex_sha256(archive) + lines.substr(lines.find('\n'));
+      std::ofstream(box.work() / "game" / record, std::ios::binary) << lines;
+    }
+    if (!c.kept.empty()) {
+      std::ofstream(box.work() / "game" / kept, std::ios::binary) << c.kept;
       const Tree before = read_tree(box.work() / "game");
       RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
       EXPECT_EQ(undo.status, 2) << printed(undo);
-      EXPECT_TRUE(
-          says(undo, "保存した元のファイルが保存時と一致しません [game" + sep() + kept + "]"))
-          << printed(undo);
+      EXPECT_TRUE(says(undo, c.refusal + kept + "]")) << printed(undo);
       EXPECT_EQ(read_tree(box.work() / "game"), before);
       // Put right by hand, it undoes.
-      std::ofstream(box.work() / "game" / kept, std::ios::binary) << "AAAAppppBB";
+      std::ofstream(box.work() / "game" / kept, std::ios::binary) << archive;
     }
     RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, box.work());
     ASSERT_EQ(undo.status, 0) << printed(undo);
     EXPECT_EQ(read_tree(box.work() / "game"), original);
-    if (spoil) break;
   }
 }
 

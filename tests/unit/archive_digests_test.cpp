@@ -1,6 +1,6 @@
 // The apply's one read through an archive must give every member the digest
 // a read of the member alone gives, wherever it stands against the read's
-// 1 MiB blocks, and the whole file's digest besides.
+// 1 MiB blocks, and the digest of the bytes between them besides.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t kMiB = 1 << 20;
 
-TEST(ArchiveDigests, EachMemberAsAloneAndTheWholeFileInOneRead) {
+TEST(ArchiveDigests, EachMemberAsAloneAndTheBytesBetweenInOneRead) {
   std::string pattern = (fs::temp_directory_path() / "bcd-archive-digests-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   fs::path root = pattern;
@@ -61,8 +61,30 @@ TEST(ArchiveDigests, EachMemberAsAloneAndTheWholeFileInOneRead) {
       EXPECT_FALSE(read.members[i]);
     }
   }
-  EXPECT_EQ(read.whole, platform::sha256_of(bytes));
   EXPECT_EQ(read.size, end);
+  // The bytes no member covers, joined in order: none here, as one member
+  // is the whole file; a run across a block's end without it and the one
+  // begun a block behind.
+  auto gaps = [&](const std::vector<game::MemberEntry>& some) {
+    std::vector<bool> covered(bytes.size());
+    for (const game::MemberEntry& member : some) {
+      for (std::int64_t i = member.offset; i < std::min(member.offset + member.size, end); ++i) {
+        covered[static_cast<std::size_t>(i)] = true;
+      }
+    }
+    std::string left;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (!covered[i]) left += bytes[i];
+    }
+    return platform::sha256_of(left);
+  };
+  EXPECT_EQ(read.gaps, platform::sha256_of(""));
+  std::vector<game::MemberEntry> fewer;
+  for (const game::MemberEntry& member : members) {
+    if (member.name != "whole" && member.name != "begun a block behind") fewer.push_back(member);
+  }
+  EXPECT_EQ(game::archive_digests(*archive, fewer).gaps, gaps(fewer));
+  EXPECT_NE(gaps(fewer), platform::sha256_of(""));
   fs::remove_all(root);
 }
 

@@ -100,6 +100,35 @@ TEST(PatchManifest, KeepsNamesThatDifferInATrailByte) {
   EXPECT_TRUE(decode_manifest(encode_manifest(manifest), kDataEnd));
 }
 
+// Text with `from` replaced by `to`, once.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The reader checks what ties objects together only once all are read, so
+// a manifest whose keys come in another order, or with keys of a later
+// version it passes over, reads the same.
+TEST(PatchManifest, ReadsKeysInAnyOrderAndPassesOverOthers) {
+  const std::string text = encode_manifest(sample());
+  std::size_t archives = text.find(",\"archives\":");
+  ASSERT_NE(archives, std::string::npos);
+  // The blobs last: the pieces and the list name them before they are read.
+  std::string blobs_last = "{" + text.substr(archives + 1, text.size() - archives - 2) + "," +
+                           text.substr(1, archives - 1) + "}";
+  std::string more_keys =
+      replaced(replaced(text, "{\"blobs\":", R"({"note":[[1],{"size":-1,"blobs":"x"}],"blobs":)"),
+               "\"members\":[{", R"("members":[{"note":{"offset":1.5,"name":[]},)");
+  for (const std::string& other : {blobs_last, more_keys}) {
+    SCOPED_TRACE(other);
+    std::optional<Manifest> read = decode_manifest(other, kDataEnd);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(encode_manifest(*read), text);
+  }
+}
+
 TEST(PatchManifest, RefusesWhatDoesNotHoldTogether) {
   struct Case {
     const char* name;
@@ -162,6 +191,25 @@ TEST(PatchManifest, RefusesWhatDoesNotHoldTogether) {
                            "\"archives\":[],\"lists\":[]}"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(decode_manifest(text, kDataEnd));
+  }
+  // A sound manifest spoilt in its text (a key written twice included:
+  // which of its values would be meant?).
+  const std::string text = encode_manifest(sample());
+  for (const std::string& spoilt : {
+           text + "x",
+           text.substr(0, text.size() - 1),
+           replaced(text, "\"members\":[", "\"members\":[7,"),
+           replaced(text, "\"pieces\":[", "\"pieces\":[[],"),
+           replaced(text, "\"offset\":16", "\"offset\":{}"),
+           replaced(text, "\"offset\":16", "\"offset\":16.0"),
+           replaced(text, "\"offset\":16", "\"offset\":18446744073709551615"),
+           replaced(text, "\"change\":\"changed\"", "\"change\":\"moved\""),
+           replaced(text, "\"changes\":[", "\"changes\":{},\"x\":["),
+           replaced(text, ",\"archives\":", ",\"blobs\":[],\"archives\":"),
+           replaced(text, "\"offset\":16", "\"offset\":16,\"offset\":16"),
+       }) {
+    SCOPED_TRACE(spoilt);
+    EXPECT_FALSE(decode_manifest(spoilt, kDataEnd));
   }
 }
 
