@@ -32,7 +32,9 @@ std::string folder_line(const MadeFolder& folder) {
 // Never the name a kept game file takes (.NAME.TAG.bcdundo), whatever the
 // game's files are called.
 std::string kept_record_name(const platform::Digest& id) {
-  return "." + platform::hex_digest(id).substr(0, 12) + ".bcdkept";
+  std::string name = ".";
+  name += std::string_view(platform::hex_digest(id)).substr(0, 12);
+  return name + ".bcdkept";
 }
 
 bool write_kept_record(const platform::OutputDirectory& game, const std::string& name,
