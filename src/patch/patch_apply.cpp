@@ -10,6 +10,8 @@
 #include "game/change_steps.h"
 #include "game/folder_change.h"
 #include "game/game_contents.h"
+#include "game/game_folder.h"
+#include "game/list_files.h"
 #include "game/member_hash.h"
 #include "game/recovery.h"
 #include "patch/kept_record.h"
@@ -142,6 +144,13 @@ void read_archives(const Manifest& manifest, GameState& state) {
   }
 }
 
+// Whether two files hold the same bytes, by their size and SHA-256.
+bool same_bytes(platform::InputFile& one, platform::InputFile& other) {
+  std::optional<game::RangeHasher::Whole> a = game::RangeHasher().hash_rest(one);
+  std::optional<game::RangeHasher::Whole> b = game::RangeHasher().hash_rest(other);
+  return a && b && a->size == b->size && a->digest == b->digest;
+}
+
 // Whether `file` holds every byte `was` records of archive `index`: its
 // size, and the whole file's SHA-256 or the recorded members' and that of
 // the bytes between them.
@@ -209,7 +218,17 @@ bool is_original(const Manifest& manifest, GameState& state) {
     } else if (change.archive) {
       entries[*change.archive] += change.members.size();
     }
-    if (!holds) named += report_differences(change, list.target, list.contents);
+    if (!holds) {
+      std::size_t differences = report_differences(change, list.target, list.contents);
+      // Members the manifest places where the list has none (past the
+      // archive's end, say): the list is named as a whole.
+      if (differences == 0) {
+        print_diagnostic(msg::kPatchWrongBytes,
+                         {native(list.target.shown), native(list.target.name)});
+        differences = 1;
+      }
+      named += differences;
+    }
   }
   for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
     const ArchiveState& archive = state.archives[i];
@@ -219,6 +238,34 @@ bool is_original(const Manifest& manifest, GameState& state) {
     ++named;
   }
   return named == 0;
+}
+
+// A list of the game that the patch does not know, over an archive the
+// patch rebuilds, would read other bytes after it: that game is not the one
+// the patch was made for. Each such list is named.
+std::size_t name_unknown_lists(const Manifest& manifest, const GameState& state,
+                               const std::string& game) {
+  std::vector<platform::FileId> known;
+  for (const ListState& list : state.lists) {
+    std::optional<platform::InputFile> file = list.target.open();
+    if (std::optional<platform::FileId> id = file ? file->id() : std::nullopt) known.push_back(*id);
+  }
+  std::vector<platform::FileId> rebuilt;
+  for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+    const std::optional<platform::InputFile>& file = state.archives[i].file;
+    if (manifest.archives[i].added || !file) continue;
+    if (std::optional<platform::FileId> id = file->id()) rebuilt.push_back(*id);
+  }
+  std::size_t named = 0;
+  const game::GameFolder folder = game::GameFolder::read(game);
+  for (const game::GameList& list : folder.lists()) {
+    if (!list.archive_id || std::ranges::find(rebuilt, *list.archive_id) == rebuilt.end()) continue;
+    if (list.id && std::ranges::find(known, *list.id) != known.end()) continue;
+    print_diagnostic(msg::kPatchWrongBytes,
+                     {native(game::joined_path(game, list.name)), native(list.name)});
+    ++named;
+  }
+  return named;
 }
 
 // Every list as the patch found it; a list it adds may be there still, when
@@ -618,7 +665,8 @@ int apply_patch(const std::string& patch, const std::string& game, bool dry_run)
     print(msg::kPatchAlreadyApplied, {native(game)});
     return 0;
   }
-  if (!is_original(manifest, *state)) return 2;
+  bool original = is_original(manifest, *state);
+  if (name_unknown_lists(manifest, *state, game) > 0 || !original) return 2;
   bool free = true;
   std::vector<const TargetFile*> targets;
   for (const ArchiveState& archive : state->archives) targets.push_back(&archive.target);
@@ -694,7 +742,22 @@ int undo_patch(const std::string& patch, const std::string& game) {
   if (!state) return 2;
   if (holds_original_lists(manifest, *state) && !state->lists.empty()) {
     // Undone already, or an undo stopped after its change: what the apply
-    // kept, and what it added, is all that is left of it.
+    // kept, and what it added, is all that is left of it. Unless an archive
+    // is not what it kept (its list put back by hand, the archive left
+    // patched): then the kept copy is the only one, and stays.
+    bool same = true;
+    for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+      const ArchiveState& archive = state->archives[i];
+      if (manifest.archives[i].added) continue;
+      std::optional<platform::InputFile> backup =
+          archive.target.open_named(undo_name(archive.target.name, opened->id));
+      if (!backup) continue;
+      std::optional<platform::InputFile> now = archive.target.open();
+      if (now && same_bytes(*now, *backup)) continue;
+      print_diagnostic(msg::kPatchChangedSince, {native(archive.target.shown)});
+      same = false;
+    }
+    if (!same) return 2;
     bool kept = false;
     for (std::size_t i = 0; i < manifest.lists.size(); ++i) {
       const ListState& list = state->lists[i];
@@ -772,8 +835,9 @@ int undo_patch(const std::string& patch, const std::string& game) {
       continue;
     }
     if (manifest.archives[i].added) continue;
-    bool whole =
-        backups.back() && platform::file_size(*backups.back()) == manifest.archives[i].old_size;
+    // Its size is checked against the kept record below: the game's archive
+    // may have held bytes past the members the patch was made with.
+    bool whole = backups.back().has_value();
     for (const ListChange& list : manifest.lists) {
       if (!whole) break;
       if (list.archive == i) whole = holds_members(*backups.back(), list.members);

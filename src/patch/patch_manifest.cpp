@@ -161,6 +161,18 @@ bool plain_file_name(const std::string& name) {
          member_path(name).fault == MemberPathFault::none;
 }
 
+// A file name ends at a NUL for the system: "a.bcd\0" would reach a.bcd
+// while the patch names another file.
+void no_nul(const std::string& name) {
+  if (name.find('\0') != std::string::npos) throw Malformed{};
+}
+
+// Bytes of a file at `offset`, `size` long: their end must be a number too.
+void within_reach(std::int64_t offset, std::int64_t size) {
+  if (offset < 0 || size < 0 || size > std::numeric_limits<std::int64_t>::max() - offset)
+    throw Malformed{};
+}
+
 // The file a name reaches in a game folder, where letter case makes no
 // difference (as on Windows, and as apply looks names up everywhere). The
 // trail byte of a double-byte character is never a letter.
@@ -235,7 +247,8 @@ class Reader : public nlohmann::json_sax<nlohmann::json> {
       field->text.swap(text);
       return true;
     }
-    return in_object();
+    // A manifest that is one string and nothing else: no object to be in.
+    return !levels_.empty() && in_object();
   }
   bool binary(binary_t&) override { return value(Field::Kind::other); }
 
@@ -406,12 +419,14 @@ class Reader : public nlohmann::json_sax<nlohmann::json> {
         piece.from_patch = !item.is_null(Key::blob);
         piece.source = item.count(piece.from_patch ? Key::blob : Key::offset);
         piece.size = item.count(Key::size);
+        if (!piece.from_patch) within_reach(piece.source, piece.size);
         piece.sha256 = item.digest(Key::sha256);
         archive_.pieces.push_back(piece);
         break;
       }
       case Level::archive:
         archive_.name = item.bytes(Key::name);
+        no_nul(archive_.name);
         // A null old size: the archive is new, made of blobs only.
         archive_.added = item.is_null(Key::old_size);
         archive_.old_size = archive_.added ? 0 : item.count(Key::old_size);
@@ -423,6 +438,7 @@ class Reader : public nlohmann::json_sax<nlohmann::json> {
       case Level::member:
         list_.members.push_back({item.bytes(Key::name), item.count(Key::offset),
                                  item.count(Key::size), item.digest(Key::sha256)});
+        within_reach(list_.members.back().offset, list_.members.back().size);
         break;
       case Level::change: {
         MemberChange change;
@@ -446,6 +462,7 @@ class Reader : public nlohmann::json_sax<nlohmann::json> {
       case Level::list:
         list_.name = item.bytes(Key::name);
         list_.archive_name = item.bytes(Key::archive_name);
+        no_nul(list_.archive_name);
         if (!plain_file_name(list_.name)) throw Malformed{};
         if (!item.is_null(Key::archive)) {
           list_.archive = static_cast<std::size_t>(item.count(Key::archive));

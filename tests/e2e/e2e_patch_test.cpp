@@ -212,9 +212,10 @@ void make_patch(MadePatch& made, const std::string& name = "ChangedAndAdded") {
 
 struct OtherEdition {
   std::string name;
-  std::string list;     // the game's list after the edit ("" : as it was)
-  std::string archive;  // the game's archive after the edit ("" : as it was)
-  std::string named;    // the member the refusal must name, and how
+  std::string list;        // the game's list after the edit ("" : as it was)
+  std::string archive;     // the game's archive after the edit ("" : as it was)
+  std::string named;       // the member the refusal must name, and how
+  std::string bonus = "";  // a list of this edition's own, game/bonus.bcl ("" : none)
 };
 
 TEST(PatchApply, AnotherEditionIsRefusedNamingEachMemberAndHow) {
@@ -231,6 +232,11 @@ TEST(PatchApply, AnotherEditionIsRefusedNamingEachMemberAndHow) {
        "", said("kPatchWrongSize", {"game" + sep() + "data.bcl", "scr" + sep() + "b.txt"})},
       {"ArchiveCutShort", "", archive.substr(0, archive.size() - 1),
        said("kPatchWrongMissing", {"game" + sep() + "data.bcl", "c.bmp"})},
+      // A list the patch does not know reads the archive it rebuilds: after
+      // the apply, its member would be other bytes.
+      {"ListThePatchDoesNotKnow", "", "",
+       said("kPatchWrongBytes", {"game" + sep() + "bonus.bcl", "bonus.bcl"}),
+       kHeader + "data\\data.bcd\r\n" + rec("b.bmp", 10, 5000)},
   };
   for (Language language : kBoth) {
     for (const OtherEdition& edition : editions) {
@@ -241,6 +247,7 @@ TEST(PatchApply, AnotherEditionIsRefusedNamingEachMemberAndHow) {
       if (!edition.archive.empty()) {
         std::ofstream(made.game() / "data" / "data.bcd", std::ios::binary) << edition.archive;
       }
+      if (!edition.bonus.empty()) std::ofstream(made.game() / "bonus.bcl") << edition.bonus;
       Tree before = read_tree(made.game());
       RunResult apply =
           bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work(), speaking(language));
@@ -465,7 +472,9 @@ TEST(PatchUndo, KeptBytesChangedSinceAreRefusedByName) {
       {"changed between members", "AAAAqqqqBB", false, changed_since},
       // Found before anything is copied: the members are checked first.
       {"changed inside a member", "AAAAppppBC", false, missing},
-      {"longer", archive + "x", false, missing},
+      // Its size is the kept record's to check: the game's archive may have
+      // been longer than the one the patch was made from.
+      {"longer", archive + "x", false, changed_since},
       {"old record, as kept", "", true, ""},
       {"old record, changed between members", "AAAAqqqqBB", true, changed_since},
   };
@@ -624,6 +633,44 @@ TEST(PatchApply, ArchiveNamesLeadingOutOfTheGameAreRefused) {
   }
 }
 
+// A manifest that places a member where the game's list has none (past the
+// archive's end), whose numbers run past what a file can hold, or whose
+// archive name ends early at a NUL: refused before anything changes.
+TEST(PatchApply, ManifestThatTheGameCannotHoldIsRefused) {
+  struct Edit {
+    std::string name;
+    std::string from;
+    std::string to;
+    std::string told;
+  };
+  const std::string c_bmp = "\"name\":\"" + hex_of("c.bmp") + "\",\"offset\":";
+  const std::string archive = "\"" + hex_of("data\\data.bcd") + "\"";
+  const std::vector<Edit> edits = {
+      {"MemberPastTheEnd", c_bmp + "10,", c_bmp + "1000000000,",
+       said("kPatchWrongBytes", {"game" + sep() + "data.bcl", "data.bcl"})},
+      {"NumbersPastAFile", c_bmp + "10,", c_bmp + "9223372036854775707,",
+       said_head("kPatchManifestDamaged")},
+      {"NulInTheArchiveName", archive, "\"" + hex_of(std::string("data\\data.bcd\0", 14)) + "\"",
+       said_head("kPatchManifestDamaged")},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    MadePatch made;
+    make_patch(made);
+    rewrite_manifest(made.box.work() / "p.bcdpatch", [&](std::string& manifest) {
+      int replaced = 0;
+      for (std::size_t at; (at = manifest.find(edit.from)) != std::string::npos; ++replaced) {
+        manifest.replace(at, edit.from.size(), edit.to);
+      }
+      ASSERT_GT(replaced, 0);
+    });
+    RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work());
+    EXPECT_EQ(apply.status, 2) << printed(apply);
+    EXPECT_TRUE(says(apply, render(edit.told, Language::ja))) << printed(apply);
+    EXPECT_EQ(read_tree(made.game()), made.original);
+  }
+}
+
 // A game file that is a link out of the game (a list, an archive): the
 // apply refuses it, and the file the link reaches keeps its bytes.
 TEST(PatchApply, GameFilesThatAreLinksOutOfTheGameAreNotWrittenThrough) {
@@ -707,6 +754,10 @@ TEST(PatchUndo, KeptOrPatchedFilesGoneOrChangedSinceAreRefusedByName) {
     std::string file;     // below game/; "*.bcdundo" and "*.bcdkept" find the apply's own
     bool remove = false;  // else a byte of it is changed
     std::string told;     // the message's key; it names the file
+    // Else the file is put back by hand from this one (a pattern as `file`),
+    // and the refusal names `named` instead.
+    std::string from = "";
+    std::string named = "";
   };
   const std::vector<Case> cases = {
       {"KeptListGone", "ChangedAndAdded", ".data.bcl.*.bcdundo", true, "kPatchBackupMissing"},
@@ -723,22 +774,32 @@ TEST(PatchUndo, KeptOrPatchedFilesGoneOrChangedSinceAreRefusedByName) {
       {"AddedArchiveGone", "NewListInANewFolder", "bonus/sub/extra.bcd", true,
        "kPatchChangedSince"},
       {"AddedListChanged", "NewListInANewFolder", "extra.bcl", false, "kPatchChangedSince"},
+      // The list put back by hand, the archive left patched: the kept
+      // archive is the game's only original one, and stays.
+      {"ListPutBackArchiveNot", "ChangedAndAdded", "data.bcl", false, "kPatchChangedSince",
+       ".data.bcl.*.bcdundo", "data/data.bcd"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MadePatch made;
     make_patch(made, c.game);
     ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work()).status, 0);
-    std::string path = c.file;
-    if (std::size_t star = path.find('*'); star != std::string::npos) {
-      std::string head = path.substr(0, star), tail = path.substr(star + 1);
+    auto found = [&](const std::string& pattern) {
+      std::size_t star = pattern.find('*');
+      if (star == std::string::npos) return pattern;
+      std::string head = pattern.substr(0, star), tail = pattern.substr(star + 1);
       for (const auto& [name, bytes] : read_tree(made.game())) {
-        if (name.starts_with(head) && name.ends_with(tail)) path = name;
+        if (name.starts_with(head) && name.ends_with(tail)) return name;
       }
-      ASSERT_NE(path, c.file) << "the apply kept no such file";
-    }
+      ADD_FAILURE() << "the apply kept no " << pattern;
+      return pattern;
+    };
+    std::string path = found(c.file);
     fs::path target = made.game() / path;
-    if (c.remove) {
+    if (!c.from.empty()) {
+      fs::copy_file(made.game() / found(c.from), target, fs::copy_options::overwrite_existing);
+      path = c.named;
+    } else if (c.remove) {
       fs::remove(target);
     } else {
       std::string bytes = read_tree(target.parent_path())[target.filename().string()];

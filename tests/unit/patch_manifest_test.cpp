@@ -173,6 +173,15 @@ TEST(PatchManifest, RefusesWhatDoesNotHoldTogether) {
          m.archives.push_back(m.archives[0]);
          m.archives[1].name = "data\\more.bcd";
        }},
+      {"archive name ended early by a NUL",
+       [](Manifest& m) {
+         m.archives[0].name += '\0';
+         m.lists[0].archive_name += '\0';
+       }},
+      {"member ending past any file",
+       [](Manifest& m) {
+         m.lists[0].members[0].offset = std::numeric_limits<std::int64_t>::max() - 1;
+       }},
       {"an archive that is a list",
        [](Manifest& m) {
          m.archives[0].name = "Data.bcl";
@@ -186,7 +195,7 @@ TEST(PatchManifest, RefusesWhatDoesNotHoldTogether) {
     EXPECT_FALSE(decode_manifest(encode_manifest(manifest), kDataEnd));
   }
   // Text that is no manifest of this version at all.
-  for (const char* text : {"", "{", "[]", "{\"blobs\":[],\"archives\":[],\"lists\":[{}]}",
+  for (const char* text : {"", "{", "[]", "\"a\"", "{\"blobs\":[],\"archives\":[],\"lists\":[{}]}",
                            "{\"blobs\":[{\"offset\":-1,\"stored\":0,\"size\":0,\"sha256\":\"00\"}],"
                            "\"archives\":[],\"lists\":[]}"}) {
     SCOPED_TRACE(text);
