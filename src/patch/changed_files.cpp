@@ -83,7 +83,17 @@ std::optional<StagedGame> stage_changed_files(const game::GameContents& original
     std::string title = platform::native_form(output_directory_name(list.archive_name));
     by_title[platform::name_key(title)].push_back(&list);
   }
+  // A run killed with its output inside MODIFIED left its staging folder
+  // there: cleared first, and never taken for a folder of changed files (nor
+  // is the staging folder of a run still at work beside it).
+  std::optional<platform::OutputDirectory> parent = platform::OutputDirectory::open(beside);
+  if (parent) clear_abandoned(*parent, beside);
   std::optional<std::vector<platform::FolderEntry>> entries = platform::list_folder(modified);
+  if (entries) {
+    std::erase_if(*entries, [](const platform::FolderEntry& entry) {
+      return entry.kind == platform::EntryKind::directory && entry.name.starts_with(kStagePrefix);
+    });
+  }
   if (!entries) {
     print_diagnostic(msg::kNoDirectory, {native(modified)});
     return std::nullopt;
@@ -114,8 +124,6 @@ std::optional<StagedGame> stage_changed_files(const game::GameContents& original
     print_diagnostic(msg::kPatchNothingToPatch, {native(original_path), native(modified)});
     return std::nullopt;
   }
-  std::optional<platform::OutputDirectory> parent = platform::OutputDirectory::open(beside);
-  if (parent) clear_abandoned(*parent, beside);
   std::string name =
       std::string(kStagePrefix) + platform::next_temp_name().substr(platform::kTempPrefix.size());
   std::string root = game::joined_path(beside, name);

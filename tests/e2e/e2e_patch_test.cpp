@@ -1198,6 +1198,14 @@ TEST(PatchFromChangedFiles, NextCreateClearsWhatAKilledOneStaged) {
       EXPECT_NE(name.rfind(".bcdstage-", 0), 0u) << name;
     }
   }
+  // Killed with its output inside the folder of changed files, a run left
+  // its staging folder there: the next run clears it, and never takes it for
+  // a folder of changed files.
+  made.box.lay_out(made.work(), {file("mod/" + left + "/game/data.bcl", "written when killed")});
+  create = bcdtool({"patch", "create", "-o", "mod/q.bcdpatch", "orig", "mod"}, made.work());
+  ASSERT_EQ(create.status, 0) << printed(create);
+  EXPECT_FALSE(fs::exists(made.work() / "mod" / left));
+  EXPECT_TRUE(fs::exists(made.work() / "mod" / "q.bcdpatch"));
 }
 
 // --text converts files of a folder of changed files: with a packed game
