@@ -541,7 +541,12 @@ TEST(PatchApply, FoldersTheGameLacksAreMadeShownAndRemovedByUndoOnlyWhenMadeAndE
   const std::vector<Case> cases = {
       {"NeitherFolder", {}, {made, made + sep() + "sub"}, {}},
       {"ParentThereAlready", {dir("bonus")}, {made + sep() + "sub"}, {}},
-      {"ParentInOtherCase", {dir("BONUS")}, {"game" + sep() + "BONUS" + sep() + "sub"}, {}},
+      // Named as the game spells it; the Windows build opens it by the
+      // patch's spelling, which Windows takes for the same folder.
+      {"ParentInOtherCase",
+       {dir("BONUS")},
+       {runs_windows_build() ? made + sep() + "sub" : "game" + sep() + "BONUS" + sep() + "sub"},
+       {}},
       {"PlayerFileInTheFolderSince",
        {},
        {made, made + sep() + "sub"},
@@ -674,6 +679,9 @@ TEST(PatchApply, ManifestThatTheGameCannotHoldIsRefused) {
 // A game file that is a link out of the game (a list, an archive): the
 // apply refuses it, and the file the link reaches keeps its bytes.
 TEST(PatchApply, GameFilesThatAreLinksOutOfTheGameAreNotWrittenThrough) {
+  if (runs_windows_build()) {
+    GTEST_SKIP() << "Wine shows a Unix symbolic link to a file as a plain file";
+  }
   for (const char* linked : {"data.bcl", "data/data.bcd"}) {
     SCOPED_TRACE(linked);
     MadePatch made;
