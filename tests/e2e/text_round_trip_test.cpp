@@ -302,11 +302,12 @@ std::string expected_bytes(const Member& member) {
   std::string out;
   for (const Line& line : member.lines) {
     // An original of one line without an end has no usual one to give.
-    std::string_view end = line.end.empty()             ? ""
-                           : !line.original_end.empty() ? line.original_end
-                           : !member.usual_end.empty()  ? member.usual_end
-                                                        : line.end;
-    out += line.expected + std::string(end);
+    // A string, not a view: the choice is a temporary string.
+    std::string end = line.end.empty()             ? ""
+                      : !line.original_end.empty() ? line.original_end
+                      : !member.usual_end.empty()  ? member.usual_end
+                                                   : line.end;
+    out += line.expected + end;
   }
   return out;
 }
