@@ -40,7 +40,7 @@ struct ArchiveState {
   std::optional<platform::InputFile> file;
   std::optional<bool> result;  // whether it holds the change's result, once asked
   // Read once to check the game: the members the lists over it record, and
-  // the whole file for the kept record.
+  // the bytes between them for the kept record.
   std::optional<game::ArchiveDigests> read;
   // The ranges found holding the bytes the lists record: a piece the new
   // archive keeps of one is known without hashing it again.
@@ -849,8 +849,9 @@ int undo_patch(const std::string& patch, const std::string& game) {
   }
   if (!ready) return 2;
   std::string record = kept_record_name(opened->id);
+  std::vector<MadeFolder> made;
   std::optional<std::vector<KeptFile>> kept =
-      read_kept_record(game, record, manifest.archives.size() + manifest.lists.size());
+      read_kept_record(game, record, manifest.archives.size() + manifest.lists.size(), &made);
   if (!kept) {
     print_diagnostic(msg::kPatchBackupMissing, {native(game::joined_path(game, record))});
     return 2;
@@ -892,8 +893,7 @@ int undo_patch(const std::string& patch, const std::string& game) {
   // The files the patch added go in the same change, and the folders the
   // apply made for them after them.
   for (const TargetFile* target : added) files.add_removal(*target);
-  if (!files.replacements().empty() &&
-      !put_in_place(files, game, nullptr, made_folders_of(game, record))) {
+  if (!files.replacements().empty() && !put_in_place(files, game, nullptr, made)) {
     return 2;
   }
   // The game is the original again: what the apply kept is not needed now.
