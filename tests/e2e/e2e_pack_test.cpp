@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,8 +51,6 @@ std::pair<std::string, std::string> large_script(const std::string& line) {
   }
   return {shift_jis, utf8};
 }
-
-const std::pair<std::string, std::string> kLargeScript = large_script("台詞\r\n");
 
 struct PackCase {
   std::string name;
@@ -765,28 +764,6 @@ std::vector<PackCase> packs() {
        2,
        {"Shift_JIS にない文字です [ed\\t.txt] 2 行 3 文字目 ", "(U+2013)\n",
         "Shift_JIS にない文字です [ed\\t.txt] 2 行 5 文字目 ", "(U+00E9)\n", kNothing}},
-      // A script too large to convert: its UTF-8 form is refused by name,
-      // never packed as UTF-8; edited in the Shift_JIS that extract --text
-      // wrote for it, it packs as it is.
-      {"TextTooLargeToConvertIsRefusedAsUtf8",
-       plus(plus(game(rec("big.txt", "0", std::to_string(kLargeScript.first.size())),
-                      kLargeScript.first),
-                 kOut),
-            {file("work/ed/big.txt", "新\r\n" + kLargeScript.second)}),
-       with_template({"--text", "ed"}),
-       2,
-       {"Shift_JIS に戻すには大きすぎるテキストです (4 MiB まで) [ed\\big.txt]\n", kNothing}},
-      {"TextTooLargeToConvertPacksItsShiftJis",
-       plus(plus(game(rec("big.txt", "0", std::to_string(kLargeScript.first.size())),
-                      kLargeScript.first),
-                 kOut),
-            {file("work/ed/big.txt", sjis("新\r\n") + kLargeScript.first)}),
-       with_template({"--text", "ed"}),
-       0,
-       {},
-       {{"data.bcl", kHeader + "data.bcd\r\n" +
-                         rec("big.txt", "0", std::to_string(kLargeScript.first.size() + 4))},
-        {"data.bcd", sjis("新\r\n") + kLargeScript.first}}},
       {"TextDryRunShowsTheConvertedSizes",
        plus(plus(game(rec("s.txt", "0", "6") + rec("t.txt", "6", "6"), kTexts), kOut),
             {file("work/ed/s.txt", "≒あ\r\n"), file("work/ed/t.txt", "台詞\r\n新\r\n")}),
@@ -821,8 +798,7 @@ std::vector<PackCase> packs() {
 
 class PackRun : public ::testing::TestWithParam<PackCase> {};
 
-TEST_P(PackRun, WritesTheListAndArchive) {
-  const PackCase& c = GetParam();
+void expect_pack(const PackCase& c) {
   if (runs_windows_build() && !c.not_under_wine.empty()) GTEST_SKIP() << c.not_under_wine;
   Sandbox box;
   box.lay_out(box.root(), c.nodes);
@@ -837,7 +813,70 @@ TEST_P(PackRun, WritesTheListAndArchive) {
   EXPECT_EQ(fingerprint(box.source()), source_before);
 }
 
+TEST_P(PackRun, WritesTheListAndArchive) {
+  expect_pack(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, PackRun, ::testing::ValuesIn(packs()),
+                         [](const auto& info) { return info.param.name; });
+
+// Cases with megabytes of script, made only when the case runs: every test
+// process lists every case, and most never need them.
+struct LargeCase {
+  std::string name;
+  std::function<PackCase()> make;
+};
+
+void PrintTo(const LargeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const std::pair<std::string, std::string>& large_script() {
+  static const std::pair<std::string, std::string> made = large_script("台詞\r\n");
+  return made;
+}
+
+// The game holds the large script; the folder holds it as `edited`.
+PackCase large_script_edited(const std::string& edited, int status) {
+  const std::string& shift_jis = large_script().first;
+  return {"",
+          plus(plus(game(rec("big.txt", "0", std::to_string(shift_jis.size())), shift_jis), kOut),
+               {file("work/ed/big.txt", edited)}),
+          with_template({"--text", "ed"}),
+          status,
+          {}};
+}
+
+std::vector<LargeCase> large_packs() {
+  return {
+      // Its UTF-8 form is refused by name, never packed as UTF-8.
+      {"TextTooLargeToConvertIsRefusedAsUtf8",
+       [] {
+         PackCase c = large_script_edited("新\r\n" + large_script().second, 2);
+         c.messages = {"Shift_JIS に戻すには大きすぎるテキストです (4 MiB まで) [ed\\big.txt]\n",
+                       kNothing};
+         return c;
+       }},
+      // Edited in the Shift_JIS that extract --text wrote for it, it packs as it is.
+      {"TextTooLargeToConvertPacksItsShiftJis",
+       [] {
+         const std::string edited = sjis("新\r\n") + large_script().first;
+         PackCase c = large_script_edited(edited, 0);
+         c.written = {{"data.bcl", kHeader + "data.bcd\r\n" +
+                                       rec("big.txt", "0", std::to_string(edited.size()))},
+                      {"data.bcd", edited}};
+         return c;
+       }},
+  };
+}
+
+class PackLargeText : public ::testing::TestWithParam<LargeCase> {};
+
+TEST_P(PackLargeText, WritesTheListAndArchive) {
+  expect_pack(GetParam().make());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackLargeText, ::testing::ValuesIn(large_packs()),
                          [](const auto& info) { return info.param.name; });
 
 struct WarningCase {
@@ -845,10 +884,20 @@ struct WarningCase {
   std::string original;               // the record's bytes in the game's archive
   std::string edited;                 // the file in the folder
   std::vector<std::string> warnings;  // readable; every line that starts "警告:"
+  // Both files are `original` and `edited` this many times over, made when
+  // the case runs: every test process lists every case.
+  int times = 1;
 };
 
 void PrintTo(const WarningCase& c, std::ostream* os) {
   *os << c.name;
+}
+
+std::string repeated(const std::string& line, int times) {
+  std::string text;
+  text.reserve(line.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) text += line;
+  return text;
 }
 
 class PackWarning : public ::testing::TestWithParam<WarningCase> {};
@@ -857,10 +906,12 @@ class PackWarning : public ::testing::TestWithParam<WarningCase> {};
 // text, or not changed, gets none.
 TEST_P(PackWarning, NamesTheMemberAndPacksAll) {
   const WarningCase& c = GetParam();
+  const std::string original = repeated(c.original, c.times);
+  const std::string edited = repeated(c.edited, c.times);
   Sandbox box;
-  std::string size = std::to_string(c.original.size());
-  box.lay_out(box.root(), plus(plus(game(rec("s.txt", "0", size), c.original), kOut),
-                               {file("work/ed/s.txt", c.edited)}));
+  std::string size = std::to_string(original.size());
+  box.lay_out(box.root(), plus(plus(game(rec("s.txt", "0", size), original), kOut),
+                               {file("work/ed/s.txt", edited)}));
   RunResult run = pack(with_template({"ed"}), box.work());
   EXPECT_EQ(run.status, 0) << run.out;
   std::string shown;
@@ -871,14 +922,7 @@ TEST_P(PackWarning, NamesTheMemberAndPacksAll) {
     found += run.out.substr(at, run.out.find('\n', at) + 1 - at);
   }
   EXPECT_EQ(found, shown) << run.out;
-  EXPECT_EQ(read_tree(box.work() / "out")["data.bcd"], c.edited);
-}
-
-std::string repeated(const std::string& line, int times) {
-  std::string text;
-  text.reserve(line.size() * static_cast<std::size_t>(times));
-  for (int i = 0; i < times; ++i) text += line;
-  return text;
+  EXPECT_EQ(read_tree(box.work() / "out")["data.bcd"], edited);
 }
 
 const std::string kUtf8 =
@@ -905,9 +949,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Read in pieces, never whole: a member of any size is looked at,
         // and a CR LF cut by a piece's end is one line end.
         WarningCase{"HugeScriptSavedAsUtf8",
-                    repeated(sjis("長い台詞の行です\r\n"), 300000),
-                    repeated("長い台詞の行です\n", 300000),
-                    {kUtf8, kLf}},
+                    sjis("長い台詞の行です\r\n"),
+                    "長い台詞の行です\n",
+                    {kUtf8, kLf},
+                    300000},
         WarningCase{"OnlyCrLfCutByTheReadPiece",
                     std::string(65535, 'a') + "\r\n" + sjis("台詞"),
                     "a\n",
