@@ -10,6 +10,7 @@
 #include "platform/file_moves.h"
 #include "platform/folder.h"
 #include "platform/name_forms.h"
+#include "platform/process.h"
 #include "platform/temp_name.h"
 
 namespace bcd::patch {
@@ -59,6 +60,25 @@ void clear_abandoned(const platform::OutputDirectory& parent, const std::string&
   }
 }
 
+// Whether `dir` lies in a folder below `folder`, its ids compared up the
+// tree: a patch written there would be one of the changed files.
+bool lies_below(const std::string& dir, const std::string& folder) {
+  std::optional<platform::FileId> top = platform::directory_id(folder);
+  std::string at = dir.empty() ? std::string(".") : dir;
+  std::optional<platform::FileId> id = platform::directory_id(at);
+  bool below = false;
+  // No tree is deeper than a path can name; the root is its own parent.
+  for (int depth = 0; top && id && depth < 1024; ++depth) {
+    if (*id == *top) return below;
+    at = game::joined_path(at, "..");
+    std::optional<platform::FileId> up = platform::directory_id(at);
+    if (up == id) break;
+    id = up;
+    below = true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool is_changed_files(const std::string& modified) {
@@ -86,6 +106,12 @@ std::optional<StagedGame> stage_changed_files(const game::GameContents& original
   // A run killed with its output inside MODIFIED left its staging folder
   // there: cleared first, and never taken for a folder of changed files (nor
   // is the staging folder of a run still at work beside it).
+  if (lies_below(beside, modified)) {
+    std::string shown = beside;
+    if (shown.size() > 1 && platform::is_native_separator(shown.back())) shown.pop_back();
+    print_diagnostic(msg::kOutputIsFolder, {native(shown)});
+    return std::nullopt;
+  }
   std::optional<platform::OutputDirectory> parent = platform::OutputDirectory::open(beside);
   if (parent) clear_abandoned(*parent, beside);
   std::optional<std::vector<platform::FolderEntry>> entries = platform::list_folder(modified);

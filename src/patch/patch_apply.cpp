@@ -679,6 +679,10 @@ int apply_patch(const std::string& patch, const std::string& game, bool dry_run)
     print_diagnostic(msg::kPatchBackupTaken, {native(target->shown_named(backup))});
     free = false;
   }
+  // The game is the original edition, so these are what an earlier apply
+  // kept (an undo cut short after its change, or the originals put back by
+  // hand or by a launcher): undo checks them and clears them.
+  if (!free) print_diagnostic(msg::kPatchKeptByEarlierApply, {native(game)});
   if (!free || !room_for(manifest, game)) return 2;
   if (dry_run) {
     show_changes(manifest);

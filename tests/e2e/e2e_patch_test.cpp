@@ -828,6 +828,51 @@ TEST(PatchUndo, KeptOrPatchedFilesGoneOrChangedSinceAreRefusedByName) {
   }
 }
 
+// The original files back in the game while what the apply kept stays
+// (an undo killed once its change was done, or a launcher's file check that
+// puts the originals back): an apply names each kept file and says that undo
+// clears them; undo does, and the apply then runs as on a fresh game.
+TEST(PatchApply, FilesKeptByAnEarlierApplyAreNamedAndUndoClearsThem) {
+  for (const std::string game : {"ChangedAndAdded", "NewListInANewFolder"}) {
+    SCOPED_TRACE(game);
+    MadePatch made;
+    make_patch(made, game);
+    ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work()).status, 0);
+    std::vector<std::string> kept;
+    for (const auto& [name, bytes] : read_tree(made.game())) {
+      if (name.ends_with(".bcdundo")) kept.push_back(name);
+    }
+    ASSERT_FALSE(kept.empty());
+    for (const auto& [name, bytes] : visible(read_tree(made.game()))) {
+      if (!made.original.contains(name)) fs::remove_all(made.game() / name);
+    }
+    for (const auto& [name, bytes] : made.original) {
+      std::ofstream(made.game() / name, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    const Tree before = read_tree(made.game());
+    for (Language language : kBoth) {
+      RunResult apply =
+          bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work(), speaking(language));
+      EXPECT_EQ(apply.status, 2) << printed(apply);
+      for (const std::string& name : kept) {
+        std::string named = "game";
+        for (const fs::path& part : fs::path(name)) named += sep() + part.string();
+        EXPECT_TRUE(says(apply, render(said("kPatchBackupTaken", {named}), language)))
+            << printed(apply);
+      }
+      EXPECT_TRUE(says(apply, render(said("kPatchKeptByEarlierApply", {"game"}), language)))
+          << printed(apply);
+      EXPECT_EQ(read_tree(made.game()), before);
+    }
+    RunResult undo = bcdtool({"patch", "undo", "p.bcdpatch", "game"}, made.box.work());
+    EXPECT_EQ(undo.status, 0) << printed(undo);
+    EXPECT_EQ(read_tree(made.game()), made.original) << "nothing the apply kept stays";
+    RunResult again = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work());
+    EXPECT_EQ(again.status, 0) << printed(again);
+    EXPECT_EQ(visible(read_tree(made.game())), made.modified);
+  }
+}
+
 // Lines that never reach standard output are trouble: also for diff, whose
 // 1 would otherwise say only that the games differ.
 TEST(PatchCommands, UnwritableOutputIsAFailure) {
@@ -1243,8 +1288,15 @@ TEST(PatchFromChangedFiles, FolderNoListOwnsIsRefusedWithNothingWritten) {
     std::string name;
     std::vector<Node> modified;
     std::string told;
+    std::string out = "p.bcdpatch";
   };
   const std::vector<Case> cases = {
+      // Written among the changed files, the patch would be one of them.
+      {"PatchInAFolderOfChangedFiles",
+       {file("mod/data/a.txt", "changed")},
+       // The folder as the user spelled it.
+       "出力先が入力フォルダです [mod/data]",
+       "mod/data/p.bcdpatch"},
       {"StrayFolder",
        {file("mod/data/a.txt", "changed"), file("mod/date/a.txt", "typo")},
        "元のゲームのどのアーカイブのフォルダでもありません [mod" + sep() + "date]"},
@@ -1264,7 +1316,7 @@ TEST(PatchFromChangedFiles, FolderNoListOwnsIsRefusedWithNothingWritten) {
                      {file("orig/omake.bcl", kHeader + "voice.bcd\r\n" + rec("o.ogg", 0, 2))});
     made.box.lay_out(made.work(), c.modified);
     const Tree before = read_tree(made.work());
-    RunResult run = bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, made.work());
+    RunResult run = bcdtool({"patch", "create", "-o", c.out, "orig", "mod"}, made.work());
     EXPECT_EQ(run.status, 2) << printed(run);
     EXPECT_TRUE(says(run, c.told)) << printed(run);
     EXPECT_EQ(read_tree(made.work()), before);
