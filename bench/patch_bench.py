@@ -36,7 +36,9 @@ def change_one_in_ten(game, modified):
             for n, (offset, size) in enumerate(records):
                 if n % 10 == 0 and size > 0:
                     arc.seek(offset)
-                    arc.write(bytes((b ^ 0x5A) for b in arc.read(min(size, 4096))))
+                    flipped = bytes((b ^ 0x5A) for b in arc.read(min(size, 4096)))
+                    arc.seek(offset)  # the read moved past the bytes to replace
+                    arc.write(flipped)
 
 
 def timed(argv, cwd=None):
