@@ -39,8 +39,9 @@ Extraction::Extraction(const ExtractOptions& options, RunStatus& status,
 void Extraction::begin_list(const ListContext& list) {
   title_ = output_directory_name(list.archive_name);
   parts_.assign(1, title_);
-  title_key_.clear();
-  add_to_key(title_key_, title_);
+  key_.clear();
+  add_to_key(key_, title_);
+  title_key_length_ = key_.size();
   archive_.emplace(*list.archive);
   inputs_ = inputs_in_use(list.source_dir, *list.list_file, *list.archive, scan_inputs_);
   lists_.push_back({list.shown_list, list.archive->id()});
@@ -60,29 +61,43 @@ bool Extraction::target_parts(const ListContext& list, const ListRecord& record)
 // A path taken as a member's folder, told from one taken as a member's file.
 constexpr std::uint32_t kFolder = 0x80000000U;
 
-// The record whose file is this member's path or one of its folders, or
-// whose folder is this member's path; takes the paths for `index` as it goes.
-std::optional<Extraction::InTheWay> Extraction::record_in_the_way(
-    std::span<const std::string_view> parts, std::uint32_t index) {
-  key_ = title_key_;  // the archive's folder: never a member's file
+void Extraction::member_key(std::span<const std::string_view> parts) {
+  key_.resize(title_key_length_);  // the archive's folder: never a member's file
+  folder_key_ends_.clear();
   for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
     add_to_key(key_, parts[i]);
-    std::optional<std::uint32_t> first = taken_.take(key_, index | kFolder);
-    if (first && !(*first & kFolder)) return InTheWay{*first, false};
+    folder_key_ends_.push_back(key_.size());
   }
   add_to_key(key_, parts.back());
+}
+
+// The record whose file is this member's path or one of its folders, or
+// whose folder is this member's path; takes the paths for `index` as it goes.
+std::optional<Extraction::InTheWay> Extraction::record_in_the_way(std::uint32_t index) {
+  std::string_view folders = std::string_view(key_).substr(
+      0, folder_key_ends_.empty() ? title_key_length_ : folder_key_ends_.back());
+  if (folders != folders_taken_) {
+    for (std::size_t end : folder_key_ends_) {
+      std::optional<std::uint32_t> first =
+          taken_.take(std::string_view(key_).substr(0, end), index | kFolder);
+      if (first && !(*first & kFolder)) {
+        folders_taken_.clear();
+        return InTheWay{*first, false};
+      }
+    }
+    folders_taken_ = folders;
+  }
   std::optional<std::uint32_t> first = taken_.take(key_, index);
   if (first) return InTheWay{*first & ~kFolder, !(*first & kFolder)};
   return std::nullopt;
 }
 
-Extraction::PathTaken Extraction::take_path(std::span<const std::string_view> parts,
-                                            std::string_view name, Bytes bytes) {
+Extraction::PathTaken Extraction::take_path(std::string_view name, Bytes bytes) {
   auto index = static_cast<std::uint32_t>(takers_.size());
   auto list = static_cast<std::uint32_t>(lists_.size() - 1);
-  takers_.push_back({names_.size(), static_cast<std::uint32_t>(name.size()), list, bytes});
-  names_ += name;
-  std::optional<InTheWay> first = record_in_the_way(parts, index);
+  takers_.push_back(
+      {names_.keep(name).data(), static_cast<std::uint32_t>(name.size()), list, bytes});
+  std::optional<InTheWay> first = record_in_the_way(index);
   if (!first) return PathTaken::first;
   const Taker& taker = takers_[first->index];
   // The same bytes of the same archive at the same path, as two lists over
@@ -92,8 +107,7 @@ Extraction::PathTaken Extraction::take_path(std::span<const std::string_view> pa
       taker.bytes.offset == bytes.offset && taker.bytes.size == bytes.size) {
     return PathTaken::shared;
   }
-  std::string_view first_name =
-      std::string_view(names_).substr(taker.name_offset, taker.name_length);
+  std::string_view first_name(taker.name, taker.name_length);
   print_diagnostic(msg::kToolSamePath, {native(lists_[taker.list].shown), shift_jis(first_name),
                                         native(lists_[list].shown), shift_jis(name)});
   status_.fail();
@@ -167,7 +181,8 @@ void Extraction::record(const ListContext& list, const ListRecord& record) {
   join_shown(shown_path_, parts_);
   MessageArg shown = {native(shown_prefix_), shift_jis(shown_path_)};
   Bytes bytes = {numbers->offset, numbers->size};
-  if (take_path(parts_, record.entry_name(), bytes) != PathTaken::first) return;
+  member_key(parts_);
+  if (take_path(record.entry_name(), bytes) != PathTaken::first) return;
   std::string_view file = parts_.back();
   parts_.pop_back();
   const platform::OutputDirectory* dir = tree_.folder(parts_, inputs_.source_dir);

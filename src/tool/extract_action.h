@@ -49,13 +49,15 @@ class Extraction final : public WalkAction {
     std::int32_t offset;
     std::int32_t size;
   };
-  PathTaken take_path(std::span<const std::string_view> parts, std::string_view name, Bytes bytes);
+  // Builds the key of the member's path, `parts`, into key_, and where the
+  // key of each of its folders below the archive's ends.
+  void member_key(std::span<const std::string_view> parts);
+  PathTaken take_path(std::string_view name, Bytes bytes);
   struct InTheWay {
     std::uint32_t index;  // of the record
     bool same_file;       // its file is this member's whole path
   };
-  std::optional<InTheWay> record_in_the_way(std::span<const std::string_view> parts,
-                                            std::uint32_t index);
+  std::optional<InTheWay> record_in_the_way(std::uint32_t index);
   void write(const ListContext& list, const ListRecord& record,
              const platform::OutputDirectory& dir, std::string_view file, Bytes bytes,
              const MessageArg& shown);
@@ -66,7 +68,6 @@ class Extraction final : public WalkAction {
   OutputTree tree_;
   std::string shown_prefix_;  // native: DIR and a separator, unless DIR is "."
   std::string title_;         // Shift_JIS: the list's archive folder
-  std::string title_key_;     // its key, the start of every key of the list
   // The member's path: title_, then its name's parts, which lie in the
   // record. One vector and one string serve every member: no allocation
   // for each.
@@ -84,18 +85,27 @@ class Extraction final : public WalkAction {
   };
   std::vector<ListSeen> lists_;
   // Each path written to, and each folder of those paths (its index marked
-  // with kFolder), with the record that took it: where its name lies in
-  // names_ (one string for all, not one per member), its list and its bytes.
+  // with kFolder), with the record that took it: its name, kept in names_
+  // (not one string per member), its list and its bytes.
   struct Taker {
-    std::size_t name_offset;
+    const char* name;
     std::uint32_t name_length;
     std::uint32_t list;
     Bytes bytes;
   };
   TakenPaths taken_;
-  std::vector<Taker> takers_;
-  std::string names_;
-  std::string key_;  // the member's key, built anew in one buffer for each
+  KeptItems<Taker> takers_;
+  KeptTexts names_;
+  // The member's key, built in one buffer for each after the key of the
+  // archive's folder, which starts every key of the list and stays. The key
+  // of each folder is the start of its files' keys.
+  std::string key_;
+  std::size_t title_key_length_ = 0;
+  std::vector<std::size_t> folder_key_ends_;
+  // The keys of the last member's folders, when each was taken for a
+  // folder: the next member in the same folder need not take them again,
+  // since the first taker of a key never changes.
+  std::string folders_taken_;
 };
 
 }  // namespace bcd::tool

@@ -32,21 +32,37 @@ std::uint64_t path_hash(std::string_view key) {
 }
 
 std::optional<std::uint32_t> TakenPaths::take(std::string_view key, std::uint32_t index) {
+  if (entries_.size() == 0 || key > greatest_) {
+    greatest_ = keys_.keep(key);
+    entries_.push_back({greatest_.data(), static_cast<std::uint32_t>(key.size()), index});
+    return std::nullopt;
+  }
+  while (placed_ < entries_.size()) place(placed_++);
   if (2 * (entries_.size() + 1) > slots_.size()) grow();
   auto hash = static_cast<std::uint32_t>(hash_(key));
   std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = slots_[i];
     if (slot.entry == 0) {
-      entries_.push_back({bytes_.size(), static_cast<std::uint32_t>(key.size()), index});
-      bytes_ += key;
+      entries_.push_back({keys_.keep(key).data(), static_cast<std::uint32_t>(key.size()), index});
       slot = {hash, static_cast<std::uint32_t>(entries_.size())};
+      ++placed_;
       return std::nullopt;
     }
     if (slot.hash != hash) continue;
     const Entry& entry = entries_[slot.entry - 1];
     if (key_of(entry) == key) return entry.index;
   }
+}
+
+// A slot for an entry taken in order, which no other entry's key equals.
+void TakenPaths::place(std::size_t entry) {
+  if (2 * (entry + 1) > slots_.size()) grow();
+  auto hash = static_cast<std::uint32_t>(hash_(key_of(entries_[entry])));
+  std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  while (slots_[i].entry != 0) i = (i + 1) & mask;
+  slots_[i] = {hash, static_cast<std::uint32_t>(entry + 1)};
 }
 
 // Twice the slots, every slot placed again by its kept hash: the table stays

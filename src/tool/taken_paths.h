@@ -3,6 +3,13 @@
 // chain of them, which shows on lists of many thousand members. A hash only narrows the search: two
 // paths are one only when their keys are equal byte for byte, since even a
 // 64-bit hash may meet twice, and a 32-bit one does within one game.
+//
+// Most lists name their members in order, and then each key comes after
+// every key before it: it is new without a look, and goes into the table
+// only when a key out of order asks for one. A slot is at a random place
+// in a table of a megabyte and more, and the system calls of writing each
+// member leave it out of the cache and its page out of the TLB: that look
+// cost more than all the rest of a member's key.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +18,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tool/kept_store.h"
 
 namespace bcd::tool {
 
@@ -29,13 +38,13 @@ class TakenPaths {
   std::optional<std::uint32_t> take(std::string_view key, std::uint32_t index);
 
  private:
-  // A path taken: where its key lies in bytes_ and the record that took it.
+  // A path taken: its key, kept in keys_, and the record that took it.
   struct Entry {
-    std::size_t offset = 0;
+    const char* key;
     // A key is an archive's folder and a member's name, each from one line
     // of a list (64 KiB at most), in their native forms: far below 4 GiB.
-    std::uint32_t length = 0;
-    std::uint32_t index = 0;
+    std::uint32_t length;
+    std::uint32_t index;
   };
   // Eight bytes a slot: a game of 50,000 members needs a table of 131,072,
   // and each megabyte the table grows by is 256 pages the system must
@@ -47,15 +56,18 @@ class TakenPaths {
     std::uint32_t hash = 0;
     std::uint32_t entry = 0;
   };
-  std::string_view key_of(const Entry& entry) const {
-    return {bytes_.data() + entry.offset, entry.length};
-  }
+  std::string_view key_of(const Entry& entry) const { return {entry.key, entry.length}; }
+  void place(std::size_t entry);
   void grow();
 
   Hash hash_;
   std::vector<Slot> slots_ = std::vector<Slot>(1024);
-  std::vector<Entry> entries_;
-  std::string bytes_;  // every key taken, end to end: one string, not one per path
+  KeptItems<Entry> entries_;
+  KeptTexts keys_;  // every key taken, end to end: not one string per path
+  // The entries before this one have their slots; those after it came in
+  // order and have none yet.
+  std::size_t placed_ = 0;
+  std::string_view greatest_;  // the greatest key taken, when there is one
 };
 
 }  // namespace bcd::tool

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace bcd::tool {
 namespace {
@@ -72,6 +74,67 @@ TEST(TakenPaths, AgreesWithAPlainMapOnRandomPaths) {
       ASSERT_EQ(taken.take(key, i), expected) << key << " at " << i;
     }
     EXPECT_GT(model.size(), 1500U);  // of the 1,884 there are: most come, most again
+  }
+}
+
+// Paths mostly in order, as most lists give them, which the table takes
+// without a look until one comes out of order: every so often an earlier
+// path again, a new path below the greatest, or a folder of the last one.
+TEST(TakenPaths, AgreesWithAPlainMapOnPathsMostlyInOrder) {
+  for (TakenPaths::Hash hash : {eight_bits, path_hash}) {
+    std::mt19937 random(20261214);
+    TakenPaths taken(hash);
+    std::map<std::string, std::uint32_t> model;
+    std::vector<std::string> earlier;
+    auto check = [&](const std::string& key, std::uint32_t i) {
+      auto [it, added] = model.try_emplace(key, i);
+      std::optional<std::uint32_t> expected;
+      if (!added) expected = it->second;
+      ASSERT_EQ(taken.take(key, i), expected) << key << " at " << i;
+    };
+    for (std::uint32_t i = 0; i < 20000; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "data/%03u/%05u/", i / 100, i);
+      std::string key = name;
+      switch (random() % 16) {
+        case 0:
+          if (!earlier.empty()) key = earlier[random() % earlier.size()];
+          break;
+        case 1:
+          key = "data/" + std::to_string(random() % 300) + "/";
+          break;
+        case 2:
+          key = key.substr(0, 9);  // "data/NNN/", the folder of this path
+          break;
+        default:
+          break;
+      }
+      check(key, i);
+      earlier.push_back(key);
+    }
+  }
+}
+
+// Keys stored over several blocks of the key store, one longer than a block
+// (a folder and a name of 64 KiB each): each is compared later by its stored
+// bytes, which must not have moved or been overwritten.
+TEST(TakenPaths, KeepsKeysWholeAcrossStoreBlocks) {
+  std::vector<std::string> keys;
+  for (std::uint32_t i = 0; i < 3000; ++i) {
+    keys.push_back("folder-" + std::to_string(i) + "/" + std::string(i % 97, 'x') + "/");
+  }
+  keys.insert(keys.begin() + 1500, std::string(2 * 64 * 1024 + 2, 'L'));
+  for (TakenPaths::Hash hash : {eight_bits, path_hash}) {
+    TakenPaths taken(hash);
+    for (std::uint32_t i = 0; i < keys.size(); ++i) {
+      ASSERT_EQ(taken.take(keys[i], i), std::nullopt) << i;
+    }
+    for (std::uint32_t i = 0; i < keys.size(); ++i) {
+      ASSERT_EQ(taken.take(keys[i], 99999), std::optional<std::uint32_t>(i)) << i;
+      // One byte less is another path.
+      std::string shorter = keys[i].substr(0, keys[i].size() - 1);
+      EXPECT_NE(taken.take(shorter, 99999), std::optional<std::uint32_t>(i)) << i;
+    }
   }
 }
 
