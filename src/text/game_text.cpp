@@ -10,6 +10,10 @@
 
 #include "text/cp932.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace bcd::text {
 namespace {
 
@@ -369,6 +373,26 @@ bool may_begin_game_text(std::string_view head) {
     return (b < 0x20 && !is_allowed_control(b) && b != 0x1A) || b == 0x7F;
   };
   std::size_t pos = 0;
+#if defined(__SSE2__)
+  // Every x86-64 processor has SSE2: sixteen bytes at a time, each byte
+  // told exactly, so that the line ends of a script (a CR or an LF in most
+  // words) cost no second look.
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i none = _mm_set1_epi8(-1);
+  for (; head.size() - pos >= 16; pos += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(head.data() + pos));
+    // Below 0x20 as unsigned bytes: from 0 to 0x1F as signed ones, since
+    // 0x80 and above are negative.
+    const __m128i control = _mm_and_si128(_mm_cmplt_epi8(v, space), _mm_cmpgt_epi8(v, none));
+    const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8(0x1A))));
+    const __m128i bad =
+        _mm_or_si128(_mm_andnot_si128(allowed, control), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
+    if (_mm_movemask_epi8(bad) != 0) return false;
+  }
+#endif
   for (; head.size() - pos >= 8; pos += 8) {
     std::uint64_t word = word_at(head.data() + pos);
     if ((control_bytes(word) | zero_bytes(word ^ (kEachByte * 0x7F))) != 0 &&
