@@ -10,6 +10,10 @@
 
 #include "text/cp932.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace bcd::text {
 namespace {
 
@@ -21,8 +25,11 @@ bool is_allowed_control(char32_t c) {
 
 // Whether the ASCII byte `b` may stand in a text whose last byte is at
 // `last`: printable, TAB, CR, LF, or the end-of-file mark as the last byte.
+// Bitwise rather than short-circuit operators: no branch to mispredict on
+// a script's mix of line ends and printable ASCII.
 bool is_text_ascii(unsigned char b, bool last) {
-  return (b >= 0x20 && b != 0x7F) || is_allowed_control(b) || (b == 0x1A && last);
+  return ((b >= 0x20) & (b != 0x7F)) | (b == '\t') | (b == '\r') | (b == '\n') |
+         ((b == 0x1A) & last);
 }
 
 constexpr std::uint64_t kEachByte = 0x0101010101010101;
@@ -53,55 +60,15 @@ std::uint64_t unprintable_bytes(std::uint64_t word) {
   return control_bytes(word) | (((word + kEachByte) | word) & kHighBits);
 }
 
-// Whether the `n` bytes at `a` and `b` are the same: for the short runs
-// between a script's Japanese, without a call.
-bool same_bytes(const char* a, const char* b, std::size_t n) {
-  for (; n >= 8; a += 8, b += 8, n -= 8) {
-    if (word_at(a) != word_at(b)) return false;
-  }
-  for (; n > 0; ++a, ++b, --n) {
-    if (*a != *b) return false;
-  }
-  return true;
-}
-
-// The first n bytes of a word as memory holds it, for n from 0 to 3.
-constexpr std::uint32_t kFirstBytes[4] = {
-    0, std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0xFF, 0, 0, 0}),
-    std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0xFF, 0xFF, 0, 0}),
-    std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0xFF, 0xFF, 0xFF, 0})};
-
-// Whether the four bytes at `edited` begin with the UTF-8 form `code` of
-// `length` bytes (the table's four bytes): one compare.
-bool begins_with_form(const char* edited, const char* code, std::size_t length) {
-  std::uint32_t want;
-  std::uint32_t got;
-  std::memcpy(&want, code, 4);
-  std::memcpy(&got, edited, 4);
-  return ((want ^ got) & kFirstBytes[length]) == 0;
-}
-
-// Whether `edited` goes on at `at` with the UTF-8 of `form`, a character
-// beyond ASCII.
-bool continues_with(std::string_view edited, std::size_t at, const Utf8Form& form) {
-  std::size_t left = edited.size() - at;
-  if (left >= 4) return begins_with_form(edited.data() + at, form.utf8, form.utf8_length);
-  return left >= form.utf8_length && same_bytes(edited.data() + at, form.utf8, form.utf8_length);
-}
-
 // The length a PairUtf8 entry holds: its last byte in memory order.
-unsigned form_length(std::uint32_t form) {
-  unsigned char bytes[4];
-  std::memcpy(bytes, &form, sizeof bytes);
-  return bytes[3];
+std::uint32_t form_length(std::uint32_t form) {
+  if constexpr (std::endian::native == std::endian::little) return form >> 24;
+  return form & 0xFF;
 }
 
-// An entry of three bytes of UTF-8: the mask that keeps its form, and its
-// length where the entry holds it.
-constexpr std::uint32_t kThreeLong =
-    std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0, 0, 0, 3});
-constexpr std::uint32_t kTwoLong =
-    std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0, 0, 0, 2});
+// The byte of a PairUtf8 entry that holds its length, as a mask of the word.
+constexpr std::uint32_t kLengthByte =
+    std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0, 0, 0, 0xFF});
 
 // The pair table's entry for the two bytes at `p`: one 16-bit load where
 // memory holds the first byte low.
@@ -114,96 +81,76 @@ std::uint32_t pair_form(const PairUtf8& pairs, const unsigned char* p) {
   return pairs.form[p[0] + 256u * p[1]];
 }
 
-// The high bit of each byte of `low` (bytes below 0x80) that is `c`.
-constexpr std::uint64_t ascii_bytes_equal(std::uint64_t low, unsigned char c) {
-  return ~((low ^ (kEachByte * c)) + kEachByte * 0x7F) & kHighBits;
+// The mask of the first `n` bytes of a word, in memory order, for n from 0
+// to 3: what a PairUtf8 entry of length n compares.
+constexpr std::uint32_t kFirstBytes[4] = {
+    0, std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0xFF, 0, 0, 0}),
+    std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0xFF, 0xFF, 0, 0}),
+    std::bit_cast<std::uint32_t>(std::array<unsigned char, 4>{0xFF, 0xFF, 0xFF, 0})};
+
+std::uint32_t word32_at(const char* p) {
+  std::uint32_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
 }
 
-// The run of ASCII at `p` (up to a word; its first byte is ASCII) against
-// the file at `q`, where both have a word's room: its length, or 0 when the
-// file differs or a byte is no text. Its bytes below 0x20 and 0x7F are marked
-// exactly (the high bits cleared first, so no byte carries into the next);
-// TAB, CR and LF pass at once, any other only as the text's last byte.
-std::size_t ascii_run(const unsigned char* p, const char* q, const unsigned char* end) {
-  std::uint64_t word = word_at(reinterpret_cast<const char*>(p));
-  std::uint64_t beyond = word & kHighBits;
-  std::size_t run = beyond == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(beyond)) / 8;
-  std::uint64_t in_run = run == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * run)) - 1;
-  if (((word ^ word_at(q)) & in_run) != 0) return 0;
-  std::uint64_t low = word & ~kHighBits;
-  std::uint64_t odd = (~(low + kEachByte * 0x60) | (low + kEachByte)) & kHighBits & in_run;
-  if (odd == 0) return run;
-  odd &=
-      ~(ascii_bytes_equal(low, '\r') | ascii_bytes_equal(low, '\n') | ascii_bytes_equal(low, '\t'));
-  for (; odd != 0; odd &= odd - 1) {
-    std::size_t k = static_cast<std::size_t>(std::countr_zero(odd)) / 8;
-    if (!is_text_ascii(p[k], p + k + 1 == end)) return 0;
-  }
-  return run;
-}
-
-// The bulk of is_game_text_as_utf8: the text from `pos` and the file from
-// `at` side by side while both have a word's room, so that no read below
-// checks its bounds. A double-byte character is one look into the pair
-// table and one compare; a run of ASCII (line ends included) is compared a
-// word at a time. False at the first difference, or at bytes that are no
-// text; else `pos` and `at` are moved past what matched.
-bool compare_while_room(std::string_view bytes, std::size_t& pos, std::string_view edited,
-                        std::size_t& at) {
-  constexpr std::size_t kRoom = 8;
-  if (bytes.size() - pos < kRoom || edited.size() - at < kRoom) return true;
-  const PairUtf8& pairs = pair_utf8();
-  const DoubleByteUtf8& table = double_byte_utf8();
-  const auto* const first = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* const end = first + bytes.size();
-  const auto* const last = end - kRoom;
-  const auto* p = first + pos;
-  const char* q = edited.data() + at;
-  const char* const q_last = edited.data() + edited.size() - kRoom;
-  while (p <= last && q <= q_last) {
-    // Most of a script, two bytes at a time: a double-byte character or
-    // two of ASCII, as many steps as both surely have room for (a step takes
-    // at most three bytes of the file), without a bound checked each.
-    std::size_t room =
-        std::min(static_cast<std::size_t>(last - p) / 2, static_cast<std::size_t>(q_last - q) / 3) +
-        1;
-    const auto* const stop = p + 2 * room;
-    for (; p != stop; p += 2) {
-      std::uint32_t got;
-      std::memcpy(&got, q, sizeof got);
-      std::uint32_t form = pair_form(pairs, p);
-      if (((got & kFirstBytes[3]) | kThreeLong) == form) {
-        q += 3;
-      } else if (((got & kFirstBytes[2]) | kTwoLong) == form) {
-        q += 2;  // two ASCII characters, or a character of two bytes of UTF-8
-      } else {
-        break;
+// The text from `p` against the file from `q`, four pairs of the text at a
+// time while both have room for four (eight bytes of the text; at most
+// twelve of the file and one more for the last four-byte read), so that no
+// read checks its bounds: false at a difference, else `p` and `q` moved
+// past what matched. It stops, leaving the rest to a character at a time,
+// short of room or at a character that is neither in a pair the pair table
+// gives nor printable ASCII (a half-width character, a control byte, no
+// character at all).
+//
+// Most of a script is double-byte characters, CR LF and pairs of other
+// ASCII, one look each. The four looks are made before anything is
+// compared: they do not wait on one another, and one test of the four
+// entries' lengths (each 2 or 3, so that they AND to 0 only where one of
+// them is 0) tells whether the table gives all four. The compares then
+// gather their differences without a branch: which entries are two bytes
+// long and which three changes at every line end and every change between
+// Japanese and ASCII, and a branch on it would be mispredicted as often.
+// The file is only read, never copied: writing a conversion out to compare
+// it after was slower, however fewer its instructions.
+bool compare_fours(const PairUtf8& pairs, const unsigned char*& p, const unsigned char* end,
+                   const char*& q, const char* q_end) {
+  while (true) {
+    // As many fours as both surely have room for, without a bound checked
+    // each; the bounds again once they are done.
+    const auto text_room = static_cast<std::size_t>(end - p);
+    const auto file_room = static_cast<std::size_t>(q_end - q);
+    std::size_t fours = file_room == 0 ? 0 : std::min(text_room / 8, (file_room - 1) / 12);
+    if (fours == 0) return true;
+    for (; fours > 0; --fours) {
+      const std::uint32_t forms[4] = {pair_form(pairs, p), pair_form(pairs, p + 2),
+                                      pair_form(pairs, p + 4), pair_form(pairs, p + 6)};
+      std::uint32_t differ = 0;
+      if ((forms[0] & forms[1] & forms[2] & forms[3] & kLengthByte) != 0) {
+        for (std::uint32_t form : forms) {
+          differ |= (word32_at(q) ^ form) & kFirstBytes[form_length(form)];
+          q += form_length(form);
+        }
+        if (differ != 0) return false;
+        p += 8;
+        continue;
       }
-    }
-    if (p == stop) continue;  // out of the room made sure of: the bounds again
-    std::uint32_t form = pair_form(pairs, p);
-    unsigned length = form_length(form);
-    if (length != 0) return false;  // the file differs
-    if (*p >= 0x80) {
-      // A half-width character, or no character at all.
-      Utf8Form half = cp932_utf8_form(bytes, static_cast<std::size_t>(p - first), table);
-      if (half.length == 0 || !begins_with_form(q, half.utf8, half.utf8_length)) return false;
-      p += half.length;
-      q += half.utf8_length;
-    } else if constexpr (std::endian::native == std::endian::little) {
-      std::size_t run = ascii_run(p, q, end);
-      if (run == 0) return false;
-      p += run;
-      q += run;
-    } else {
-      if (static_cast<unsigned char>(*q) != *p || !is_text_ascii(*p, p + 1 == end)) return false;
+      // The pairs before the first the table does not give, then, where
+      // that one is ASCII before a lead byte (the end of a run of ASCII of
+      // odd length, as common as a line holds such runs), its ASCII byte:
+      // the fours go on from the lead byte. This takes less room than a
+      // four. Anything else is the caller's.
+      for (std::uint32_t form; form_length(form = pair_form(pairs, p)) != 0; p += 2) {
+        differ |= (word32_at(q) ^ form) & kFirstBytes[form_length(form)];
+        q += form_length(form);
+      }
+      if (differ != 0) return false;
+      if (*p >= 0x80 || !is_text_ascii(*p, false)) return true;
+      if (static_cast<unsigned char>(*q) != *p) return false;
       ++p;
       ++q;
     }
   }
-  pos = static_cast<std::size_t>(p - first);
-  at = static_cast<std::size_t>(q - edited.data());
-  return true;
 }
 
 // Where the printable ASCII that starts at `pos` ends. Most of a script's
@@ -380,27 +327,36 @@ bool is_game_text_as_utf8(std::string_view bytes, std::string_view edited) {
   const std::size_t size = bytes.size();
   // No character's UTF-8 form is shorter than its code.
   if (size == 0 || size > kMaxTextSize || edited.size() < size) return false;
-  std::size_t pos = 0;
-  std::size_t at = 0;  // in `edited`
-  if (!compare_while_room(bytes, pos, edited, at)) return false;
-  // The last few bytes, a character at a time.
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + size;
+  const char* q = edited.data();
+  const char* const q_end = q + edited.size();
+  const PairUtf8& pairs = pair_utf8();
   const DoubleByteUtf8& table = double_byte_utf8();
-  while (pos < size) {
-    auto b = static_cast<unsigned char>(bytes[pos]);
+  while (p != end) {
+    if (!compare_fours(pairs, p, end, q, q_end)) return false;
+    if (p == end) break;
+    // A character at a time where the fours stopped.
+    auto b = *p;
     if (b < 0x80) {
-      if (at == edited.size() || edited[at] != bytes[pos] || !is_text_ascii(b, pos + 1 == size)) {
+      if (q == q_end || static_cast<unsigned char>(*q) != b || !is_text_ascii(b, p + 1 == end)) {
         return false;
       }
-      ++pos;
-      ++at;
+      ++p;
+      ++q;
       continue;
     }
+    const auto pos =
+        static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(bytes.data()));
     Utf8Form form = cp932_utf8_form(bytes, pos, table);
-    if (form.length == 0 || !continues_with(edited, at, form)) return false;
-    at += form.utf8_length;
-    pos += form.length;
+    if (form.length == 0 || static_cast<std::size_t>(q_end - q) < form.utf8_length ||
+        std::memcmp(q, form.utf8, form.utf8_length) != 0) {
+      return false;
+    }
+    p += form.length;
+    q += form.utf8_length;
   }
-  if (at != edited.size()) return false;
+  if (q != q_end) return false;
   // Only a text all in ASCII is its own UTF-8, byte for byte and as long.
   bool beyond_ascii = edited.size() != size || std::any_of(bytes.begin(), bytes.end(), [](char c) {
                         return static_cast<unsigned char>(c) >= 0x80;
@@ -417,6 +373,26 @@ bool may_begin_game_text(std::string_view head) {
     return (b < 0x20 && !is_allowed_control(b) && b != 0x1A) || b == 0x7F;
   };
   std::size_t pos = 0;
+#if defined(__SSE2__)
+  // Every x86-64 processor has SSE2: sixteen bytes at a time, each byte
+  // told exactly, so that the line ends of a script (a CR or an LF in most
+  // words) cost no second look.
+  const __m128i space = _mm_set1_epi8(0x20);
+  const __m128i none = _mm_set1_epi8(-1);
+  for (; head.size() - pos >= 16; pos += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(head.data() + pos));
+    // Below 0x20 as unsigned bytes: from 0 to 0x1F as signed ones, since
+    // 0x80 and above are negative.
+    const __m128i control = _mm_and_si128(_mm_cmplt_epi8(v, space), _mm_cmpgt_epi8(v, none));
+    const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8(0x1A))));
+    const __m128i bad =
+        _mm_or_si128(_mm_andnot_si128(allowed, control), _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
+    if (_mm_movemask_epi8(bad) != 0) return false;
+  }
+#endif
   for (; head.size() - pos >= 8; pos += 8) {
     std::uint64_t word = word_at(head.data() + pos);
     if ((control_bytes(word) | zero_bytes(word ^ (kEachByte * 0x7F))) != 0 &&

@@ -266,6 +266,63 @@ std::vector<std::string> codes_mapped_twice() {
   return codes;
 }
 
+// The one-pass compare goes four pairs at a time and a character at a time
+// where the four stop; it must say yes exactly where converting the text and
+// comparing says yes. Random texts of every kind of character (double-byte
+// codes of two and three bytes of UTF-8, the codes mapped twice, half-width
+// characters, ASCII of odd and even runs, CR LF, a control byte, a lead byte
+// last), each against its own form, against that form with one byte changed
+// at each place (so that a difference falls at every place of a four), and
+// against it cut short or run on.
+TEST(TextDetection, OnePassAgreesWithConvertingAndComparing) {
+  const std::vector<std::string> twice = codes_mapped_twice();
+  std::vector<std::string> characters;
+  for (const char* code :
+       {"\x82\xA0", "\x88\x9F", "\x83\xBF", "\x84\x40", "\x81\x7E", "\x81\x40", "\x81\x5C",
+        "\xFA\x5C", "\xB1", "\xDF", "a", "~", " ", "\t", "\r\n", "\n", "\r"}) {
+    characters.emplace_back(code);
+  }
+  const std::vector<std::string> rare = {"\x1B", "\x7F",     std::string(1, '\0'),
+                                         "\x80", "\x82\x20", "\x1A"};
+  std::uint32_t seed = 20240601;
+  auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % below;
+  };
+  std::string room;
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    const std::uint32_t count = next(40);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      // Runs of one kind, as a script has them, between single characters.
+      const std::vector<std::string>& from = next(4) == 0 ? twice : characters;
+      const std::string& c = from[next(static_cast<std::uint32_t>(from.size()))];
+      for (std::uint32_t k = 1 + next(2) * next(6); k > 0; --k) bytes += c;
+    }
+    if (next(8) == 0)
+      bytes.insert(next(static_cast<std::uint32_t>(bytes.size()) + 1), rare[next(6)]);
+    if (next(16) == 0) bytes += '\x82';  // a lead byte last
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    std::optional<std::string_view> converted = game_text_as_utf8(bytes, room);
+    if (!converted) {
+      ASSERT_FALSE(is_game_text_as_utf8(bytes, bytes));
+      ASSERT_FALSE(is_game_text_as_utf8(bytes, utf8_char_by_char(bytes)));
+      continue;
+    }
+    const std::string as_utf8(*converted);
+    ASSERT_TRUE(is_game_text_as_utf8(bytes, as_utf8));
+    ASSERT_FALSE(is_game_text_as_utf8(bytes, as_utf8 + "a"));
+    ASSERT_FALSE(is_game_text_as_utf8(bytes, as_utf8.substr(0, as_utf8.size() - 1)));
+    for (std::size_t i = 0; i < as_utf8.size(); ++i) {
+      for (unsigned flip : {0x01u, 0x80u}) {
+        std::string changed = as_utf8;
+        changed[i] = static_cast<char>(changed[i] ^ flip);
+        ASSERT_FALSE(is_game_text_as_utf8(bytes, changed)) << i;
+      }
+    }
+  }
+}
+
 TEST(Cp932, TableGivesEachCodesUtf8AsTheDecoderDoes) {
   // Every single byte and every lead and trail pair, valid or not: the
   // table says no character exactly where the decoder does, and else the
