@@ -612,6 +612,20 @@ bool make_folders(game::NewFolders& folders, const std::vector<const TargetFile*
   return true;
 }
 
+// Whether what an apply kept of archive `archive` is a copy of it as it is
+// now, or nothing: an undo that finds the original lists back clears it.
+// Otherwise (a list put back by hand, its archive left patched) the kept
+// copy may be the only one of the original archive, and stays.
+bool kept_archive_is_spare(const ArchiveState& archive, const ArchiveChange& change,
+                           const platform::Digest& id) {
+  if (change.added) return true;
+  std::optional<platform::InputFile> backup =
+      archive.target.open_named(undo_name(archive.target.name, id));
+  if (!backup) return true;
+  std::optional<platform::InputFile> now = archive.target.open();
+  return now && same_bytes(*now, *backup);
+}
+
 // The folders the apply made go again once they are empty; the record
 // names them, and goes only after them.
 void remove_kept_record(const std::string& game, const platform::Digest& id) {
@@ -671,18 +685,25 @@ int apply_patch(const std::string& patch, const std::string& game, bool dry_run)
   std::vector<const TargetFile*> targets;
   for (const ArchiveState& archive : state->archives) targets.push_back(&archive.target);
   for (const ListState& list : state->lists) targets.push_back(&list.target);
+  // Whether undo would clear every name taken: each a file it can read.
+  bool undo_clears = true;
   for (const TargetFile* target : targets) {
     std::string backup = undo_name(target->name, opened->id);
-    if (!target->open_named(backup) &&
-        (!target->dir || !platform::name_taken(*target->dir, backup)))
-      continue;
+    bool readable = target->open_named(backup).has_value();
+    if (!readable && (!target->dir || !platform::name_taken(*target->dir, backup))) continue;
     print_diagnostic(msg::kPatchBackupTaken, {native(target->shown_named(backup))});
     free = false;
+    undo_clears = undo_clears && readable;
+  }
+  for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
+    undo_clears =
+        undo_clears && kept_archive_is_spare(state->archives[i], manifest.archives[i], opened->id);
   }
   // The game is the original edition, so these are what an earlier apply
   // kept (an undo cut short after its change, or the originals put back by
-  // hand or by a launcher): undo checks them and clears them.
-  if (!free) print_diagnostic(msg::kPatchKeptByEarlierApply, {native(game)});
+  // hand or by a launcher): undo checks them and clears them, unless an
+  // archive is not what was kept of it, or a name is not a file.
+  if (!free && undo_clears) print_diagnostic(msg::kPatchKeptByEarlierApply, {native(game)});
   if (!free || !room_for(manifest, game)) return 2;
   if (dry_run) {
     show_changes(manifest);
@@ -752,12 +773,7 @@ int undo_patch(const std::string& patch, const std::string& game) {
     bool same = true;
     for (std::size_t i = 0; i < manifest.archives.size(); ++i) {
       const ArchiveState& archive = state->archives[i];
-      if (manifest.archives[i].added) continue;
-      std::optional<platform::InputFile> backup =
-          archive.target.open_named(undo_name(archive.target.name, opened->id));
-      if (!backup) continue;
-      std::optional<platform::InputFile> now = archive.target.open();
-      if (now && same_bytes(*now, *backup)) continue;
+      if (kept_archive_is_spare(archive, manifest.archives[i], opened->id)) continue;
       print_diagnostic(msg::kPatchChangedSince, {native(archive.target.shown)});
       same = false;
     }

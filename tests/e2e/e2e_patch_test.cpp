@@ -873,6 +873,68 @@ TEST(PatchApply, FilesKeptByAnEarlierApplyAreNamedAndUndoClearsThem) {
   }
 }
 
+// The line that says undo clears what an earlier apply kept is said only
+// where undo does: not where an archive is no longer what was kept of it
+// (the kept copy is then the only original one, and undo keeps it), nor
+// where a kept name is not a file.
+TEST(PatchApply, UndoIsNamedOnlyWhereItClearsTheKeptFiles) {
+  enum class Shape { all_put_back, list_put_back, kept_list_a_folder };
+  struct Case {
+    std::string name;
+    Shape shape;
+    bool hint;
+  };
+  const std::vector<Case> cases = {
+      {"AllPutBack", Shape::all_put_back, true},
+      {"ListPutBackArchiveNot", Shape::list_put_back, false},
+      {"KeptListIsAFolder", Shape::kept_list_a_folder, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MadePatch made;
+    // Only a member added: with its list put back the patched archive still
+    // holds every original member where it was.
+    const std::string picture = noise(5000, 7);
+    made.box.lay_out(made.box.work(), game("orig", "data.bcl", "data.bcd", "data.bcd",
+                                           {{"a.txt", "AAAA"}, {"c.bmp", picture}}));
+    made.box.lay_out(made.box.work(),
+                     game("mod", "data.bcl", "data.bcd", "data.bcd",
+                          {{"a.txt", "AAAA"}, {"c.bmp", picture}, {"d.txt", "new"}}));
+    fs::copy(made.box.work() / "orig", made.game(), fs::copy_options::recursive);
+    made.original = read_tree(made.game());
+    ASSERT_EQ(
+        bcdtool({"patch", "create", "-o", "p.bcdpatch", "orig", "mod"}, made.box.work()).status, 0);
+    ASSERT_EQ(bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work()).status, 0);
+    std::string kept_list;
+    for (const auto& [name, bytes] : read_tree(made.game())) {
+      if (name.starts_with(".data.bcl.") && name.ends_with(".bcdundo")) kept_list = name;
+    }
+    ASSERT_FALSE(kept_list.empty());
+    if (c.shape == Shape::list_put_back) {
+      fs::copy_file(made.game() / kept_list, made.game() / "data.bcl",
+                    fs::copy_options::overwrite_existing);
+    } else {
+      for (const auto& [name, bytes] : made.original) {
+        std::ofstream(made.game() / name, std::ios::binary | std::ios::trunc) << bytes;
+      }
+    }
+    if (c.shape == Shape::kept_list_a_folder) {
+      fs::remove(made.game() / kept_list);
+      fs::create_directory(made.game() / kept_list);
+      std::ofstream(made.game() / kept_list / "x") << "x";
+    }
+    RunResult apply = bcdtool({"patch", "apply", "p.bcdpatch", "game"}, made.box.work());
+    EXPECT_EQ(apply.status, 2) << printed(apply);
+    EXPECT_TRUE(
+        says(apply, render(said("kPatchBackupTaken", {"game" + sep() + kept_list}), Language::ja)))
+        << printed(apply);
+    EXPECT_EQ(says(apply, render(said("kPatchKeptByEarlierApply", {"game"}), Language::ja)), c.hint)
+        << printed(apply);
+    bcdtool({"patch", "undo", "p.bcdpatch", "game"}, made.box.work());
+    EXPECT_EQ(read_tree(made.game()) == made.original, c.hint) << "undo clears what was kept";
+  }
+}
+
 // Lines that never reach standard output are trouble: also for diff, whose
 // 1 would otherwise say only that the games differ.
 TEST(PatchCommands, UnwritableOutputIsAFailure) {
